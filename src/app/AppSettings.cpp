@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include "app/AppState.h"
 #include "comm/Gateway.h"
 #include "ui/Controls.h"
 
@@ -20,8 +21,7 @@ std::int32_t ReadInt(QSettings& file, const char* name, std::int32_t fallback) {
 }  // namespace
 
 ProgramSettings& Program() {
-    static ProgramSettings settings;
-    return settings;
+    return AppStateInForce().settings;
 }
 
 // On Linux the native format is the INI form in ~/.config/zinko/Tarvo RF-System.conf.

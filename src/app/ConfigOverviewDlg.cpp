@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/AppState.h"
 #include "app/DeviceTransferDialogs.h"
 #include "app/TreeRows.h"
 #include "model/DocStringIds.h"
@@ -32,13 +33,6 @@ constexpr Column kDeviceColumns[] = {
     {"SNr.", 60},      {"SW-Version", 120}, {"Bereichsindex", 40}, {"Bereichsname", 100},
     {"Anmerkung", 120}};
 constexpr Column kConnectionColumns[] = {{"Verbindung", 200}, {"Funktion + Einstellung", 1000}};
-
-struct SortState {
-    int column = -1;
-    bool ascending = true;
-};
-SortState g_deviceSort;
-SortState g_connectionSort;
 
 QTreeWidget* MakeList(QWidget* owner, int id, std::span<const Column> columns) {
     auto* list = Numbered(MakeReportList(owner), id);
@@ -175,7 +169,9 @@ void CConfigOverviewDlg::FillConnections() {
 }
 
 void CConfigOverviewDlg::SortList(int listId, int column) {
-    SortState& state = listId == kDeviceList ? g_deviceSort : g_connectionSort;
+    AppState& app = AppStateInForce();
+    ListSortState& state =
+        listId == kDeviceList ? app.overviewDeviceSort : app.overviewConnectionSort;
     state.ascending = column != state.column ? true : !state.ascending;
     state.column = column;
     if (listId == kDeviceList) {
@@ -263,8 +259,8 @@ std::vector<std::string> CConfigOverviewDlg::ColumnTexts(int listId, int column)
 }
 
 void CConfigOverviewDlg::ResetSortState() {
-    g_deviceSort = {};
-    g_connectionSort = {};
+    AppStateInForce().overviewDeviceSort = {};
+    AppStateInForce().overviewConnectionSort = {};
 }
 
 void RunConfigOverview(CZinkoDoc& doc, QWidget* parent) {

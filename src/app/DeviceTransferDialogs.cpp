@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/AppState.h"
 #include "app/TreeRows.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/ZinkoDoc.h"
@@ -29,10 +30,6 @@
 #include "ui/ReportList.h"
 
 namespace {
-
-// The device list's sort state lives as long as the program.
-int g_lastSortColumn = -1;
-bool g_sortAscending = true;
 
 QTreeWidget* MakeList(QWidget* owner, int id, const QStringList& headings) {
     auto* list = Numbered(new QTreeWidget(owner), id);
@@ -187,9 +184,10 @@ void CDeviceListDlg::Fill() {
 }
 
 void CDeviceListDlg::SortByColumn(int column) {
-    g_sortAscending = column != g_lastSortColumn ? true : !g_sortAscending;
-    g_lastSortColumn = column;
-    SortRows(List(), column, column == kSerial || column == kVersion, g_sortAscending);
+    ListSortState& sort = AppStateInForce().deviceListSort;
+    sort.ascending = column != sort.column ? true : !sort.ascending;
+    sort.column = column;
+    SortRows(List(), column, column == kSerial || column == kVersion, sort.ascending);
 }
 
 std::vector<std::string> CDeviceListDlg::ColumnTexts(int column) const {
@@ -200,14 +198,13 @@ std::vector<std::string> CDeviceListDlg::ColumnTexts(int column) const {
 }
 
 int CDeviceListDlg::LastSortColumn() {
-    return g_lastSortColumn;
+    return AppStateInForce().deviceListSort.column;
 }
 bool CDeviceListDlg::SortAscending() {
-    return g_sortAscending;
+    return AppStateInForce().deviceListSort.ascending;
 }
 void CDeviceListDlg::ResetSortState() {
-    g_lastSortColumn = -1;
-    g_sortAscending = true;
+    AppStateInForce().deviceListSort = {};
 }
 
 // --- replacement of one device -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/AppSettings.h"
+#include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/ConfigOverviewDlg.h"
 #include "app/DeviceTransferCommands.h"
@@ -62,16 +63,6 @@ QString QtSingleFileFilter(const std::string& filter) {
 
 namespace {
 
-// What the command states take from the project's components, read in one walk over them.
-struct ProjectScan {
-    const CZinkoDoc* doc = nullptr;
-    int compCount = 0;
-    bool blocksPending = false;
-    bool passwordWaiting = false;
-    bool passwordToRemove = false;
-    bool uncomputedConnections = false;
-};
-
 ProjectScan ScanProject(const CZinkoDoc& doc) {
     ProjectScan scan;
     scan.doc = &doc;
@@ -85,24 +76,24 @@ ProjectScan ScanProject(const CZinkoDoc& doc) {
     return scan;
 }
 
-// The scan of the refresh under way (see CommandStateRefresh), empty outside one.
-std::optional<ProjectScan> g_refreshScan;
-int g_refreshDepth = 0;
-
+// Within a refresh (AppState::refreshScan) the scan is shared by every command state.
 ProjectScan ProjectScanFor(const CZinkoDoc& doc) {
-    if (g_refreshDepth == 0) return ScanProject(doc);
-    if (!g_refreshScan || g_refreshScan->doc != &doc) g_refreshScan = ScanProject(doc);
-    return *g_refreshScan;
+    AppState& app = AppStateInForce();
+    if (app.refreshDepth == 0) return ScanProject(doc);
+    if (!app.refreshScan || app.refreshScan->doc != &doc) app.refreshScan = ScanProject(doc);
+    return *app.refreshScan;
 }
 
 }  // namespace
 
 CommandStateRefresh::CommandStateRefresh() {
-    if (g_refreshDepth++ == 0) g_refreshScan.reset();
+    AppState& app = AppStateInForce();
+    if (app.refreshDepth++ == 0) app.refreshScan.reset();
 }
 
 CommandStateRefresh::~CommandStateRefresh() {
-    if (--g_refreshDepth == 0) g_refreshScan.reset();
+    AppState& app = AppStateInForce();
+    if (--app.refreshDepth == 0) app.refreshScan.reset();
 }
 
 CommandContext CurrentCommandContext(const CZinkoDoc* doc) {

@@ -1,15 +1,14 @@
 #include "app/PlanModes.h"
 
+#include "app/AppState.h"
 #include "model/Comp.h"
 
 PlanModes& Modes() {
-    static PlanModes modes;
-    return modes;
+    return AppStateInForce().modes;
 }
 
 PlanState& Plan() {
-    static PlanState state;
-    return state;
+    return AppStateInForce().plan;
 }
 
 void ResetPlanState() {

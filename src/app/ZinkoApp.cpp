@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/AboutDlg.h"
+#include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/DocCommands.h"
 #include "app/FirmwareDownloadDlg.h"
@@ -53,8 +54,6 @@
 
 namespace {
 
-CZinkoApp* g_app = nullptr;
-
 // While the gateway is open the idle turns poll it. Between turns the loop waits on the port for
 // at most this long while nothing else is to be done; input from the gateway or the user ends
 // the wait at once.
@@ -89,23 +88,28 @@ bool TransferUnderWay(const CZinkoDoc& doc) {
 }  // namespace
 
 CZinkoApp* TheApp() {
-    return g_app;
+    return AppStateInForce().app;
 }
 
 CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
-    g_app = this;
+    // A program that installed no services of its own (the program itself) gets its state from
+    // the application, for the application's lifetime; under a caller's set (a test's) the
+    // application shares the caller's state.
+    if (!ServicesInstalled()) ownState_ = std::make_unique<ProgramState>();
+    services_ = ::Services();
+    if (ownState_) services_.state = ownState_.get();
+    servicesScope_.emplace(services_);
+    AppStateInForce().app = this;
     if (!ui_) {
         ownUi_ = std::make_unique<QtUi>();
         InstallDownloadProgressWindow(*ownUi_);
         ui_ = ownUi_.get();
     }
     // What the program does not give itself stays as the caller's set has it (tests' fakes).
-    services_ = ::Services();
     services_.ui = ui_;
     services_.settings = &settings_;
     services_.pictureDecoder = &pictureDecoder_;
     services_.undoHistory = &history_;
-    servicesScope_.emplace(services_);
     idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc, 0); };
     idleSteps.readIn = [](CZinkoDoc& doc) { ReadInStep(doc); };
     idleSteps.load = [](CZinkoDoc& doc) { LoadDevicesStep(doc); };
@@ -127,9 +131,9 @@ CZinkoApp::~CZinkoApp() {
     doc_.reset();
     frame_.reset();
     if (ownUi_) ownUi_->SetParentWindow(nullptr);
+    if (AppStateInForce().app == this) AppStateInForce().app = nullptr;
     // The one place the program's services end; the set in force before the program comes back.
     servicesScope_.reset();
-    if (g_app == this) g_app = nullptr;
 }
 
 // --- start-up -----------------------------------------------------------------------------------
@@ -492,6 +496,8 @@ void CZinkoApp::UpdateRecentFileActions() {
 // --- toolkit texts ------------------------------------------------------------------------------
 
 bool CZinkoApp::InstallToolkitTranslation() {
+    // The toolkit's own texts, loaded once for the process and installed in the application
+    // object; they hold nothing of a program state.
     static QTranslator translator;
     if (!translator.isEmpty()) return true;
     if (!translator.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",

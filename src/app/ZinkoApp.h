@@ -134,7 +134,9 @@ private:
     void QueueGatewaySearch();
     void SearchGatewayAfterStart();
 
-    // The program's services go last: every window and the document may use them to the end.
+    // The program's state and services go last: every window and the document may use them to
+    // the end. The state is the application's own only where no caller's set was in force.
+    std::unique_ptr<ProgramState> ownState_;
     ProgramServices services_;
     std::optional<ServicesScope> servicesScope_;
     std::unique_ptr<QtUi> ownUi_;

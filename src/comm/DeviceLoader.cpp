@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "comm/CommState.h"
 #include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
 #include "comm/MemoryStrings.h"
@@ -112,18 +113,16 @@ std::vector<std::uint8_t> LittleEndian(std::uint32_t value, int bytes) {
     return out;
 }
 
-bool g_singleTry = false;
-
 }  // namespace
 
 bool IsSingleTryOn() {
-    return g_singleTry;
+    return CommStateInForce().singleTry;
 }
-SingleTryScope::SingleTryScope() : outer_(g_singleTry) {
-    g_singleTry = true;
+SingleTryScope::SingleTryScope() : outer_(CommStateInForce().singleTry) {
+    CommStateInForce().singleTry = true;
 }
 SingleTryScope::~SingleTryScope() {
-    g_singleTry = outer_;
+    CommStateInForce().singleTry = outer_;
 }
 
 CDeviceLoader::CDeviceLoader(CZinkoDoc& doc) : document(doc) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "comm/CommState.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/GatewayTransport.h"
@@ -107,8 +108,7 @@ std::optional<std::string> ChooseHidPath() {
 }  // namespace
 
 GatewayTiming& CurrentGatewayTiming() {
-    static GatewayTiming timing;
-    return timing;
+    return CommStateInForce().gatewayTiming;
 }
 
 std::string PortNameOfSetting(const std::string& setting) {

@@ -5,13 +5,12 @@
 #include <optional>
 #include <utility>
 
+#include "comm/CommState.h"
 #include "comm/GatewayState.h"
 #include "platform/Clock.h"
 #include "platform/Ui.h"
 
 namespace {
-
-PumpedGatewaySearch* g_pumpedSearch = nullptr;
 
 // A Ui that cannot sleep on a descriptor is pumped at this interval instead.
 constexpr int kSearchPumpSliceMs = 10;
@@ -32,20 +31,21 @@ int SearchMsLeft(std::uint32_t deadline) {
 }  // namespace
 
 PumpedGatewaySearch::PumpedGatewaySearch(std::function<bool()> stopRequested)
-    : stopRequested_(std::move(stopRequested)), outer_(g_pumpedSearch) {
-    g_pumpedSearch = this;
+    : stopRequested_(std::move(stopRequested)), outer_(CommStateInForce().pumpedSearch) {
+    CommStateInForce().pumpedSearch = this;
 }
 
 PumpedGatewaySearch::~PumpedGatewaySearch() {
-    g_pumpedSearch = outer_;
+    CommStateInForce().pumpedSearch = outer_;
 }
 
 bool IsGatewaySearchRunning() {
-    return g_pumpedSearch != nullptr;
+    return CommStateInForce().pumpedSearch != nullptr;
 }
 
 bool IsGatewaySearchStopped() {
-    return g_pumpedSearch && g_pumpedSearch->stopRequested_ && g_pumpedSearch->stopRequested_();
+    const PumpedGatewaySearch* search = CommStateInForce().pumpedSearch;
+    return search && search->stopRequested_ && search->stopRequested_();
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "comm/HidTransport.h"
+#include "comm/CommState.h"
 #include "platform/ProgramServices.h"
 
 #include <fcntl.h>
@@ -138,6 +139,7 @@ public:
     }
 };
 
+// Keeps nothing of its own: every call goes to hidapi, so one serves every program state.
 HidapiBackend g_hidapiBackend;
 
 // The backend of the services in force; hidapi when they name none.
@@ -148,18 +150,9 @@ HidBackend& Backend() {
 
 // ---- the slot ---------------------------------------------------------------------------------
 
-struct HidSlot {
-    std::string path;
-    std::unique_ptr<HidDevice> device;  // null: the slot is free
-    HidReportLengths lengths;
-    std::vector<std::uint8_t> receiveBuffer;  // one whole input report
-};
-
-HidSlot g_slot;
-HidNotifyFn g_notify;
-
-HidSlot* OpenSlot(int slot) {
-    return slot == 0 && g_slot.device ? &g_slot : nullptr;
+HidSlotRecord* OpenSlot(int slot) {
+    HidSlotRecord& record = CommStateInForce().hidSlot;
+    return slot == 0 && record.device ? &record : nullptr;
 }
 
 std::optional<HidReportLengths> ReadReportLengths(const std::string& path) {
@@ -170,11 +163,12 @@ std::optional<HidReportLengths> ReadReportLengths(const std::string& path) {
 
 // The slot's device failed: tell the registered receiver that it went away.
 void NotifyRemoved(const std::string& path) {
-    if (g_notify) g_notify(HidDeviceEvent::RemoveComplete, path);
+    const HidNotifyFn& notice = CommStateInForce().hidNotice;
+    if (notice) notice(HidDeviceEvent::RemoveComplete, path);
 }
 
 // Reads one input report into the slot's buffer in the id-first layout; false when none came.
-bool ReadReport(HidSlot& slot, int timeoutMs, bool& deviceFailed) {
+bool ReadReport(HidSlotRecord& slot, int timeoutMs, bool& deviceFailed) {
     std::vector<std::uint8_t>& buffer = slot.receiveBuffer;
     std::fill(buffer.begin(), buffer.end(), 0);
     // hidraw drops report id 0: the data of an unnumbered report goes behind the id byte.
@@ -277,46 +271,47 @@ bool HidGetReportLengths(const std::string& path, int& inputLength, int& outputL
 }
 
 void HidRegisterNotification(HidNotifyFn receiver, bool unregister) {
-    g_notify = unregister ? HidNotifyFn{} : std::move(receiver);
+    CommStateInForce().hidNotice = unregister ? HidNotifyFn{} : std::move(receiver);
 }
 
 int HidOpen(const std::string& path) {
-    if (g_slot.device) return kHidNoFreeSlot;
+    HidSlotRecord& record = CommStateInForce().hidSlot;
+    if (record.device) return kHidNoFreeSlot;
     const auto lengths = ReadReportLengths(path);
     if (!lengths) return kHidOpenFailed;
     std::unique_ptr<HidDevice> device = Backend().Open(path);
     if (!device) return kHidOpenFailed;
-    g_slot.path = path;
-    g_slot.device = std::move(device);
-    g_slot.lengths = *lengths;
+    record.path = path;
+    record.device = std::move(device);
+    record.lengths = *lengths;
     // The receive buffer holds a whole input report, however long the device's reports are.
-    g_slot.receiveBuffer.assign(static_cast<std::size_t>(lengths->input), 0);
+    record.receiveBuffer.assign(static_cast<std::size_t>(lengths->input), 0);
     return 0;
 }
 
 int HidClose(int slot) {
     if (!OpenSlot(slot)) return -1;
-    g_slot = HidSlot{};
+    CommStateInForce().hidSlot = HidSlotRecord{};
     return 0;
 }
 
 std::string HidGetPath(int slot) {
-    const HidSlot* open = OpenSlot(slot);
+    const HidSlotRecord* open = OpenSlot(slot);
     return open ? open->path : std::string();
 }
 
 int HidInputLength(int slot) {
-    const HidSlot* open = OpenSlot(slot);
+    const HidSlotRecord* open = OpenSlot(slot);
     return open ? open->lengths.input : 0;
 }
 
 int HidOutputLength(int slot) {
-    const HidSlot* open = OpenSlot(slot);
+    const HidSlotRecord* open = OpenSlot(slot);
     return open ? open->lengths.output : 0;
 }
 
 int HidWrite(int slot, const std::uint8_t* report, int length) {
-    HidSlot* open = OpenSlot(slot);
+    HidSlotRecord* open = OpenSlot(slot);
     if (!open || !report || length != open->lengths.output || length < 1) return 0;
     const int written = open->device->Write(report, static_cast<std::size_t>(length));
     if (written < 0) {
@@ -327,7 +322,7 @@ int HidWrite(int slot, const std::uint8_t* report, int length) {
 }
 
 int HidRead(int slot, std::uint8_t* buffer, int length, int timeoutMs) {
-    HidSlot* open = OpenSlot(slot);
+    HidSlotRecord* open = OpenSlot(slot);
     if (!open || !buffer || length < 1 || length > open->lengths.input) return 0;
     bool deviceFailed = false;
     if (!ReadReport(*open, std::max(timeoutMs, 0), deviceFailed)) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "comm/CommState.h"
 #include "comm/FirmwareDownload.h"
 #include "comm/IrdaStringIds.h"
 #include "comm/SerialPort.h"
@@ -21,8 +22,6 @@ constexpr std::size_t kBlockRecordSize = kAddressSize + irda::kBlockSize;
 constexpr std::size_t kMaxFileSize =
     irda::kHeaderSize + 2 * (1 + 255) + 2 * (irda::kSlotCount + 1) * kBlockRecordSize;
 constexpr int kFirstVersionWithoutDowngrade = 37;
-
-int g_downloadPort = -1;
 
 // Header byte k is the hexadecimal pair at characters 3k and 3k + 1.
 std::uint8_t HeaderByte(std::span<const std::uint8_t> bytes, std::size_t k) {
@@ -103,10 +102,11 @@ void Warn(int id) {
 }
 
 void ClosePort() {
-    if (g_downloadPort < 0) return;
-    PortPurge(g_downloadPort, 0);
-    PortClose(g_downloadPort);
-    g_downloadPort = -1;
+    int& port = CommStateInForce().downloadPort;
+    if (port < 0) return;
+    PortPurge(port, 0);
+    PortClose(port);
+    port = -1;
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ std::vector<std::uint8_t> BuildClosingFrame(std::uint8_t command) {
 }
 
 int IrdaDownloadPort() {
-    return g_downloadPort;
+    return CommStateInForce().downloadPort;
 }
 
 // ---- the file ------------------------------------------------------------------------------
@@ -381,7 +381,7 @@ bool IrdaSoftwareDownload::OpenPort(const std::string& portName) const {
         Warn(kIrdaPortNotAvailable);
         return false;
     }
-    g_downloadPort = port;
+    CommStateInForce().downloadPort = port;
     PortSetTimeout(port, 0);
     PortSetLine(port, 115200, 8, 'N', 1);
     PortSetFlowControl(port, kFlowHardware);
@@ -396,15 +396,15 @@ int IrdaSoftwareDownload::SuccessMessage(bool firstOfTwo) const {
 
 void IrdaSoftwareDownload::Run(const std::string& portName, bool verify) {
     WaitCursor wait;
-    if (g_downloadPort != -1) {
+    if (CommStateInForce().downloadPort != -1) {
         Warn(kIrdaPortInUse);
         return;
     }
     portName_ = portName;
     if (!OpenPort(portName)) return;
     bool firstDone = false;
-    if (ReadSoftwareFile(0) && Handshake(g_downloadPort)) {
-        firstDone = SendBlocks(g_downloadPort, verify);
+    if (ReadSoftwareFile(0) && Handshake(CommStateInForce().downloadPort)) {
+        firstDone = SendBlocks(CommStateInForce().downloadPort, verify);
         ClosePort();
         if (firstDone)
             ShowMessage(SuccessMessage(secondPart_), MB_OK | MB_ICONINFORMATION);
@@ -412,8 +412,8 @@ void IrdaSoftwareDownload::Run(const std::string& portName, bool verify) {
             Warn(kIrdaDownloadFailed);
     }
     if (firstDone && secondPart_ && OpenPort(portName)) {
-        if (ReadSoftwareFile(1) && secondPart_ && Handshake(g_downloadPort)) {
-            const bool done = SendBlocks(g_downloadPort, verify);
+        if (ReadSoftwareFile(1) && secondPart_ && Handshake(CommStateInForce().downloadPort)) {
+            const bool done = SendBlocks(CommStateInForce().downloadPort, verify);
             ClosePort();
             if (done)
                 ShowMessage(SuccessMessage(false), MB_OK | MB_ICONINFORMATION);

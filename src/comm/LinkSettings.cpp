@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "comm/CommState.h"
 #include "comm/GatewayTransport.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr const char* kBeepOnErrorKey = "BeepOnError";
-
-int g_sampleCase = 0;
 
 }  // namespace
 
@@ -22,10 +21,10 @@ void SetBeepOnError(bool on) {
 }
 
 int SampleCaseNumber() {
-    return g_sampleCase;
+    return CommStateInForce().sampleCase;
 }
 void SetSampleCaseNumber(int n) {
-    g_sampleCase = n;
+    CommStateInForce().sampleCase = n;
 }
 
 std::uint32_t SampleCaseFirstSerial(int n) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "comm/CommState.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
@@ -34,8 +35,7 @@ std::string Plus(const std::string& text) {
 }  // namespace
 
 MonitorOptions& ProgramMonitorOptions() {
-    static MonitorOptions options;
-    return options;
+    return CommStateInForce().monitorOptions;
 }
 
 namespace {

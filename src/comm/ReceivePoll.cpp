@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "comm/CommState.h"
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewaySearchWaits.h"
@@ -19,8 +20,6 @@
 #include "platform/Ui.h"
 
 namespace {
-
-StoppableWaits* g_stoppable = nullptr;
 
 // The next frame from the HID gateway; nothing when no report is waiting, an empty frame for a
 // report that carries none.
@@ -53,23 +52,26 @@ std::int32_t Later(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 StoppableWaits::StoppableWaits(std::function<bool()> stopRequested, LostDuring during)
-    : stopRequested_(std::move(stopRequested)), during_(during), outer_(g_stoppable) {
-    g_stoppable = this;
+    : stopRequested_(std::move(stopRequested)),
+      during_(during),
+      outer_(CommStateInForce().stoppable) {
+    CommStateInForce().stoppable = this;
 }
 
 StoppableWaits::~StoppableWaits() {
-    g_stoppable = outer_;
+    CommStateInForce().stoppable = outer_;
     // The transfer is over: a gateway it lost is told now.
     if (!outer_) TellOfLostGateway(during_);
 }
 
 bool AreWaitsStoppable() {
-    return g_stoppable != nullptr;
+    return CommStateInForce().stoppable != nullptr;
 }
 
 bool IsWaitStopRequested() {
-    if (!g_stoppable) return false;
-    return IsGatewayLost() || (g_stoppable->stopRequested_ && g_stoppable->stopRequested_());
+    if (!CommStateInForce().stoppable) return false;
+    const StoppableWaits& waits = *CommStateInForce().stoppable;
+    return IsGatewayLost() || (waits.stopRequested_ && waits.stopRequested_());
 }
 
 std::optional<std::uint32_t> LastRadioTelegramMs() {

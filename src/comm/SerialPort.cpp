@@ -18,10 +18,9 @@
 #include <tuple>
 #include <utility>
 
-namespace {
+#include "comm/CommState.h"
 
-std::array<PortRecord, kPortCount> g_ports;
-PortHangUpFn g_hangUpNotice;
+namespace {
 
 constexpr std::pair<int, speed_t> kBaudRates[] = {
     {50, B50},           {75, B75},           {110, B110},         {134, B134},
@@ -60,7 +59,7 @@ std::uint64_t MonotonicMs() {
 // The record of an open port, or the code that says why there is none.
 int CheckPort(int port, PortRecord*& record) {
     if (port < 0 || port >= kPortCount) return kPortBadIndex;
-    record = &g_ports[port];
+    record = &CommStateInForce().ports[port];
     return record->inUse ? 0 : kPortNotOpen;
 }
 
@@ -157,7 +156,7 @@ void DeviceGone(PortRecord& record, int error) {
     CloseRecord(record);
     record.lastError = error;
     // The notice comes last: its receiver may use the port functions.
-    if (g_hangUpNotice) g_hangUpNotice(record.index);
+    if (CommStateInForce().hangUpNotice) CommStateInForce().hangUpNotice(record.index);
 }
 
 bool IsDeviceGoneError(int error) {
@@ -326,11 +325,12 @@ int PortOpen(const std::string& name, bool exclusive) {
             ResolvePortName(name, isPath ? std::vector<std::string>{} : SerialDeviceList(), path)) {
         return code;
     }
-    auto free = std::find_if(g_ports.begin(), g_ports.end(),
+    auto& ports = CommStateInForce().ports;
+    auto free = std::find_if(ports.begin(), ports.end(),
                              [](const PortRecord& record) { return !record.inUse; });
-    if (free == g_ports.end()) return kPortAllInUse;
+    if (free == ports.end()) return kPortAllInUse;
     PortRecord& record = *free;
-    const int index = static_cast<int>(free - g_ports.begin());
+    const int index = static_cast<int>(free - ports.begin());
     record = PortRecord{};
     record.index = index;
     record.deviceName = path;
@@ -351,7 +351,7 @@ int PortOpen(const std::string& name, bool exclusive) {
 }
 
 void PortSetHangUpNotice(PortHangUpFn receiver) {
-    g_hangUpNotice = std::move(receiver);
+    CommStateInForce().hangUpNotice = std::move(receiver);
 }
 
 int PortClose(int port) {

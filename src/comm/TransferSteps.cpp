@@ -13,14 +13,6 @@
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 
-namespace {
-
-// The last bar position set, for the window it was set in.
-const TransferProgress* g_barOwner = nullptr;
-int g_barPos = 0;
-
-}  // namespace
-
 void SetGatewayRadioMode(CZinkoDoc& doc, int mode) {
     if (GatewayLink* link = GatewayLinkOf(doc)) {
         link->Link().SetRadioMode(mode);
@@ -99,13 +91,12 @@ void SetCounter(CZinkoDoc& doc, int counter) {
 
 void SetProgress(CZinkoDoc& doc, int percent) {
     if (!doc.progress) return;
-    g_barOwner = doc.progress.get();
-    g_barPos = percent;
+    doc.progress->barPosition = percent;
     doc.progress->Bar().SetPos(percent);
 }
 
 int ProgressPosition(const CZinkoDoc& doc) {
-    return doc.progress && doc.progress.get() == g_barOwner ? g_barPos : 0;
+    return doc.progress ? doc.progress->barPosition : 0;
 }
 
 void ShowPhaseButton(CZinkoDoc& doc, bool show) {

@@ -6,19 +6,27 @@
 #include "images/WindowCommit.h"
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/PropertySheet.h"
 
 namespace {
 
+// The registries: filled once at start-up with what each window type is, the same for every
+// program state.
 std::map<int, DeviceDialogRunner>& Dialogs() {
     static std::map<int, DeviceDialogRunner> dialogs;
     return dialogs;
 }
 
+// The dialogs layer's part of the program state: the hook that hears of every device dialog run.
+struct DialogsState {
+    static constexpr StateSlot kSlot = StateSlot::Dialogs;
+    std::function<void(const DeviceDialogRun&)> runHook;
+};
+
 std::function<void(const DeviceDialogRun&)>& DialogRunHook() {
-    static std::function<void(const DeviceDialogRun&)> hook;
-    return hook;
+    return State().Layer<DialogsState>().runHook;
 }
 
 std::map<int, DevicePageFactory>& Pages() {

@@ -4,13 +4,12 @@
 #include <bit>
 #include <cstring>
 
+#include "images/ImagesState.h"
 #include "platform/Crc16.h"
 #include "platform/TextCodec.h"
 #include "roommanager/Zeitprogramm.h"
 
 namespace {
-
-bool g_charactersReplaced = false;
 
 // Little-endian bytes of the low `width` bytes of value.
 bool PutLittleEndian(ImageBytes image, std::uint64_t value, std::size_t address,
@@ -295,11 +294,11 @@ std::uint16_t ImagePutPassword(ImageBytes image, const std::string& password, st
 // --- characters replaced ---
 
 void ClearCharactersReplaced() {
-    g_charactersReplaced = false;
+    ImagesStateInForce().charactersReplaced = false;
 }
 void SetCharactersReplaced() {
-    g_charactersReplaced = true;
+    ImagesStateInForce().charactersReplaced = true;
 }
 bool WereCharactersReplaced() {
-    return g_charactersReplaced;
+    return ImagesStateInForce().charactersReplaced;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "images/CommandBlocks.h"
+#include "images/ImagesState.h"
 #include "images/ParameterImage.h"
 #include "images/RoomManagerTransferRows.h"
 #include "model/Comp.h"
@@ -229,9 +230,6 @@ std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after) 
 
 namespace {
 
-bool g_checkWholeProject = false;
-std::vector<std::string> g_outsideChanges;
-
 // Whether the entry tables of `comp` name the device `id`: as a sender in its sensor entries or
 // as a target.
 bool TablesName(const CComp& comp, std::uint32_t id) {
@@ -276,11 +274,11 @@ WindowReach DevicesAndLinked(const CZinkoDoc& doc, const std::vector<const CComp
 }
 
 void WindowCommit::SetCheckWholeProject(bool on) {
-    g_checkWholeProject = on;
+    ImagesStateInForce().checkWholeProject = on;
 }
 
 std::vector<std::string> WindowCommit::TakeOutsideChanges() {
-    return std::exchange(g_outsideChanges, {});
+    return std::exchange(ImagesStateInForce().outsideChanges, {});
 }
 
 WindowCommit::WindowCommit(CZinkoDoc& doc, WindowReach reach)
@@ -304,21 +302,21 @@ void WindowCommit::Take() {
 
 void WindowCommit::TakeOutside() {
     outside_.clear();
-    if (!g_checkWholeProject) return;
+    if (!ImagesStateInForce().checkWholeProject) return;
     for (const auto& comp : doc_.comps) {
         if (!HeldOf(*comp)) outside_[comp->id] = RecordWithMarks(*comp, comp->pendingMask);
     }
 }
 
 void WindowCommit::CheckOutside() {
-    if (!g_checkWholeProject) return;
+    if (!ImagesStateInForce().checkWholeProject) return;
     for (const auto& comp : doc_.comps) {
         if (HeldOf(*comp)) continue;
         const auto kept = outside_.find(comp->id);
         if (kept == outside_.end()) continue;  // new to the project
         if (RecordWithMarks(*comp, comp->pendingMask) != kept->second) {
-            g_outsideChanges.push_back("a window changed " + DeviceLabel(*comp) +
-                                       ", which its commit did not name");
+            ImagesStateInForce().outsideChanges.push_back("a window changed " + DeviceLabel(*comp) +
+                                                          ", which its commit did not name");
         }
     }
 }

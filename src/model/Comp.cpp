@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/LoadBlocks.h"
+#include "model/ModelState.h"
 #include "model/VersionGates.h"
 #include "platform/Archive.h"
 #include "platform/Crc16.h"
@@ -12,11 +13,6 @@
 ZK_IMPLEMENT_SERIAL(CComp, CObject)
 
 namespace {
-
-// Where the next new component lands on the plan; the document resets them.
-std::int32_t g_nextPlanX = 40;
-std::int32_t g_nextPlanY = 10;
-int g_loadingMode = 0;
 
 constexpr int kBatteryFull = 4;
 constexpr int kRecordVersion = 13;
@@ -96,8 +92,8 @@ CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t vers
     ApplyCreationValues();
     x = NextPlanX();
     y = NextPlanY();
-    g_nextPlanX += 15;
-    g_nextPlanY += 60;
+    ModelStateInForce().nextPlanX += 15;
+    ModelStateInForce().nextPlanY += 60;
     area1 = areas[0];
     area2 = areas[1];
     area3 = areas[2];
@@ -226,11 +222,11 @@ void CComp::CopyFrom(const CComp& source, bool withIdentity) {
 // --- plan place counters ---
 
 void CComp::SetPlanPlaceCounters(std::int32_t newX, std::int32_t newY) {
-    g_nextPlanX = newX;
-    g_nextPlanY = newY;
+    ModelStateInForce().nextPlanX = newX;
+    ModelStateInForce().nextPlanY = newY;
 }
-std::int32_t CComp::NextPlanX() { return g_nextPlanX; }
-std::int32_t CComp::NextPlanY() { return g_nextPlanY; }
+std::int32_t CComp::NextPlanX() { return ModelStateInForce().nextPlanX; }
+std::int32_t CComp::NextPlanY() { return ModelStateInForce().nextPlanY; }
 
 // --- set-up ---
 
@@ -320,7 +316,7 @@ bool CComp::IsBlockRead(std::uint32_t mask, bool all) const {
 
 bool CComp::IsBlockPending(std::uint32_t mask) const {
     std::uint32_t counted = pendingMask;
-    if (g_loadingMode == 1) {
+    if (ModelStateInForce().loadingMode == 1) {
         counted &= ~0x00403820u;
         if (type == 70) counted &= ~loadblocks::kDataPointList;
     }
@@ -332,8 +328,8 @@ void CComp::SetBlocksPending(std::uint32_t mask, int targetSlot) {
     if (mask & loadblocks::kTargetTable) MarkTargetsChanged(targetSlot);
 }
 
-void CComp::SetLoadingMode(int mode) { g_loadingMode = mode; }
-int CComp::LoadingMode() { return g_loadingMode; }
+void CComp::SetLoadingMode(int mode) { ModelStateInForce().loadingMode = mode; }
+int CComp::LoadingMode() { return ModelStateInForce().loadingMode; }
 
 // --- names, versions and kinds ---
 

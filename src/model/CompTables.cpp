@@ -7,14 +7,13 @@
 #include <string>
 
 #include "model/Comp.h"
+#include "model/ModelState.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
 
 namespace {
-
-bool g_manualRoutingMode = false;
 
 constexpr std::uint32_t kAnyChannel = 255;
 
@@ -334,10 +333,10 @@ std::string CComp::GetLinkedDeviceNamesText(int dataPoint,
 // --- target table ---
 
 void CComp::SetManualRoutingMode(bool on) {
-    g_manualRoutingMode = on;
+    ModelStateInForce().manualRoutingMode = on;
 }
 bool CComp::ManualRoutingMode() {
-    return g_manualRoutingMode;
+    return ModelStateInForce().manualRoutingMode;
 }
 
 // An Ethernet interface reaches its next hop over the LAN while the route calculation gives the
@@ -357,7 +356,7 @@ bool CComp::SetTarget(int i, std::uint32_t next, std::uint32_t target, std::uint
     }
     flags &= ~CTargetEntry::kFlagEmpty;
     if (target != next) flags |= LanRoutingFlag(next);
-    if (g_manualRoutingMode) flags |= CTargetEntry::kFlagManualRouting;
+    if (ModelStateInForce().manualRoutingMode) flags |= CTargetEntry::kFlagManualRouting;
     const bool changed = slot.AdressNext != next || slot.AdressTarget != target ||
                          slot.ChannelTarget != channel || slot.Flags != flags;
     slot.AdressNext = next;

@@ -6,6 +6,7 @@
 
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
+#include "model/ModelState.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -24,8 +25,6 @@ constexpr std::uint32_t kTargetSlotEmpty = 0x80;  // flag bit 7 of a target slot
 // Keys of the areas created by name start above (depth + 1) * 8192.
 constexpr std::int32_t kAreaKeyBlock = 8192;
 constexpr std::int32_t kMaxAreaKey = 0xFFFF;
-
-AreaTreeOwner* g_liveOwner = nullptr;
 
 bool IsChildNumber(int n) {
     return n >= 1 && n <= CLevel::kMaxChildren;
@@ -99,11 +98,11 @@ void CAreaMap::Serialize(CArchive& ar) {
 // ---------------------------------------------------------------------------------------------
 // CLevel: construction, copy, record
 
-CLevel::CLevel() : ownerDocument(g_liveOwner) {}
+CLevel::CLevel() : ownerDocument(ModelStateInForce().liveOwner) {}
 
 CLevel::CLevel(std::int32_t levelNumber, std::int32_t levelDepth, std::int32_t key,
                CLevel* parentNode, CLevel* next)
-    : ownerDocument(g_liveOwner),
+    : ownerDocument(ModelStateInForce().liveOwner),
       areaKey(key),
       number(levelNumber),
       depth(levelDepth),
@@ -113,11 +112,11 @@ CLevel::CLevel(std::int32_t levelNumber, std::int32_t levelDepth, std::int32_t k
 CLevel::~CLevel() = default;
 
 AreaTreeOwner* CLevel::LiveOwner() {
-    return g_liveOwner;
+    return ModelStateInForce().liveOwner;
 }
 
 void CLevel::SetLiveOwner(AreaTreeOwner* owner) {
-    g_liveOwner = owner;
+    ModelStateInForce().liveOwner = owner;
 }
 
 void CLevel::CopyFrom(const CLevel& other) {

@@ -1,36 +1,30 @@
 #include "model/LongOperations.h"
 
 #include "model/Comp.h"
-
-namespace {
-bool g_readInActive = false;
-bool g_loadActive = false;
-bool g_abortPressed = false;
-}  // namespace
+#include "model/ModelState.h"
 
 bool IsAbortPressed() {
-    return g_abortPressed;
+    return ModelStateInForce().abortPressed;
 }
 void SetAbortRequested(bool requested) {
-    g_abortPressed = requested;
+    ModelStateInForce().abortPressed = requested;
 }
 
 bool IsReadInActive() {
-    return g_readInActive;
+    return ModelStateInForce().readInActive;
 }
 void SetReadInActive(bool active) {
-    g_readInActive = active;
+    ModelStateInForce().readInActive = active;
     // The read-in's choice to keep the application data back ends with it, however it ends.
     if (!active) CComp::SetLoadingMode(0);
 }
 bool IsLoadActive() {
-    return g_loadActive;
+    return ModelStateInForce().loadActive;
 }
 void SetLoadActive(bool active) {
-    g_loadActive = active;
+    ModelStateInForce().loadActive = active;
 }
 
 LongOperationState& OperationState() {
-    static LongOperationState state;
-    return state;
+    return ModelStateInForce().operation;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "model/ModelState.h"
 #include "model/RoutingRecords.h"
 #include "model/TelegramTypes.h"
 #include "platform/Archive.h"
@@ -14,12 +15,12 @@ ZK_IMPLEMENT_SERIAL(CMsg, CObject)
 
 namespace {
 
-// Shared by every telegram the program sends; the first encoded one carries 1.
-int g_sequenceCounter = 0;
-
+// Shared by every telegram the program sends (ModelState::sequenceCounter); the first encoded one
+// carries 1.
 int NextSequenceNumber() {
-    g_sequenceCounter = (g_sequenceCounter + 1) & 0x0F;
-    return g_sequenceCounter;
+    int& counter = ModelStateInForce().sequenceCounter;
+    counter = (counter + 1) & 0x0F;
+    return counter;
 }
 
 // Frame layout: 0x5A, length, type, body, 0xA5; a received telegram is followed by two 16-bit
@@ -103,7 +104,7 @@ std::optional<std::size_t> PayloadLength(const PayloadRule& rule, const std::uin
 }  // namespace
 
 void ResetSequenceCounter() {
-    g_sequenceCounter = 0;
+    ModelStateInForce().sequenceCounter = 0;
 }
 
 std::uint32_t ReadU32LE(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -131,7 +132,7 @@ CMsg::CMsg(int msgType, int msgClass, int requestFlag, int confirmKind, int orig
            std::uint32_t class3Value1, std::uint32_t class3Value2, int batteryState,
            int signalValue, int dataType, int /*unused*/)
     : msgType(msgType),
-      sequence(g_sequenceCounter),
+      sequence(ModelStateInForce().sequenceCounter),
       msgClass(msgClass),
       requestFlag(requestFlag),
       confirmKind(confirmKind),

@@ -1,18 +1,18 @@
 #include "model/ReceptionThresholds.h"
 
+#include "model/ModelState.h"
+
 namespace {
 constexpr ReceptionThresholds kGoodOnly = {80, 70, 64};
 constexpr ReceptionThresholds kAllowWeaker = {88, 76, 68};
-
-ReceptionThresholds g_thresholds = kAllowWeaker;
 }  // namespace
 
 void ApplyGoodConnectionsOnly(bool goodOnly) {
-    g_thresholds = goodOnly ? kGoodOnly : kAllowWeaker;
+    ModelStateInForce().goodConnectionsOnly = goodOnly;
 }
 
 const ReceptionThresholds& CurrentReceptionThresholds() {
-    return g_thresholds;
+    return ModelStateInForce().goodConnectionsOnly ? kGoodOnly : kAllowWeaker;
 }
 
 int ReceptionToPercent(std::int32_t value) {

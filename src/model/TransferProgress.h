@@ -105,6 +105,8 @@ public:
     void OnPhaseButton();
 
     ProgressTexts texts;
+    // The last position set on this window's bar.
+    int barPosition = 0;
 
 private:
     static std::string PhaseButtonText();

@@ -1,17 +1,16 @@
 #include "model/TransferStates.h"
 
 #include "model/LongOperations.h"
+#include "model/ModelState.h"
 #include "model/TransferDialogs.h"
 #include "platform/ProgramServices.h"
 
 ReadInState& ReadInProcess() {
-    static ReadInState state;
-    return state;
+    return ModelStateInForce().readIn;
 }
 
 LoadState& LoadProcess() {
-    static LoadState state;
-    return state;
+    return ModelStateInForce().load;
 }
 
 void CountReadInTurn() {

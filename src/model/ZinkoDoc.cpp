@@ -5,6 +5,7 @@
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelState.h"
 #include "model/PercentToByte.h"
 #include "model/ReceptionThresholds.h"
 #include "model/TelegramTypes.h"
@@ -19,8 +20,6 @@
 const CRuntimeClass CZinkoDoc::kRuntimeClass = {"CZinkoDoc", 1, nullptr, &CObject::kRuntimeClass};
 
 namespace {
-
-bool g_addressNamesInHex = false;
 
 constexpr std::int32_t kPlanStartX = 40;
 constexpr std::int32_t kOtherColumnX = 140;
@@ -151,10 +150,10 @@ void SetProjectPassword(const std::string& password) {
     State().projectPassword = password;
 }
 void SetAddressNamesInHex(bool hex) {
-    g_addressNamesInHex = hex;
+    ModelStateInForce().addressNamesInHex = hex;
 }
 bool AddressNamesInHex() {
-    return g_addressNamesInHex;
+    return ModelStateInForce().addressNamesInHex;
 }
 bool AutoPathSearchDefault() {
     return CurrentSettings().GetInt("AutoPathSearch", 0) != 0;

@@ -100,6 +100,7 @@ bool WriteAndSync(int fd, const std::vector<std::uint8_t>& data) {
 std::string FillPattern(std::string pattern) {
     static constexpr char kChars[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Random draws: no state of the program is told by which one comes next.
     static std::mt19937 draw{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
     for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = kChars[pick(draw)];

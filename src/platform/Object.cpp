@@ -3,6 +3,7 @@
 #include <map>
 
 namespace {
+// The classes a file may name, registered once at start-up: the same for every program state.
 std::map<std::string, const CRuntimeClass*>& Registry() {
     static std::map<std::string, const CRuntimeClass*> registry;
     return registry;

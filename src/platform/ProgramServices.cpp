@@ -1,11 +1,11 @@
 #include "platform/ProgramServices.h"
 
-#include <cassert>
+#include <utility>
 
 namespace {
 
-// What a program runs under before it installs a set of its own (and what tests without a set
-// run under): silent services over the one state of the process.
+// What a program runs under before it installs a set of its own (the fuzzers and benchmarks,
+// which install none): silent services over a state of their own.
 ProgramServices& Silent() {
     static ProgramState state;
     static ProgramServices services = [] {
@@ -16,9 +16,23 @@ ProgramServices& Silent() {
     return services;
 }
 
+// The one global of the program: which set is in force. Only ServicesScope changes it, and every
+// scope puts back what it found.
 ProgramServices* g_inForce = nullptr;
 
 }  // namespace
+
+LayerStates::~LayerStates() {
+    // A struct that ends may ask for a slot again; whatever that makes ends too.
+    for (bool any = true; any;) {
+        any = false;
+        for (auto held = held_.rbegin(); held != held_.rend(); ++held) {
+            if (!held->object) continue;
+            any = true;
+            held->destroy(std::exchange(held->object, nullptr));
+        }
+    }
+}
 
 ProgramState& ProgramServices::State() const {
     return state ? *state : *Silent().state;
@@ -30,6 +44,10 @@ ProgramServices& Services() {
 
 ProgramState& State() {
     return Services().State();
+}
+
+bool ServicesInstalled() {
+    return g_inForce != nullptr;
 }
 
 ServicesScope::ServicesScope(ProgramServices& services) : previous_(g_inForce) {

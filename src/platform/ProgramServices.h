@@ -13,7 +13,13 @@
 //   the commands that need a missing window do nothing.
 // - Sets nest: a scope's end brings back the set that was in force before it. A set installed
 //   without state of its own shares the state of the set it was installed in.
+// - The state is one object with one owner: the application makes it for its lifetime, a test
+//   program makes a fresh one for every test. Nothing else keeps program-wide state: each layer
+//   keeps its part in a struct of its own that the state holds (see LayerStates below).
 
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -41,15 +47,80 @@ class Ui;
 struct GatewayRfSettings;
 struct GatewayState;
 
+// Where each layer's state sits in the program state. A layer's struct names its slot as
+// `static constexpr StateSlot kSlot`; lower layers come first.
+enum class StateSlot : std::size_t {
+    Platform,
+    RoomManager,
+    Model,
+    Images,
+    Routing,
+    Comm,
+    Ui,
+    Dialogs,
+    App,
+    Count
+};
+
+// The layers' state structs, one per slot, each made on first use. The slots hold them without
+// knowing their types (the deleter is taken where the type is complete), so the program state
+// lives in the lowest layer while the structs stay in the layers that define them.
+class LayerStates {
+public:
+    LayerStates() = default;
+    LayerStates(const LayerStates&) = delete;
+    LayerStates& operator=(const LayerStates&) = delete;
+    // Ends the structs from the highest layer down: a layer's state may still use a lower one's
+    // while it ends.
+    ~LayerStates();
+
+    template <class T>
+    T& Get() {
+        Held& held = held_[static_cast<std::size_t>(T::kSlot)];
+        if (!held.object) {
+            held.object = new T();
+            held.destroy = &Destroy<T>;
+        }
+        // One struct per slot: a second type naming the same slot is a programming error.
+        assert(held.destroy == &Destroy<T>);
+        return *static_cast<T*>(held.object);
+    }
+
+private:
+    template <class T>
+    static void Destroy(void* object) {
+        delete static_cast<T*>(object);
+    }
+
+    struct Held {
+        void* object = nullptr;
+        void (*destroy)(void*) = nullptr;
+    };
+    std::array<Held, static_cast<std::size_t>(StateSlot::Count)> held_{};
+};
+
 // The state of the running program that outlives any one window: which document is live, the
-// open gateway port with what it has received, and the passwords of the project in force.
+// open gateway port with what it has received, the passwords of the project in force, and every
+// layer's program-wide flags and records.
 struct ProgramState {
+    ProgramState() = default;
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+    // The state struct of one layer (ModelState, CommState, ...), made when first asked for.
+    template <class T>
+    T& Layer() {
+        return layers.Get<T>();
+    }
+
     CZinkoDoc* liveDocument = nullptr;
     std::string projectPassword;
     // The password given for a password-selective read-in while one runs.
     std::optional<std::string> selectiveReadInPassword;
     // The gateway port and its receive assembler; made by the port code when first used.
     std::shared_ptr<GatewayState> gateway;
+    // Declared last, ended first: the layers' records may still reach the members above.
+    LayerStates layers;
 };
 
 struct ProgramServices {
@@ -101,6 +172,8 @@ struct ProgramServices {
 // The set in force: the innermost installed, or the silent one of a program that installed none.
 ProgramServices& Services();
 ProgramState& State();
+// Whether a program or test installed a set (false: the silent set and its state are in force).
+bool ServicesInstalled();
 
 // Installs a set for its lifetime; scopes end in the reverse order of their start.
 class ServicesScope {

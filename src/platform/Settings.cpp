@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/PlatformState.h"
 #include "platform/ProgramServices.h"
 
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
@@ -21,11 +22,7 @@ int Settings::GetInt(const std::string& key, int defaultValue) const {
 
 void Settings::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
 
-namespace {
-Settings g_memorySettings;
-}  // namespace
-
 Settings& CurrentSettings() {
     Settings* settings = Services().settings;
-    return settings ? *settings : g_memorySettings;
+    return settings ? *settings : PlatformStateInForce().memorySettings;
 }

@@ -5,6 +5,8 @@
 #include "platform/Settings.h"
 
 namespace {
+// The innermost scope that holds reads on this thread: set and put back only by the scopes
+// themselves, so it holds nothing once they end.
 thread_local SettingsReadOnce* g_heldReads = nullptr;
 }  // namespace
 

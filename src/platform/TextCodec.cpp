@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/PlatformState.h"
+
 namespace {
 
 // Windows-1250, bytes 0x80..0xFF
@@ -87,8 +89,6 @@ const char16_t kCp1254[128] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
 };
 
-CodePage g_fileCodePage = CodePage::Cp1252;
-
 const char16_t* HighHalf(CodePage cp) {
     switch (cp) {
         case CodePage::Cp1250: return kCp1250;
@@ -163,8 +163,8 @@ char EncodeChar(char32_t cp, const char16_t* high) {
 
 }  // namespace
 
-CodePage FileCodePage() { return g_fileCodePage; }
-void SetFileCodePage(CodePage cp) { g_fileCodePage = cp; }
+CodePage FileCodePage() { return PlatformStateInForce().fileCodePage; }
+void SetFileCodePage(CodePage cp) { PlatformStateInForce().fileCodePage = cp; }
 
 std::string ToSingleByte(std::string_view utf8, CodePage cp) {
     const char16_t* high = HighHalf(cp);

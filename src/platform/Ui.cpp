@@ -19,6 +19,7 @@ public:
     void ProgressClose() override {}
 };
 
+// Keeps nothing: one serves every program state.
 SilentUi g_silentUi;
 
 }  // namespace

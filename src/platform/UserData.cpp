@@ -2,12 +2,9 @@
 
 #include <cstdlib>
 
-namespace {
+#include "platform/PlatformState.h"
 
-std::filesystem::path& OverrideFolder() {
-    static std::filesystem::path folder;
-    return folder;
-}
+namespace {
 
 std::filesystem::path StandardDataHome() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
@@ -18,10 +15,11 @@ std::filesystem::path StandardDataHome() {
 }  // namespace
 
 std::filesystem::path UserDataFolder() {
-    if (!OverrideFolder().empty()) return OverrideFolder();
+    const std::filesystem::path& chosen = PlatformStateInForce().userDataFolder;
+    if (!chosen.empty()) return chosen;
     return StandardDataHome() / "zinko" / "Tarvo RF-System";
 }
 
 void SetUserDataFolder(const std::filesystem::path& folder) {
-    OverrideFolder() = folder;
+    PlatformStateInForce().userDataFolder = folder;
 }

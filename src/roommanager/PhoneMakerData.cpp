@@ -9,6 +9,7 @@
 #include "platform/UserData.h"
 #include "roommanager/RMBluetoothHandyInfo.h"
 #include "roommanager/RMModemTexts.h"
+#include "roommanager/RoomManagerState.h"
 
 namespace {
 
@@ -104,8 +105,7 @@ void ApplyPhoneModel(const PhoneModel* model, CRMBluetoothHandyInfo& phoneData) 
 }
 
 PhoneMakerData& PhoneMakerData::Instance() {
-    static PhoneMakerData data;
-    return data;
+    return State().Layer<RoomManagerState>().phoneMakers;
 }
 
 void PhoneMakerData::Forget() {

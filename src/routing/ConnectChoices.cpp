@@ -19,6 +19,7 @@ public:
     int TextWidth(const std::string& text) override { return 9 * static_cast<int>(text.size()); }
 };
 
+// Keeps nothing: one serves every program state.
 CancellingChoices g_cancelling;
 
 }  // namespace

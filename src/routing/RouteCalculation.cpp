@@ -16,12 +16,11 @@
 #include "routing/RouteGraph.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"
+#include "routing/RoutingState.h"
 #include "routing/WayChoice.h"
 #include "routing/WayTree.h"
 
 namespace {
-
-int g_hopLimit = 4;
 
 constexpr int kHopLimits[] = {4, 8, 20};
 
@@ -90,11 +89,11 @@ private:
 }  // namespace
 
 int HopLimit() {
-    return g_hopLimit;
+    return RoutingStateInForce().hopLimit;
 }
 
 void SetHopLimit(int limit) {
-    g_hopLimit = limit;
+    RoutingStateInForce().hopLimit = limit;
 }
 
 // What the outermost scope holds: the numbered devices and the buffers that one search after
@@ -112,28 +111,24 @@ public:
     bool searching = false;  // the buffers belong to a search under way
 };
 
-namespace {
-int g_scopeDepth = 0;
-bool g_progressOpen = false;
-RouteCalculationState* g_state = nullptr;
-}  // namespace
-
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
-    ++g_scopeDepth;
+    RoutingState& routing = RoutingStateInForce();
+    ++routing.scopeDepth;
     if (doc_.routeIndex) return;
     state_ = std::make_unique<RouteCalculationState>(doc_);
-    state_->outer = g_state;
+    state_->outer = routing.calculation;
     doc_.routeIndex = &state_->graph.CompsById();
-    g_state = state_.get();
+    routing.calculation = state_.get();
 }
 
 RouteCalculationScope::~RouteCalculationScope() {
+    RoutingState& routing = RoutingStateInForce();
     if (state_) {
         doc_.routeIndex = nullptr;
-        g_state = state_->outer;
+        routing.calculation = state_->outer;
     }
-    if (--g_scopeDepth == 0 && g_progressOpen) {
-        g_progressOpen = false;
+    if (--routing.scopeDepth == 0 && routing.progressOpen) {
+        routing.progressOpen = false;
         CurrentUi().ProgressClose();
     }
 }
@@ -142,26 +137,29 @@ namespace {
 
 // Link values or the order of a neighbour table changed: the searches take the links anew.
 void LinkValuesChanged() {
-    for (RouteCalculationState* state = g_state; state; state = state->outer)
+    for (RouteCalculationState* state = RoutingStateInForce().calculation; state;
+         state = state->outer)
         state->graph.ValuesChanged();
 }
 
 // Routing entries came or went: whether a device can route is worked out again.
 void RoutingTablesChanged() {
-    for (RouteCalculationState* state = g_state; state; state = state->outer)
+    for (RouteCalculationState* state = RoutingStateInForce().calculation; state;
+         state = state->outer)
         state->graph.RoutesChanged();
 }
 
 // Opens the progress window for a search text, unless a scope holds it open.
 void OpenSearchWindow(Ui& ui) {
-    if (g_progressOpen) return;
+    RoutingState& routing = RoutingStateInForce();
+    if (routing.progressOpen) return;
     ui.ProgressOpen({});
-    g_progressOpen = g_scopeDepth > 0;
+    routing.progressOpen = routing.scopeDepth > 0;
 }
 
 // Closes the window again when no scope holds it.
 void CloseSearchWindowUnlessHeld(Ui& ui) {
-    if (!g_progressOpen) ui.ProgressClose();
+    if (!RoutingStateInForce().progressOpen) ui.ProgressClose();
 }
 
 // Shows the text that `makeText` builds; a window that shows no text gets none built.
@@ -496,7 +494,8 @@ namespace {
 // The state of the project's outermost scope, or null when its buffers are taken or the scope
 // belongs to another project.
 RouteCalculationState* FreeStateOf(const CZinkoDoc& doc) {
-    for (RouteCalculationState* state = g_state; state; state = state->outer) {
+    for (RouteCalculationState* state = RoutingStateInForce().calculation; state;
+         state = state->outer) {
         if (state->doc == &doc) return state->searching ? nullptr : state;
     }
     return nullptr;

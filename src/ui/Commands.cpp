@@ -13,6 +13,7 @@
 
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
+#include "ui/UiState.h"
 
 // --- CmdUI --------------------------------------------------------------------------------------
 
@@ -160,8 +161,7 @@ void CommandRouter::WatchMenu(QMenu* menu) {
 namespace {
 
 PopupMenu::TrackHook& TrackHookInForce() {
-    static PopupMenu::TrackHook hook;
-    return hook;
+    return UiStateInForce().popupTrackHook;
 }
 
 }  // namespace
@@ -276,6 +276,7 @@ private:
 
 // One style for all popup menus, owned by the application so that it goes with it.
 QStyle* PopupMenuStyle() {
+    // Holds nothing that changes; owned by the application, it ends with it.
     static QPointer<QStyle> style;
     if (!style) {
         style = new ScrollingMenuStyle;

@@ -25,6 +25,7 @@ namespace {
 using NumberedList = std::vector<QPointer<QObject>>;
 
 std::unordered_map<int, NumberedList>& NumberedObjects() {
+    // An index of the widget tree: every lookup checks what it finds against the tree as it is.
     static auto* objects = new std::unordered_map<int, NumberedList>;
     return *objects;
 }

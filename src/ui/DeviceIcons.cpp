@@ -458,6 +458,7 @@ QPixmap VirtualOverlayPixmap(int size) {
 }
 
 QPixmap DeviceIconPixmap(int index, int size, bool virtualDevice) {
+    // A cache: each picture is drawn from its key alone.
     static std::map<std::pair<int, int>, QPixmap> cache;
     if (index < 0 || index >= kDeviceIconCount) index = 0;
     if (index == kVirtualOverlayImage) return VirtualOverlayPixmap(size);

@@ -102,6 +102,8 @@ bool GoesOnTyping(const QKeyEvent& key) {
 class RefusalHerald : public QObject {
 public:
     static RefusalHerald& Instance() {
+        // An event filter of the application object, which owns it; the refusal it holds waits
+        // only until the keys at hand rest.
         static QPointer<RefusalHerald> herald;
         if (!herald) {
             herald = new RefusalHerald(qApp);
@@ -305,6 +307,7 @@ bool TellingLetterRefusal() {
 }
 
 void GuardFieldLetters() {
+    // An event filter of the application object, which owns it; it keeps nothing of its own.
     static QPointer<LetterGuard> guard;
     if (guard || !qApp) return;
     guard = new LetterGuard(qApp);

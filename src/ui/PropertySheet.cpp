@@ -328,6 +328,7 @@ namespace {
 
 // The sizes sheets of a key took when they first measured their pages, by key and room.
 std::map<std::string, QSize>& MeasuredSheets() {
+    // A cache of measurements: the same pages in the same room measure the same.
     static std::map<std::string, QSize> sizes;
     return sizes;
 }

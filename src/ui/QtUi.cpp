@@ -22,6 +22,7 @@
 #include "comm/ReceivePoll.h"
 #include "model/LongOperations.h"
 #include "ui/IdleDriver.h"
+#include "ui/UiState.h"
 
 QString AppTitle() {
     return QString::fromStdString(LoadString(128)).section(QLatin1Char('\n'), 0, 0);
@@ -196,10 +197,6 @@ void QtUi::Beep(unsigned) { QApplication::beep(); }
 
 namespace {
 
-QPointer<QWidget> g_transferInputWindow;
-// The window whose closing by the user a wait dropped last.
-QPointer<QWidget> g_closeDroppedInWait;
-
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
@@ -241,7 +238,7 @@ protected:
         const bool closedByUser = event->type() == QEvent::Close && event->spontaneous();
         const bool dropped =
             (IsUserInput(event->type()) || closedByUser) && !ForInputWindow(receiver);
-        if (dropped && closedByUser) g_closeDroppedInWait = WindowOf(receiver);
+        if (dropped && closedByUser) UiStateInForce().closeDroppedInWait = WindowOf(receiver);
         return dropped;
     }
 
@@ -257,7 +254,7 @@ private:
     }
 
     static bool ForInputWindow(QObject* receiver) {
-        QWidget* input = g_transferInputWindow;
+        QWidget* input = UiStateInForce().transferInputWindow;
         if (!input) return false;
         if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == input;
         if (auto* window = qobject_cast<QWindow*>(receiver))
@@ -281,8 +278,6 @@ private:
 
 namespace {
 
-QPointer<QWidget> g_mainWindow;
-
 // A window on the screen other than `except`.
 bool IsShownWindow(const QWidget* w, const QWidget* except) {
     return w && w != except && w->isWindow() && w->isVisible();
@@ -302,14 +297,14 @@ bool IsOwnedBy(const QWidget* window, const QWidget* below) {
 }  // namespace
 
 void SetMainWindow(QWidget* window) {
-    g_mainWindow = window;
+    UiStateInForce().mainWindow = window;
 }
 
 QWidget* OwnerWindow(const QWidget* window, QWidget* named) {
     QWidget* namedWindow = named ? named->window() : nullptr;
     if (namedWindow == window) namedWindow = nullptr;
     QWidget* top = QApplication::activeModalWidget();
-    if (!IsShownWindow(top, window)) top = g_transferInputWindow;
+    if (!IsShownWindow(top, window)) top = UiStateInForce().transferInputWindow;
     if (IsShownWindow(top, window)) {
         const bool namedAbove = IsShownWindow(namedWindow, window) && IsOwnedBy(namedWindow, top);
         return namedAbove ? namedWindow : top;
@@ -317,7 +312,8 @@ QWidget* OwnerWindow(const QWidget* window, QWidget* named) {
     if (IsShownWindow(namedWindow, window)) return namedWindow;
     if (QWidget* active = QApplication::activeWindow(); IsShownWindow(active, window))
         return active;
-    return g_mainWindow != window ? g_mainWindow.data() : nullptr;
+    QWidget* main = UiStateInForce().mainWindow;
+    return main != window ? main : nullptr;
 }
 
 void NameOwnerWindow(QWidget& window) {
@@ -334,26 +330,28 @@ void NameOwnerWindow(QWidget& window) {
 }
 
 void SetTransferInputWindow(QWidget* window) {
-    g_transferInputWindow = window;
+    UiStateInForce().transferInputWindow = window;
 }
 
 QWidget* TransferInputWindow() {
-    return g_transferInputWindow;
+    return UiStateInForce().transferInputWindow;
 }
 
 bool TakeCloseDroppedInWait(const QWidget* window) {
-    if (!window || g_closeDroppedInWait != window) return false;
-    g_closeDroppedInWait = nullptr;
+    QPointer<QWidget>& dropped = UiStateInForce().closeDroppedInWait;
+    if (!window || dropped != window) return false;
+    dropped = nullptr;
     return true;
 }
 
 TransferInputScope::TransferInputScope(QWidget* window)
-    : window_(window), outer_(g_transferInputWindow) {
-    g_transferInputWindow = window;
+    : window_(window), outer_(UiStateInForce().transferInputWindow) {
+    UiStateInForce().transferInputWindow = window;
 }
 
 TransferInputScope::~TransferInputScope() {
-    if (g_transferInputWindow == window_) g_transferInputWindow = outer_;
+    QPointer<QWidget>& input = UiStateInForce().transferInputWindow;
+    if (input == window_) input = outer_;
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// The main function of every test program: GoogleTest's own, with services of its own for every
-// test and a check after each test for a long operation the test left behind.
+// The main function of every test program: GoogleTest's own, with services and a program state of
+// its own for every test and a check after each test for a long operation the test left behind.
 
 #include <gtest/gtest.h>
 
@@ -10,46 +10,53 @@
 #include "platform/ProgramServices.h"
 #include "support/OperationStates.h"
 #include "support/SanitizerShare.h"
+#include "support/TestState.h"
 
 namespace {
 
-// Every test runs under a set of services of its own, a copy of those in force when it starts:
-// the fakes a test puts there end with it. It starts before the fixture is made and ends as soon
-// as the fixture is gone.
+// Every test runs under a set of services of its own, a copy of those in force when it starts,
+// over a program state of its own: the fakes a test puts there and whatever it sets end with it.
+// It starts before the fixture is made and ends as soon as the fixture is gone, after the checks
+// of what the test left have looked at its state.
 class ServicesPerTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
+        state_ = std::make_unique<ProgramState>();
         services_ = std::make_unique<ProgramServices>(Services());
+        services_->state = state_.get();
         scope_.emplace(*services_);
+        PrepareTestState();
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        // A set the test installed and left in force would outlive the state it names.
+        if (&Services() != services_.get()) {
+            ADD_FAILURE() << "the test left services of its own in force";
+        }
+        CheckTestStateAtEnd();
         scope_.reset();
         services_.reset();
+        state_.reset();
     }
 
+    std::unique_ptr<ProgramState> state_;
     std::unique_ptr<ProgramServices> services_;
     std::optional<ServicesScope> scope_;
 };
 
-// Appended after GoogleTest's printer, this listener hears of a test's end before it, so a
-// failure added here counts for the test that left the state. The state is cleared afterwards:
-// a read-in left in its search state would otherwise run a search step in every idle turn of
-// whatever test comes next, and fail that one instead.
-class LeftoverOperationCheck : public testing::EmptyTestEventListener {
-    void OnTestEnd(const testing::TestInfo&) override {
-        const std::string left = LeftoverOperationState();
-        if (left.empty()) return;
-        ADD_FAILURE() << "the test left a long operation behind: " << left;
-        EndAllOperations();
-    }
-};
+// A read-in left in its search state would run a search step in every idle turn of whatever came
+// next; the test that left it fails.
+void CheckLeftoverOperation() {
+    const std::string left = LeftoverOperationState();
+    if (!left.empty()) ADD_FAILURE() << "the test left a long operation behind: " << left;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     sanitizershare::WalkShareUnderSanitizer();
-    testing::UnitTest::GetInstance()->listeners().Append(new LeftoverOperationCheck);
-    // Appended after the check, so the test's services end before the check ends what it left.
+    OnEveryTestEnd(CheckLeftoverOperation);
+    // Appended after GoogleTest's printer, this listener hears of a test's end before it, so a
+    // failure its checks add counts for the test that left the state.
     testing::UnitTest::GetInstance()->listeners().Append(new ServicesPerTest);
     return RUN_ALL_TESTS();
 }

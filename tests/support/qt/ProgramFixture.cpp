@@ -16,22 +16,16 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <string>
 #include <vector>
 
-#include "app/ConfigOverviewDlg.h"
-#include "app/DeviceTransferDialogs.h"
 #include "app/MainFrame.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
-#include "comm/Gateway.h"
-#include "comm/GatewayTransport.h"
-#include "comm/LinkSettings.h"
-#include "comm/MonitorRows.h"
+#include "images/WindowCommit.h"
 #include "model/Comp.h"
-#include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
-#include "platform/UserData.h"
-#include "support/OperationStates.h"
+#include "support/TestState.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
 
@@ -106,26 +100,11 @@ void AwaitGatewaySearch(CZinkoApp& app) {
 
 void CloseProgram(std::unique_ptr<CZinkoApp>& app) {
     app.reset();
-    ResetProgramState();
-}
-
-void ResetProgramState() {
-    Modes() = PlanModes{};
-    SetManualRoutingFlag(false);
-    Plan() = PlanState{};
-    EndAllOperations();
-    SetAbortRequested(false);
-    PopupMenu::SetTrackHook({});
-    SetProjectPassword({});
-    SetAddressNamesInHex(false);
-    ProgramMonitorOptions() = MonitorOptions{};
-    SetBeepOnError(false);
-    ApplyGoodConnectionsOnly(false);
-    SetUserDataFolder({});
-    CConfigOverviewDlg::ResetSortState();
-    CDeviceListDlg::ResetSortState();
-    GatewayClosePort();
-    CurrentGatewayTiming() = GatewayTiming{};
+    // What the program leaves ends with it, as with a process: a start that follows begins on a
+    // fresh state. What its windows changed outside their reach still fails the test.
+    const std::vector<std::string> outside = WindowCommit::TakeOutsideChanges();
+    RenewTestState();
+    for (const std::string& change : outside) ADD_FAILURE() << change;
 }
 
 std::string LeftoverProgramState() {

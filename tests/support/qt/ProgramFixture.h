@@ -1,7 +1,7 @@
 #pragma once
 // The program fixture of the test programs with windows: the program started as a user's earlier
-// run left its settings (in a temporary folder, never the user's), the process state a test may
-// change reset after every test, and small helpers that drive the windows and build projects.
+// run left its settings (in a temporary folder, never the user's) on the test's own program state,
+// and small helpers that drive the windows and build projects.
 
 #include <cstdint>
 #include <filesystem>
@@ -86,14 +86,9 @@ struct ProgramStart {
 std::unique_ptr<CZinkoApp> StartProgram(Ui* ui, const ProgramStart& start = {});
 // Returns once the shown program's start-up gateway search has ended (at once when none waits).
 void AwaitGatewaySearch(CZinkoApp& app);
-// Ends the program and resets the process state it and the test leave behind.
+// Ends the program; the program state it and the test leave behind is renewed in place, so that a
+// start that follows begins as a new process does.
 void CloseProgram(std::unique_ptr<CZinkoApp>& app);
-// Puts every piece of process state a test may change back as a fresh process has it: the plan's
-// modes and state, long operations, transfers and a requested stop, the menu hook, the project
-// password, the address display, the monitor's options and error beep, the reception thresholds,
-// the user data folder, the lists' sort orders, the gateway's port and its timing. Runs after every
-// test of a program with windows.
-void ResetProgramState();
 // What a test left behind that the reset cannot mend for it: a program still running. Empty when
 // nothing.
 std::string LeftoverProgramState();

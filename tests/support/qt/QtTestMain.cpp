@@ -1,7 +1,8 @@
 // The application object of every test program with windows, on the offscreen platform unless the
 // run names another (the desktop tests' X server), with the program's settings in a temporary
-// folder, never the user's; and after every test the check for a program it left running and the
-// reset of the process state it may have changed.
+// folder, never the user's; and after every test the check for a program it left running and for
+// changes its windows made outside what they named. Each test's program state is its own
+// (support/TestState.h).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "images/WindowCommit.h"
+#include "support/TestState.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace {
@@ -34,9 +36,6 @@ public:
         screenDir_ = std::make_unique<QTemporaryDir>();
         UseSmallScreen();
         MakeTestSettingsFolder();
-        // Every window's commit also watches the devices outside what its caller said the window
-        // can change: a reach named too narrow fails the test that opened the window.
-        WindowCommit::SetCheckWholeProject(true);
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override {
@@ -67,24 +66,28 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-// Heard after GoogleTest's printer, so a failure added here counts for the test that left the
-// program running. The fixture's members and the test's own objects are gone by then.
-class ProgramStateAtTestEnd : public testing::EmptyTestEventListener {
-    void OnTestEnd(const testing::TestInfo&) override {
-        DropPendingActions();
-        for (const std::string& change : WindowCommit::TakeOutsideChanges()) {
-            ADD_FAILURE() << change;
-        }
-        const std::string left = LeftoverProgramState();
-        if (!left.empty()) ADD_FAILURE() << "the test left this behind: " << left;
-        ResetProgramState();
+// Every window's commit also watches the devices outside what its caller said the window can
+// change: a reach named too narrow fails the test that opened the window.
+void WatchWholeProject() {
+    WindowCommit::SetCheckWholeProject(true);
+}
+
+// Runs while the ending test's state is in force; the fixture's members and the test's own
+// objects are gone by then.
+void CheckProgramStateAtTestEnd() {
+    DropPendingActions();
+    for (const std::string& change : WindowCommit::TakeOutsideChanges()) {
+        ADD_FAILURE() << change;
     }
-};
+    const std::string left = LeftoverProgramState();
+    if (!left.empty()) ADD_FAILURE() << "the test left this behind: " << left;
+}
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 const bool kProgramStateChecked = [] {
-    testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateAtTestEnd);
+    OnEveryTestStart(WatchWholeProject);
+    OnEveryTestEnd(CheckProgramStateAtTestEnd);
     return true;
 }();
 

@@ -1,0 +1,5 @@
+#include "app/AppState.h"
+
+AppState& AppStateInForce() {
+    return State().Layer<AppState>();
+}

@@ -1,0 +1,13 @@
+#include "comm/CommState.h"
+
+#include <unistd.h>
+
+CommState::~CommState() {
+    for (PortRecord& port : ports) {
+        if (port.fd >= 0) ::close(port.fd);
+    }
+}
+
+CommState& CommStateInForce() {
+    return State().Layer<CommState>();
+}

@@ -1,0 +1,5 @@
+#include "images/ImagesState.h"
+
+ImagesState& ImagesStateInForce() {
+    return State().Layer<ImagesState>();
+}

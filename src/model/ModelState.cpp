@@ -1,0 +1,5 @@
+#include "model/ModelState.h"
+
+ModelState& ModelStateInForce() {
+    return State().Layer<ModelState>();
+}

@@ -1,0 +1,5 @@
+#include "platform/PlatformState.h"
+
+PlatformState& PlatformStateInForce() {
+    return State().Layer<PlatformState>();
+}

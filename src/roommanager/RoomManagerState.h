@@ -1,0 +1,12 @@
+#pragma once
+// The room manager layer's part of the program state: the phone makers' data, read from its file
+// when first needed.
+
+#include "platform/ProgramServices.h"
+#include "roommanager/PhoneMakerData.h"
+
+struct RoomManagerState {
+    static constexpr StateSlot kSlot = StateSlot::RoomManager;
+
+    PhoneMakerData phoneMakers;
+};

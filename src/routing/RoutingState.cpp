@@ -1,0 +1,5 @@
+#include "routing/RoutingState.h"
+
+RoutingState& RoutingStateInForce() {
+    return State().Layer<RoutingState>();
+}

@@ -1,0 +1,5 @@
+#include "ui/UiState.h"
+
+UiState& UiStateInForce() {
+    return State().Layer<UiState>();
+}

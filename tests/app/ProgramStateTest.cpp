@@ -1,0 +1,131 @@
+// The program's state has one owner: every test runs on a fresh one, and what one test sets
+// through the program's own accessors is gone for the next. Both tests below check the defaults
+// first and then change every piece; whichever runs second fails on a piece that leaked, in any
+// order the tests run in.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
+#include "comm/Gateway.h"
+#include "comm/LinkSettings.h"
+#include "comm/MonitorRows.h"
+#include "images/ImageEncoding.h"
+#include "model/Comp.h"
+#include "model/LongOperations.h"
+#include "model/ReceptionThresholds.h"
+#include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
+#include "platform/Settings.h"
+#include "platform/TextCodec.h"
+#include "platform/UserData.h"
+#include "routing/RouteSearch.h"
+#include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
+#include "ui/Commands.h"
+#include "ui/UiState.h"
+
+namespace program_state {
+namespace {
+
+// One piece of program-wide state: whether it is as a new program has it, and a change of it.
+struct Piece {
+    const char* name;
+    std::function<bool()> atDefault;
+    std::function<void()> change;
+};
+
+const std::vector<Piece>& Pieces() {
+    static const std::vector<Piece> pieces = {
+        {"file code page", [] { return FileCodePage() == CodePage::Cp1252; },
+         [] { SetFileCodePage(CodePage::Cp1250); }},
+        {"memory settings", [] { return CurrentSettings().GetInt("ProbeKey", 7) == 7; },
+         [] { CurrentSettings().SetInt("ProbeKey", 3); }},
+        {"user data folder", [] { return UserDataFolder().filename() == "Tarvo RF-System"; },
+         [] { SetUserDataFolder("/tmp/elsewhere"); }},
+        {"manual routing", [] { return !CComp::ManualRoutingMode(); },
+         [] { CComp::SetManualRoutingMode(true); }},
+        {"loading mode", [] { return CComp::LoadingMode() == 0; },
+         [] { CComp::SetLoadingMode(1); }},
+        {"next plan place", [] { return CComp::NextPlanX() == 40; },
+         [] { CComp::SetPlanPlaceCounters(55, 70); }},
+        {"address names in hex", [] { return !AddressNamesInHex(); },
+         [] { SetAddressNamesInHex(true); }},
+        {"project password", [] { return GetProjectPassword().empty(); },
+         [] { SetProjectPassword("geheim"); }},
+        {"reception thresholds", [] { return CurrentReceptionThresholds().usable == 88; },
+         [] { ApplyGoodConnectionsOnly(true); }},
+        {"abort requested", [] { return !IsAbortPressed(); }, [] { SetAbortRequested(true); }},
+        {"characters replaced", [] { return !WereCharactersReplaced(); },
+         [] { SetCharactersReplaced(); }},
+        {"hop limit", [] { return HopLimit() == 4; }, [] { SetHopLimit(8); }},
+        {"sample case", [] { return SampleCaseNumber() == 0; }, [] { SetSampleCaseNumber(5); }},
+        {"gateway timing", [] { return CurrentGatewayTiming().commandPauseMs == 20; },
+         [] { CurrentGatewayTiming().commandPauseMs = 1; }},
+        {"monitor options", [] { return ProgramMonitorOptions().showDate; },
+         [] { ProgramMonitorOptions().showDate = false; }},
+        {"popup menu hook", [] { return !UiStateInForce().popupTrackHook; },
+         [] { PopupMenu::SetTrackHook([](const PopupMenu&) { return 0; }); }},
+        {"plan modes", [] { return !Modes().selection && !Modes().zoom50; },
+         [] { Modes().selection = Modes().zoom50 = true; }},
+        {"plan state", [] { return Plan().viewFilter == kFilterAllConnections; },
+         [] { Plan().viewFilter = kFilterNoConnections; }},
+        {"program settings", [] { return Program().com == "COM1"; }, [] { Program().com = "HID"; }},
+    };
+    return pieces;
+}
+
+void ExpectDefaultsThenChangeAll() {
+    for (const Piece& piece : Pieces()) {
+        EXPECT_TRUE(piece.atDefault()) << piece.name << " kept what another test set";
+        piece.change();
+        EXPECT_FALSE(piece.atDefault()) << piece.name << " did not change";
+    }
+}
+
+TEST(ProgramStatePerTest, FirstTestFindsDefaultsAndChangesEverything) {
+    ExpectDefaultsThenChangeAll();
+}
+
+TEST(ProgramStatePerTest, SecondTestFindsDefaultsAndChangesEverything) {
+    ExpectDefaultsThenChangeAll();
+}
+
+// A program that ends leaves nothing to the next start in the same test.
+TEST(ProgramStatePerTest, ClosedProgramLeavesAFreshStateToTheNextStart) {
+    ScriptedUi ui;
+    auto app = StartProgram(&ui);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(TheApp(), app.get());
+    for (const Piece& piece : Pieces()) piece.change();
+    CloseProgram(app);
+    EXPECT_EQ(TheApp(), nullptr);
+    for (const Piece& piece : Pieces()) EXPECT_TRUE(piece.atDefault()) << piece.name;
+}
+
+// Sets nested in a test share its state; a set with a state of its own keeps its changes apart.
+TEST(ProgramStatePerTest, NestedSetsShareTheStateUnlessGivenTheirOwn) {
+    {
+        ProgramServices nested = Services();
+        nested.state = nullptr;
+        ServicesScope scope(nested);
+        SetHopLimit(20);
+    }
+    EXPECT_EQ(HopLimit(), 20);
+    {
+        ProgramState own;
+        ProgramServices apart = Services();
+        apart.state = &own;
+        ServicesScope scope(apart);
+        EXPECT_EQ(HopLimit(), 4);
+        SetHopLimit(8);
+    }
+    EXPECT_EQ(HopLimit(), 20);
+}
+
+}  // namespace
+}  // namespace program_state
