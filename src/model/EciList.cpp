@@ -6,6 +6,7 @@
 #include "model/Comp.h"
 #include "platform/Archive.h"
 #include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 
 ZK_IMPLEMENT_SERIAL(CECIList, CObject)
 
@@ -74,8 +75,10 @@ void CECIList::CopyFrom(const CECIList& o) {
     *this = o;
 }
 
+// Read as the codes are, so that a project read again later builds its list as the first
+// reading did.
 std::uint8_t CECIList::AddressTypeFlag() {
-    return CurrentSettings().GetInt("LAN-Routing", 0) == 1 ? 1 : 0;
+    return DefaultCodeInt("LAN-Routing", 0) == 1 ? 1 : 0;
 }
 
 std::uint16_t CECIList::ComputeChecksum(const std::vector<std::uint8_t>& bytes) {

@@ -263,7 +263,10 @@ namespace {
 
 // The project as opening left it, read again from what it was read from (for the undo history,
 // which keeps no copy of a project just opened).
-std::unique_ptr<CZinkoDoc> ReadAgainAsOpened(const ProjectAsRead& asRead) {
+// `eciList` is the project's list as opening built it: a list opening changed carries the time
+// of that opening, which a later reading cannot give.
+std::unique_ptr<CZinkoDoc> ReadAgainAsOpened(const ProjectAsRead& asRead,
+                                             const CECIList& eciList) {
     const SettingsReadOnce codes(asRead.codes);
     auto doc = std::make_unique<CZinkoDoc>(true);
     if (!doc->ReadProjectBytes(asRead.bytes, {})) return nullptr;
@@ -271,6 +274,7 @@ std::unique_ptr<CZinkoDoc> ReadAgainAsOpened(const ProjectAsRead& asRead) {
     // not yet placed, and the old sensors' targets (without the message).
     doc->PlaceNewComp();
     doc->RepairOldSensorTargets(nullptr, false);
+    doc->eciList.CopyFrom(eciList);
     return doc;
 }
 
@@ -307,7 +311,8 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     RepairOldSensorTargets(nullptr, true);
     // The history of the previous project means nothing for this one.
     if (IsLive())
-        RestartUndoHistoryWithOpened([asRead] { return ReadAgainAsOpened(*asRead); });
+        RestartUndoHistoryWithOpened(
+            [asRead, list = eciList] { return ReadAgainAsOpened(*asRead, list); });
     else
         PushUndoSnapshot(true);
     return true;

@@ -1005,4 +1005,23 @@ TEST_F(DeviceLoaderTest, DisplayRemoteBlocks) {
     EXPECT_EQ(Pieces(kLoadedDevice, before), (std::vector<std::string>{"49,1", "6000,6", "222,1"}));
 }
 
+// A link whose answers come half a second after the read's reply wait: each piece is asked
+// twice and both answers come, the second one while the program already waits for the next
+// piece (a busy machine may stretch the program's own waits enough to spare a repeat). Every
+// piece must still land at its own place in the image, with the device's bytes.
+TEST_F(DeviceLoaderTest, LateAnswersOfARepeatedRequestLandAtTheirOwnPiece) {
+    CComp& comp = AddComp(16, 6);
+    const auto piece = static_cast<std::uint32_t>(comp.GetMaxBytesPerTelegram());
+    const std::uint32_t address = 8;
+    const std::uint32_t length = 2 * piece;
+    Bytes device(length);
+    for (std::size_t i = 0; i < device.size(); ++i) device[i] = static_cast<std::uint8_t>(0x40 + i);
+    sim.SetDeviceMemory(kLoadedDevice, address, device);
+    sim.SetDeviceFault(kLoadedDevice, sim::Fault::LateAnswer, 1500);
+    ASSERT_TRUE(loader.TransferBlock(&comp, address, length, nullptr, nullptr, false));
+    const Bytes read(comp.parameterImage.begin() + address,
+                     comp.parameterImage.begin() + address + length);
+    EXPECT_EQ(read, device);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/UndoHistory.h"
@@ -248,4 +250,132 @@ TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
         ASSERT_EQ(UndoSteps(1), 1) << what;
         ExpectSameDocument(opened, bytes, what);
     }
+}
+
+// Edits of every kind the history keeps, on a project opened with devices opening placed itself:
+// going all the way back gives the file as opening left it (the places opening chose included)
+// and the project password it opened with; going all the way forth gives the last edit again.
+// The opened entry, once read again, keeps serving after an edit dropped the redo tail.
+TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
+    CZinkoDoc source(true);
+    AddComp(source, 16, 310001).x = 40;
+    for (std::uint32_t id = 310002; id < 310006; ++id)
+        source.comps.push_back(std::make_unique<CComp>(id % 2 ? 16 : 2, id, false, 0));
+    source.password = "Tor7";
+    made = std::filesystem::temp_directory_path() /
+           ("undo-kinds-" + std::to_string(::getpid()) + ".vyr");
+    ASSERT_TRUE(source.WriteProjectFile(made));
+    ASSERT_TRUE(live->OnOpenDocument(made));
+    const std::vector<std::uint8_t> opened = live->WriteProjectBytes();
+    ASSERT_EQ(GetProjectPassword(), "Tor7");
+
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"move", [this] { live->comps[2]->x += 300; }},
+        {"note",
+         [this] {
+             live->notes.push_back(std::make_unique<CNotiz>());
+             live->notes.back()->text = "Heizung prüfen";
+             live->notes.back()->rect = {100, 100, 200, 160};
+         }},
+        {"frame",
+         [this] {
+             live->frames.push_back(std::make_unique<CGroupFrame>(
+                 "Flur", PlanRect{20, 20, 300, 200}, 0x00FF00, false, false));
+         }},
+        {"area",
+         [this] {
+             const std::int32_t key = live->FindOrAddArea(1, "Halle 2", true);
+             EXPECT_GE(key, 0);
+             live->comps[1]->area1 = key;
+         }},
+        {"password", [] { SetProjectPassword("neu"); }},
+    };
+    std::vector<std::vector<std::uint8_t>> after;
+    for (const auto& [name, edit] : edits) {
+        edit();
+        PushUndoSnapshot(false);
+        after.push_back(live->WriteProjectBytes());
+        EXPECT_NE(after.back(), after.size() > 1 ? after[after.size() - 2] : opened) << name;
+    }
+    const int steps = static_cast<int>(edits.size());
+    ASSERT_EQ(UndoSteps(steps), steps);
+    EXPECT_EQ(live->WriteProjectBytes(), opened);
+    EXPECT_EQ(GetProjectPassword(), "Tor7");
+    ASSERT_EQ(RedoSteps(steps), steps);
+    EXPECT_EQ(live->WriteProjectBytes(), after.back());
+    EXPECT_EQ(GetProjectPassword(), "neu");
+    // Back one step at a time, each state as its edit left it.
+    for (int k = steps - 2; k >= 0; --k) {
+        ASSERT_EQ(UndoSteps(1), 1) << k;
+        EXPECT_EQ(live->WriteProjectBytes(), after[static_cast<std::size_t>(k)]) << k;
+    }
+    ASSERT_EQ(UndoSteps(1), 1);
+    EXPECT_EQ(live->WriteProjectBytes(), opened);
+    edits[0].second();
+    PushUndoSnapshot(false);
+    EXPECT_EQ(history.RedoCount(), 0);
+    ASSERT_EQ(UndoSteps(1), 1);
+    EXPECT_EQ(live->WriteProjectBytes(), opened);
+    EXPECT_EQ(GetProjectPassword(), "Tor7");
+}
+
+// The file's bytes are kept from the opening: a file changed or gone on disk since does not
+// change what going back gives.
+TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
+    const std::filesystem::path file = MadeProject();
+    ASSERT_TRUE(live->OnOpenDocument(file));
+    const std::vector<std::uint8_t> opened = live->WriteProjectBytes();
+    const std::size_t count = State();
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "file removed" : "file replaced");
+        Edit();
+        if (remove) {
+            std::filesystem::remove(file);
+        } else {
+            CZinkoDoc other(true);
+            AddComp(other, 16, 320001);
+            ASSERT_TRUE(other.WriteProjectFile(file));
+        }
+        ASSERT_EQ(UndoSteps(1), 1);
+        EXPECT_EQ(State(), count);
+        EXPECT_EQ(live->WriteProjectBytes(), opened);
+        ASSERT_EQ(RedoSteps(1), 1);
+        ASSERT_EQ(UndoSteps(1), 1);
+    }
+}
+
+// The opened project is one of the six entries: past six edits it is gone, and opening another
+// project or starting a new one leaves nothing of the earlier history to go back to.
+TEST_F(UndoOpenedTest, TheOpenedEntryLeavesLikeAnyOther) {
+    ASSERT_TRUE(live->OnOpenDocument(MadeProject()));
+    const std::size_t count = State();
+    for (int i = 0; i < CUndoHistory::kMaxCopies; ++i) Edit();
+    EXPECT_EQ(UndoSteps(100), CUndoHistory::kMaxCopies - 1);
+    EXPECT_EQ(State(), count + 1);
+
+    ASSERT_TRUE(live->OnOpenDocument(made));
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    Edit();
+    live->OnNewDocument();
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ(UndoSteps(1), 0);
+}
+
+// The address type of the project's ECI list follows the "LAN-Routing" setting when a project is
+// read: a setting changed between opening and going back must not give the list another type
+// (and another checksum) than opening gave it.
+TEST_F(UndoOpenedTest, GoingBackKeepsTheEciListAsOpeningBuiltIt) {
+    const std::filesystem::path file = MadeProject();
+    settings.SetInt("LAN-Routing", 1);
+    ASSERT_TRUE(live->OnOpenDocument(file));
+    const std::vector<std::uint8_t> opened = live->WriteProjectBytes();
+    const std::uint8_t flags = live->eciList.flags;
+    const std::uint16_t checksum = live->eciList.checksum;
+    settings.SetInt("LAN-Routing", 0);
+    Edit();
+    ASSERT_EQ(UndoSteps(1), 1);
+    EXPECT_EQ(live->eciList.flags, flags);
+    EXPECT_EQ(live->eciList.checksum, checksum);
+    EXPECT_EQ(live->WriteProjectBytes(), opened);
 }
