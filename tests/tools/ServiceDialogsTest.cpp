@@ -1140,6 +1140,8 @@ TEST_F(GatewayRfMenu, TheGatewayFormShowsTheGatewayAndWritesItsConfiguration) {
     });
     OpenFromMenu();
     EXPECT_TRUE(seen);
+    // The radio goes on again by the last frame, which the gateway takes in its own time.
+    ASSERT_TRUE(gateway->WaitUntilLineTaken());
     EXPECT_EQ(gateway->Config()[0], 0x55);
     EXPECT_EQ(gateway->Config()[1], 2);
     EXPECT_EQ(gateway->State().radioMode, 1);
