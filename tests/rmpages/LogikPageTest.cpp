@@ -56,6 +56,19 @@ protected:
         p.Control<QCheckBox>(Page::RowId(r, Page::kRelease))->click();
     }
     static CRMLogik& Link(CComp& rm, int r) { return *RMElement(rm.roomManager.logicLinks, r); }
+    // Two rows in use: room temperature above a fixed value to a shading, an output and a flag
+    // to another output.
+    static void FillTwoRows(CComp& rm) {
+        Link(rm, 0).inUse = 1;
+        Link(rm, 0).logicOperator = CRMLogik::kGreater;
+        Link(rm, 0).operand1 = CRMVar(CRMVar::kRoomTemperature, 0, 0);
+        Link(rm, 0).operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
+        Link(rm, 0).target = CRMVar(CRMVar::kShading, 1, 32);
+        Link(rm, 1).inUse = 1;
+        Link(rm, 1).operand1 = CRMVar(CRMVar::kOutput, 0, 1);
+        Link(rm, 1).operand2 = CRMVar(CRMVar::kFlag, 2, 0);
+        Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
+    }
 };
 
 TEST_F(LogikPage, VersionGatesOperatorsRowsAndAnalogOperands) {
@@ -454,16 +467,8 @@ TEST_F(LogikPage, Draws) {
     CComp& rm = Zentrale(37);
     Target(rm, 80);
     Target(rm, 51);
-    Link(rm, 0).inUse = 1;
-    Link(rm, 0).logicOperator = CRMLogik::kGreater;
-    Link(rm, 0).operand1 = CRMVar(CRMVar::kRoomTemperature, 0, 0);
-    Link(rm, 0).operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
+    FillTwoRows(rm);
     Link(rm, 0).fixedValue = 21.5F;
-    Link(rm, 0).target = CRMVar(CRMVar::kShading, 1, 32);
-    Link(rm, 1).inUse = 1;
-    Link(rm, 1).operand1 = CRMVar(CRMVar::kOutput, 0, 1);
-    Link(rm, 1).operand2 = CRMVar(CRMVar::kFlag, 2, 0);
-    Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
     OnPage(
         rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet269.png"); }, IDCANCEL);
 }
@@ -476,15 +481,7 @@ TEST_F(LogikPage, EveryListOfAFilledRowOpensWithItsEntriesWhole) {
     Target(rm, 51);
     Feed(rm, 19, 100, "Fensterkontakt Wohnzi");
     Feed(rm, 62, 208, "Zählerschnittstelle K", 17);
-    Link(rm, 0).inUse = 1;
-    Link(rm, 0).logicOperator = CRMLogik::kGreater;
-    Link(rm, 0).operand1 = CRMVar(CRMVar::kRoomTemperature, 0, 0);
-    Link(rm, 0).operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
-    Link(rm, 0).target = CRMVar(CRMVar::kShading, 1, 32);
-    Link(rm, 1).inUse = 1;
-    Link(rm, 1).operand1 = CRMVar(CRMVar::kOutput, 0, 1);
-    Link(rm, 1).operand2 = CRMVar(CRMVar::kFlag, 2, 0);
-    Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
+    FillTwoRows(rm);
     OnPage(
         rm,
         [&](Page& page, PropertySheet& sheet) {
