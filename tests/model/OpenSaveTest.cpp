@@ -267,6 +267,29 @@ protected:
         EXPECT_TRUE(source.WriteProjectFile(path));
         return path;
     }
+    // The source's bytes with a text of every kind that can hold letters, each a marker to widen:
+    // the first device's name and its remark "@@@@", a second device "Bad" with "&&&&", an
+    // area "####", a note "%%%%" titled `noteTitle`, the password "$$$$".
+    std::vector<std::uint8_t> TextsOfEveryKind(const std::string& firstName,
+                                               const std::string& noteTitle) {
+        Add(source, 16, firstName).description = "@@@@";
+        Add(source, 16, "Bad").description = "&&&&";
+        source.rootLevel->AddChild(source.FindOrAddArea(1, "####", true));
+        auto note = std::make_unique<CNotiz>();
+        note->text = "%%%%";
+        note->secondText = noteTitle;
+        source.notes.push_back(std::move(note));
+        source.password = "$$$$";
+        return source.WriteProjectBytes();
+    }
+    // The bytes as a file of that name in the test's folder.
+    fs::path WriteBytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+        const fs::path path = dir.path / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
     CZinkoDoc source{true};
 };
 
@@ -351,10 +374,7 @@ TEST_F(OpenProject, NamesWhoseLettersTheFileCannotKeepAreTold) {
     std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
     ASSERT_TRUE(WidenArchivedString(bytes, "@@@@", u"\u0141\u00f3d\u017a"));  // Łódź
     ASSERT_TRUE(WidenArchivedString(bytes, "####", u"K\u00fcche"));
-    const fs::path path = dir.path / "fremd.vyr";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const fs::path path = WriteBytes(bytes, "fremd.vyr");
 
     ASSERT_TRUE(doc.OnOpenDocument(path));
 
@@ -374,24 +394,13 @@ TEST_F(OpenProject, NamesWhoseLettersTheFileCannotKeepAreTold) {
 // letters; a text the code page holds is not told. The project password is told without a trace
 // of it: only that it changed and must be set again.
 TEST_F(OpenProject, OtherTextsWhoseLettersTheFileCannotKeepAreToldAndThePasswordUnshown) {
-    Add(source, 16, "Licht").description = "@@@@";
-    Add(source, 16, "Bad").description = "&&&&";
-    source.rootLevel->AddChild(source.FindOrAddArea(1, "####", true));
-    auto note = std::make_unique<CNotiz>();
-    note->text = "%%%%";
-    note->secondText = "Plan";
-    source.notes.push_back(std::move(note));
-    source.password = "$$$$";
-    std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
+    std::vector<std::uint8_t> bytes = TextsOfEveryKind("Licht", "Plan");
     ASSERT_TRUE(WidenArchivedString(bytes, "@@@@", u"Z\u00e4hler \u03a9\nKeller"));
     ASSERT_TRUE(WidenArchivedString(bytes, "&&&&", u"W\u00e4rme"));  // kept as it is
     ASSERT_TRUE(WidenArchivedString(bytes, "####", u"\u0141azienka"));
     ASSERT_TRUE(WidenArchivedString(bytes, "%%%%", u"Ventil \u2192 zu"));
     ASSERT_TRUE(WidenArchivedString(bytes, "$$$$", u"Ge\u0142eim"));
-    const fs::path path = dir.path / "fremd.vyr";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const fs::path path = WriteBytes(bytes, "fremd.vyr");
 
     ASSERT_TRUE(doc.OnOpenDocument(path));
 
@@ -444,15 +453,7 @@ TEST_F(OpenProject, OtherTextsWhoseLettersTheFileCannotKeepAreToldAndThePassword
 // low quotes, a dash, an ellipsis, a caron) are taken as they are and told nowhere; a letter
 // beyond the 16-bit plane (a surrogate pair) is one letter: one "?" in the text, one in the list.
 TEST_F(OpenProject, WideTextsTheCodePageHoldsAreKeptAndALetterBeyondThePlaneIsOne) {
-    Add(source, 16, "!!!!").description = "@@@@";
-    Add(source, 16, "Bad").description = "&&&&";
-    source.rootLevel->AddChild(source.FindOrAddArea(1, "####", true));
-    auto note = std::make_unique<CNotiz>();
-    note->text = "%%%%";
-    note->secondText = "~~~~";
-    source.notes.push_back(std::move(note));
-    source.password = "$$$$";
-    std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
+    std::vector<std::uint8_t> bytes = TextsOfEveryKind("!!!!", "~~~~");
     ASSERT_TRUE(WidenArchivedString(bytes, "!!!!", u"\u0160alter \u20ac"));
     ASSERT_TRUE(WidenArchivedString(bytes, "@@@@", u"\u201eEcke\u201c \u2013 5 \u20ac"));
     ASSERT_TRUE(WidenArchivedString(bytes, "&&&&", u"Alarm \U0001F600!"));
@@ -460,10 +461,7 @@ TEST_F(OpenProject, WideTextsTheCodePageHoldsAreKeptAndALetterBeyondThePlaneIsOn
     ASSERT_TRUE(WidenArchivedString(bytes, "%%%%", u"\u2022 Ventil"));
     ASSERT_TRUE(WidenArchivedString(bytes, "~~~~", u"Titel \u2122"));
     ASSERT_TRUE(WidenArchivedString(bytes, "$$$$", u"Geheim\u20ac"));
-    const fs::path path = dir.path / "breit.vyr";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const fs::path path = WriteBytes(bytes, "breit.vyr");
 
     ASSERT_TRUE(doc.OnOpenDocument(path));
 
