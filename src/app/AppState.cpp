@@ -1,5 +1,9 @@
 #include "app/AppState.h"
 
 AppState& AppStateInForce() {
-    return State().Layer<AppState>();
+    return AppStateOf(State());
+}
+
+AppState& AppStateOf(ProgramState& state) {
+    return state.Layer<AppState>();
 }

@@ -47,3 +47,4 @@ struct AppState {
 
 // The application state of the program state in force.
 AppState& AppStateInForce();
+AppState& AppStateOf(ProgramState& state);

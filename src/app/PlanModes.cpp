@@ -4,11 +4,17 @@
 #include "model/Comp.h"
 
 PlanModes& Modes() {
-    return AppStateInForce().modes;
+    return Modes(State());
+}
+PlanModes& Modes(ProgramState& state) {
+    return AppStateOf(state).modes;
 }
 
 PlanState& Plan() {
-    return AppStateInForce().plan;
+    return Plan(State());
+}
+PlanState& Plan(ProgramState& state) {
+    return AppStateOf(state).plan;
 }
 
 void ResetPlanState() {

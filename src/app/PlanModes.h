@@ -6,6 +6,7 @@
 #include <memory>
 
 class CComp;
+struct ProgramState;
 class CConnection;
 
 struct PlanModes {
@@ -20,6 +21,7 @@ struct PlanModes {
 };
 
 PlanModes& Modes();
+PlanModes& Modes(ProgramState& state);
 
 // A pick waits: a place for new notes or devices, or a manual route until ENTER or ESC. What is
 // picked belongs to the project on show, so nothing may replace or change it meanwhile.
@@ -49,6 +51,7 @@ struct PlanState {
 
 // The plan state of the project on show; reset for every new or opened project.
 PlanState& Plan();
+PlanState& Plan(ProgramState& state);
 void ResetPlanState();
 
 // Sets manual routing mode in both places that keep it.

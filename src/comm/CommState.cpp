@@ -9,5 +9,9 @@ CommState::~CommState() {
 }
 
 CommState& CommStateInForce() {
-    return State().Layer<CommState>();
+    return CommStateOf(State());
+}
+
+CommState& CommStateOf(ProgramState& state) {
+    return state.Layer<CommState>();
 }

@@ -55,3 +55,4 @@ struct CommState {
 
 // The comm state of the program state in force.
 CommState& CommStateInForce();
+CommState& CommStateOf(ProgramState& state);

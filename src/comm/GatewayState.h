@@ -10,6 +10,8 @@
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayTransport.h"
 
+struct ProgramState;
+
 struct GatewayState {
     // The open port: its handle in the port library, how it is reached and the name it was opened
     // by.
@@ -37,3 +39,4 @@ struct GatewayState {
 
 // The gateway record of the state in force, made when first asked for.
 GatewayState& GatewayInForce();
+GatewayState& GatewayOf(ProgramState& state);

@@ -78,7 +78,11 @@ int HidTransact(std::vector<std::uint8_t>& frame, int timeoutMs) {
 }  // namespace
 
 GatewayState& GatewayInForce() {
-    std::shared_ptr<GatewayState>& gateway = State().gateway;
+    return GatewayOf(State());
+}
+
+GatewayState& GatewayOf(ProgramState& state) {
+    std::shared_ptr<GatewayState>& gateway = state.gateway;
     if (!gateway) gateway = std::make_shared<GatewayState>();
     return *gateway;
 }

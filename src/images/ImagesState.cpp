@@ -1,5 +1,9 @@
 #include "images/ImagesState.h"
 
 ImagesState& ImagesStateInForce() {
-    return State().Layer<ImagesState>();
+    return ImagesStateOf(State());
+}
+
+ImagesState& ImagesStateOf(ProgramState& state) {
+    return state.Layer<ImagesState>();
 }

@@ -19,3 +19,4 @@ struct ImagesState {
 
 // The images state of the program state in force.
 ImagesState& ImagesStateInForce();
+ImagesState& ImagesStateOf(ProgramState& state);

@@ -26,5 +26,8 @@ void SetLoadActive(bool active) {
 }
 
 LongOperationState& OperationState() {
-    return ModelStateInForce().operation;
+    return OperationState(State());
+}
+LongOperationState& OperationState(ProgramState& state) {
+    return ModelStateOf(state).operation;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct ProgramState;
+
 bool IsReadInActive();
 void SetReadInActive(bool active);
 bool IsLoadActive();
@@ -45,6 +47,7 @@ struct LongOperationState {
 };
 
 LongOperationState& OperationState();
+LongOperationState& OperationState(ProgramState& state);
 
 // A progress bar that a transfer advances: the progress window's bar, or none. Positions are
 // device memory addresses or percentages, whatever range the caller set.

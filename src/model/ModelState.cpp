@@ -1,5 +1,9 @@
 #include "model/ModelState.h"
 
 ModelState& ModelStateInForce() {
-    return State().Layer<ModelState>();
+    return ModelStateOf(State());
+}
+
+ModelState& ModelStateOf(ProgramState& state) {
+    return state.Layer<ModelState>();
 }

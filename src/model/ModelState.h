@@ -41,3 +41,4 @@ struct ModelState {
 
 // The model state of the program state in force.
 ModelState& ModelStateInForce();
+ModelState& ModelStateOf(ProgramState& state);

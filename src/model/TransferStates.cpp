@@ -6,11 +6,17 @@
 #include "platform/ProgramServices.h"
 
 ReadInState& ReadInProcess() {
-    return ModelStateInForce().readIn;
+    return ReadInProcess(State());
+}
+ReadInState& ReadInProcess(ProgramState& state) {
+    return ModelStateOf(state).readIn;
 }
 
 LoadState& LoadProcess() {
-    return ModelStateInForce().load;
+    return LoadProcess(State());
+}
+LoadState& LoadProcess(ProgramState& state) {
+    return ModelStateOf(state).load;
 }
 
 void CountReadInTurn() {

@@ -8,6 +8,7 @@
 #include <string>
 
 class CComp;
+struct ProgramState;
 
 // The read-in's state machine and its options.
 struct ReadInState {
@@ -36,6 +37,7 @@ struct ReadInState {
 };
 
 ReadInState& ReadInProcess();
+ReadInState& ReadInProcess(ProgramState& state);
 
 // The load's own counters beside the shared state.
 struct LoadState {
@@ -47,6 +49,7 @@ struct LoadState {
 };
 
 LoadState& LoadProcess();
+LoadState& LoadProcess(ProgramState& state);
 
 // Turn counters of the read-in wrap after this many turns and continue at 2.
 constexpr std::uint32_t kTurnCounterWrap = 100000;

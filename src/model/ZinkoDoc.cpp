@@ -141,13 +141,22 @@ void SetSwitchPayload(CMsg& msg, const CComp& comp, std::int32_t event, std::int
 // --- program-wide state ---
 
 CZinkoDoc* LiveDocument() {
-    return State().liveDocument;
+    return LiveDocument(State());
+}
+CZinkoDoc* LiveDocument(const ProgramState& state) {
+    return state.liveDocument;
 }
 std::string GetProjectPassword() {
-    return State().projectPassword;
+    return GetProjectPassword(State());
+}
+std::string GetProjectPassword(const ProgramState& state) {
+    return state.projectPassword;
 }
 void SetProjectPassword(const std::string& password) {
-    State().projectPassword = password;
+    SetProjectPassword(State(), password);
+}
+void SetProjectPassword(ProgramState& state, const std::string& password) {
+    state.projectPassword = password;
 }
 void SetAddressNamesInHex(bool hex) {
     ModelStateInForce().addressNamesInHex = hex;

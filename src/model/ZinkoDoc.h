@@ -102,6 +102,8 @@ public:
     bool IsSecondary() const { return secondary; }
     bool IsLive() const;
     ProgramServices& Services() const { return *services_; }
+    // The state of the program the document runs in.
+    ProgramState& State() const { return services_->State(); }
 
     // --- life cycle ---
     // A new project: contents reset, initialisation, the undo history restarted.
@@ -523,9 +525,12 @@ private:
 // These live in the state of the services in force (ProgramState).
 // The live document, or null.
 CZinkoDoc* LiveDocument();
+CZinkoDoc* LiveDocument(const ProgramState& state);
 // The project's device-access password (the live one). Never log it.
 std::string GetProjectPassword();
+std::string GetProjectPassword(const ProgramState& state);
 void SetProjectPassword(const std::string& password);
+void SetProjectPassword(ProgramState& state, const std::string& password);
 // The message monitor's choice to show unknown addresses in hexadecimal.
 void SetAddressNamesInHex(bool hex);
 bool AddressNamesInHex();

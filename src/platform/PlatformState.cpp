@@ -1,5 +1,9 @@
 #include "platform/PlatformState.h"
 
 PlatformState& PlatformStateInForce() {
-    return State().Layer<PlatformState>();
+    return PlatformStateOf(State());
+}
+
+PlatformState& PlatformStateOf(ProgramState& state) {
+    return state.Layer<PlatformState>();
 }

@@ -21,3 +21,4 @@ struct PlatformState {
 
 // The platform state of the program state in force.
 PlatformState& PlatformStateInForce();
+PlatformState& PlatformStateOf(ProgramState& state);

@@ -23,6 +23,10 @@ int Settings::GetInt(const std::string& key, int defaultValue) const {
 void Settings::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
 
 Settings& CurrentSettings() {
-    Settings* settings = Services().settings;
-    return settings ? *settings : PlatformStateInForce().memorySettings;
+    return SettingsOf(Services());
+}
+
+Settings& SettingsOf(const ProgramServices& services) {
+    return services.settings ? *services.settings
+                             : services.State().Layer<PlatformState>().memorySettings;
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+struct ProgramServices;
+
 class Settings {
 public:
     virtual ~Settings() = default;
@@ -27,3 +29,5 @@ struct WithoutSettings {};
 
 // The settings of the services in force (an in-memory store when they have none).
 Settings& CurrentSettings();
+// The settings of the given services (the program state's in-memory store when they name none).
+Settings& SettingsOf(const ProgramServices& services);

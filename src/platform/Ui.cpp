@@ -25,8 +25,11 @@ SilentUi g_silentUi;
 }  // namespace
 
 Ui& CurrentUi() {
-    Ui* ui = Services().ui;
-    return ui ? *ui : g_silentUi;
+    return UiOf(Services());
+}
+
+Ui& UiOf(const ProgramServices& services) {
+    return services.ui ? *services.ui : g_silentUi;
 }
 
 int DefaultAnswer(unsigned type) {
@@ -38,5 +41,6 @@ int DefaultAnswer(unsigned type) {
     }
 }
 
-WaitCursor::WaitCursor() { CurrentUi().SetWaitCursor(true); }
-WaitCursor::~WaitCursor() { CurrentUi().SetWaitCursor(false); }
+WaitCursor::WaitCursor() : WaitCursor(CurrentUi()) {}
+WaitCursor::WaitCursor(Ui& ui) : ui_(ui) { ui_.SetWaitCursor(true); }
+WaitCursor::~WaitCursor() { ui_.SetWaitCursor(false); }

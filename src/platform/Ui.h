@@ -7,6 +7,8 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 
+struct ProgramServices;
+
 // Message box styles and answers (the values the old platform used).
 enum : unsigned {
     MB_OK = 0x0,
@@ -69,14 +71,20 @@ public:
 // The Ui of the services in force; a silent one that takes every message's first answer when
 // they have none.
 Ui& CurrentUi();
+// The Ui of the given services (the silent one when they name none).
+Ui& UiOf(const ProgramServices& services);
 
 // Shows the busy cursor for the lifetime of the object.
 class WaitCursor {
 public:
     WaitCursor();
+    explicit WaitCursor(Ui& ui);
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Ui& ui_;
 };
 
 // Shows the string-table text `id`, formatted printf-style with the arguments.
@@ -86,9 +94,19 @@ int ShowMessage(int id, unsigned type, const Args&... args) {
     return CurrentUi().MessageBox(id, sizeof...(Args) ? Format(pattern, args...) : pattern, type);
 }
 
+// The same, through the given Ui.
+template <class... Args>
+int ShowMessage(Ui& ui, int id, unsigned type, const Args&... args) {
+    const std::string& pattern = LoadString(id);
+    return ui.MessageBox(id, sizeof...(Args) ? Format(pattern, args...) : pattern, type);
+}
+
 // Shows a text that is not in the string table.
 inline int ShowText(const std::string& text, unsigned type) {
     return CurrentUi().MessageBox(0, text, type);
+}
+inline int ShowText(Ui& ui, const std::string& text, unsigned type) {
+    return ui.MessageBox(0, text, type);
 }
 
 // The answer a message box gives when nobody can be asked: its first button.

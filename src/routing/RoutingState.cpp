@@ -1,5 +1,9 @@
 #include "routing/RoutingState.h"
 
 RoutingState& RoutingStateInForce() {
-    return State().Layer<RoutingState>();
+    return RoutingStateOf(State());
+}
+
+RoutingState& RoutingStateOf(ProgramState& state) {
+    return state.Layer<RoutingState>();
 }

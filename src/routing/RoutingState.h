@@ -19,3 +19,4 @@ struct RoutingState {
 
 // The routing state of the program state in force.
 RoutingState& RoutingStateInForce();
+RoutingState& RoutingStateOf(ProgramState& state);

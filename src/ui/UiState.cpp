@@ -1,5 +1,9 @@
 #include "ui/UiState.h"
 
 UiState& UiStateInForce() {
-    return State().Layer<UiState>();
+    return UiStateOf(State());
+}
+
+UiState& UiStateOf(ProgramState& state) {
+    return state.Layer<UiState>();
 }

@@ -21,3 +21,4 @@ struct UiState {
 
 // The ui state of the program state in force.
 UiState& UiStateInForce();
+UiState& UiStateOf(ProgramState& state);
