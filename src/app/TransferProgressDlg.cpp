@@ -374,7 +374,7 @@ void CTransferProgressDlg::FillTree(int tree, const std::vector<ProgressTreeItem
     TreeRows& rows = trees_[static_cast<std::size_t>(tree)];
     // A read-in fills its count trees at every turn, mostly with what they show: a tree that would
     // look the same after the filling is left as it is instead of being laid out and painted anew.
-    if (ShowsExactly(*Tree(tree), items)) {
+    if (ShowsFilling(tree, items)) {
         rows.waiting.reset();
         return;
     }
@@ -385,6 +385,23 @@ void CTransferProgressDlg::FillTree(int tree, const std::vector<ProgressTreeItem
     }
     Refill(tree, items);
     RefreshCalmly();
+}
+
+bool CTransferProgressDlg::HasBoldRows(int tree) const {
+    const auto inTree = [tree](const TreeRow& row) { return row.first == tree; };
+    return std::any_of(boldRows_.begin(), boldRows_.end(), inTree) ||
+           std::any_of(rowsToPlain_.begin(), rowsToPlain_.end(), inTree);
+}
+
+// The rows a tree shows are those of its latest filling, plain but for the rows marked: asking
+// the tree's items (their texts, fonts and data) at every turn cost more than the turn's own work.
+bool CTransferProgressDlg::ShowsFilling(int tree, const std::vector<ProgressTreeItem>& items) const {
+    const TreeRows& rows = trees_[static_cast<std::size_t>(tree)];
+    const QTreeWidget& widget = *Tree(tree);
+    if (rows.recent.empty() || HasBoldRows(tree)) return ShowsExactly(widget, items);
+    return rows.recent.front() == items &&
+           widget.topLevelItemCount() == static_cast<int>(items.size()) && !widget.currentItem() &&
+           widget.verticalScrollBar()->value() == 0 && widget.horizontalScrollBar()->value() == 0;
 }
 
 void CTransferProgressDlg::Refill(int tree, const std::vector<ProgressTreeItem>& items) {
@@ -417,6 +434,8 @@ void CTransferProgressDlg::RefillWaitingTree(int tree) {
 // put plain while no other row is marked stays bold until the calm refresh: the next turn marks
 // the same device again, mostly.
 void CTransferProgressDlg::SetItemBold(int tree, int index, bool bold) {
+    // Every turn puts every row plain that is not its device: mostly no row is bold at all.
+    if (!bold && boldRows_.empty() && rowsToPlain_.empty()) return;
     // The rows counted are those of the latest filling, whose rows are plain.
     if (trees_[static_cast<std::size_t>(tree)].waiting && !bold) return;
     RefillWaitingTree(tree);

@@ -83,6 +83,9 @@ private:
     QTreeWidget* Tree(int tree) const;
     void Refill(int tree, const std::vector<ProgressTreeItem>& items);
     void RefillWaitingTree(int tree);
+    // Whether the tree shows exactly the rows a filling with `items` would leave it with.
+    bool ShowsFilling(int tree, const std::vector<ProgressTreeItem>& items) const;
+    bool HasBoldRows(int tree) const;
     void WriteTexts(unsigned texts);
     void ApplyBold(const TreeRow& row, bool bold);
     void PlainNowRowsLeftForLater();

@@ -55,10 +55,17 @@ void CZinkoDoc::RefreshProgressTrees(bool pendingDevices) {
         if (!same) window.FillTree(kSecond, items);
         progress->MarkCurrentDevice(true);
     } else {
-        auto countItems = [this](bool receivers) {
-            std::vector<ProgressTreeItem> items;
-            for (std::string& line : DeviceCountLines(receivers)) items.push_back({line, 0});
-            return items;
+        // A search counts at every turn, and mostly the counts stay: their lines are made anew
+        // only when a count changed.
+        auto countItems = [this](bool receivers) -> const std::vector<ProgressTreeItem>& {
+            TransferProgress::CountLines& made = progress->countLines[receivers ? 1 : 0];
+            std::vector<std::pair<int, int>> counts = DeviceCounts(receivers);
+            if (counts != made.counts) {
+                made.items.clear();
+                for (std::string& line : DeviceCountLines(receivers)) made.items.push_back({line, 0});
+                made.counts = std::move(counts);
+            }
+            return made.items;
         };
         window.FillTree(kFirst, countItems(false));
         window.FillTree(kSecond, countItems(true));

@@ -8,10 +8,12 @@
 // at the operation's end (CloseProgressDialog). "Beenden" and "Abbrechen" only ask the running
 // step to end; the window stays open until that step closes it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/LongOperations.h"
@@ -107,6 +109,12 @@ public:
     ProgressTexts texts;
     // The last position set on this window's bar.
     int barPosition = 0;
+    // The lines of a count tree (senders, receivers) last made, and the counts they show.
+    struct CountLines {
+        std::vector<std::pair<int, int>> counts;
+        std::vector<ProgressTreeItem> items;
+    };
+    std::array<CountLines, 2> countLines;
 
 private:
     static std::string PhaseButtonText();

@@ -425,14 +425,27 @@ void CZinkoDoc::PlaceNewComp() {
     if (!secondary) CComp::SetPlanPlaceCounters(actuators.x, actuators.y);
 }
 
+std::vector<std::pair<int, int>> CZinkoDoc::DeviceCounts(bool receivers) const {
+    const std::vector<CountLine>& lines = receivers ? ReceiverCountLines() : SenderCountLines();
+    std::vector<int> perLine(lines.size(), 0);
+    for (const auto& c : comps) {
+        if (!IsCountedDevice(*c)) continue;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<int>& types = lines[i].types;
+            if (std::find(types.begin(), types.end(), c->type) != types.end()) ++perLine[i];
+        }
+    }
+    std::vector<std::pair<int, int>> counts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (perLine[i] != 0) counts.emplace_back(lines[i].textId, perLine[i]);
+    }
+    return counts;
+}
+
 std::vector<std::string> CZinkoDoc::DeviceCountLines(bool receivers) const {
     std::vector<std::string> lines;
-    for (const CountLine& line : receivers ? ReceiverCountLines() : SenderCountLines()) {
-        const auto count = std::count_if(comps.begin(), comps.end(), [&](const auto& c) {
-            return IsCountedDevice(*c) &&
-                   std::find(line.types.begin(), line.types.end(), c->type) != line.types.end();
-        });
-        if (count != 0) lines.push_back(Format(LoadString(line.textId), static_cast<int>(count)));
+    for (const auto& [textId, count] : DeviceCounts(receivers)) {
+        lines.push_back(Format(LoadString(textId), count));
     }
     return lines;
 }

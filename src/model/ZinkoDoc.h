@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/Comp.h"
@@ -170,6 +171,8 @@ public:
     bool IsPlaceFree(const CComp& comp, std::int32_t x, std::int32_t y) const;
     // One line per device kind with its count, senders or receivers, for the read-in window.
     std::vector<std::string> DeviceCountLines(bool receivers) const;
+    // What those lines are made of: the text number of each kind counted, and its count.
+    std::vector<std::pair<int, int>> DeviceCounts(bool receivers) const;
 
     // --- Divo-Zovavez questions of its image (ZinkoDocRoomManager.cpp) ---
     // Which of the five connections of room n (from 0) brings the room temperature from a

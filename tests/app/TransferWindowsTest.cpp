@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTreeWidget>
@@ -349,6 +350,36 @@ TEST_F(TransferWindowsTest, TreesFilledAgainWithARecentFillingFollowCalmly) {
     window.SetItemBold(TransferProgressWindow::kSecondTree, 2, true);
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_TRUE(tree->topLevelItem(2)->font(0).bold());
+}
+
+// A tree filled again with the rows it shows is left as it is; one that does not show them as a
+// filling leaves them (scrolled away from the top, a row still bold) is filled anew, at the
+// latest at the calm refresh.
+TEST_F(TransferWindowsTest, ATreeFilledWithWhatItShowsIsPutRightWhereItLooksOtherwise) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    TransferProgressWindow& window = doc->progress->Window();
+    constexpr int kTree = TransferProgressWindow::kSecondTree;
+    auto* tree = dialog.Control<QTreeWidget>(2882);
+    QScrollBar* scroll = tree->verticalScrollBar();
+    std::vector<ProgressTreeItem> rows;
+    for (std::uint32_t id = 1; id <= 60; ++id) rows.push_back({"Gerät " + std::to_string(id), id});
+    window.FillTree(kTree, rows);
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    window.FillTree(kTree, rows);
+    EXPECT_EQ(tree->topLevelItem(0), first);  // not rebuilt
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->maximum() > 0; }, 5000));
+    scroll->setValue(scroll->maximum());
+    window.FillTree(kTree, rows);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItem(0) != first; }, 5000));
+
+    scroll->setValue(0);
+    window.SetItemBold(kTree, 5, true);
+    ASSERT_TRUE(tree->topLevelItem(5)->font(0).bold());
+    window.FillTree(kTree, rows);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->topLevelItem(5)->font(0).bold(); }, 5000));
+    EXPECT_EQ(tree->topLevelItemCount(), 60);
 }
 
 TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput) {

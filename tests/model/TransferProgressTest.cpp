@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "comm/LinkSettings.h"
 #include "model/ProgressEciText.h"
 #include "model/TransferProgress.h"
@@ -200,6 +205,48 @@ TEST_F(TransferProgressTest, CountTreesShowSendersAndReceiversByKind) {
     EXPECT_EQ(Texts(windows.log.trees[1]), doc.DeviceCountLines(true));
     EXPECT_EQ(Texts(windows.log.trees[0]), std::vector<std::string>{"Taster 1-fach: 2"});
     EXPECT_EQ(windows.log.texts.status, "Noch 3");  // the controls follow the members
+}
+
+// A search refreshes the count trees at every turn; whatever changed a count since the last turn
+// shows at the next one, however the counts were reached.
+TEST_F(TransferProgressTest, CountTreesFollowEveryChangedCountFromTurnToTurn) {
+    AddNamed(1, 201, "T1");
+    CComp& actuator = AddNamed(16, 203, "S1");
+    doc.StartProgressDialog();
+    const auto turn = [this] {
+        doc.RefreshProgressTrees(false);
+        return std::make_pair(Texts(windows.log.trees[0]), Texts(windows.log.trees[1]));
+    };
+    using Lines = std::vector<std::string>;
+    ASSERT_EQ(turn(), std::make_pair(Lines{"Taster 1-fach: 1"}, Lines{"Schaltaktor: 1"}));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Lines senders;
+        Lines receivers;
+    };
+    const Step steps[] = {
+        {"the same counts again", [] {}, {"Taster 1-fach: 1"}, {"Schaltaktor: 1"}},
+        {"a device of a kind counted", [this] { AddNamed(1, 202, "T2"); },
+         {"Taster 1-fach: 2"}, {"Schaltaktor: 1"}},
+        {"a kind not counted before", [this] { AddNamed(18, 204, "J1"); },
+         {"Taster 1-fach: 2"}, {"Schaltaktor: 1", "Jalousieaktor: 1"}},
+        {"the other type of the same line", [this] { AddNamed(27, 205, "J2"); },
+         {"Taster 1-fach: 2"}, {"Schaltaktor: 1", "Jalousieaktor: 2"}},
+        {"a device that stops counting", [&actuator] { actuator.wrongPassword = 1; },
+         {"Taster 1-fach: 2"}, {"Jalousieaktor: 2"}},
+        {"one back, one gone: the number of lines stays",
+         [&] {
+             actuator.wrongPassword = 0;
+             doc.comps.erase(doc.comps.begin() + 3);  // J1
+         },
+         {"Taster 1-fach: 2"}, {"Schaltaktor: 1", "Jalousieaktor: 1"}},
+        {"nothing counted", [this] { doc.comps.clear(); }, {}, {}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(turn(), std::make_pair(step.senders, step.receivers)) << step.what;
+    }
 }
 
 TEST_F(TransferProgressTest, WithoutAWindowRefreshesDoNothing) {
