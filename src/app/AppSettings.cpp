@@ -21,7 +21,11 @@ std::int32_t ReadInt(QSettings& file, const char* name, std::int32_t fallback) {
 }  // namespace
 
 ProgramSettings& Program() {
-    return AppStateInForce().settings;
+    return Program(State());
+}
+
+ProgramSettings& Program(ProgramState& state) {
+    return AppStateOf(state).settings;
 }
 
 // On Linux the native format is the INI form in ~/.config/zinko/Tarvo RF-System.conf.
@@ -60,7 +64,10 @@ void WriteProgramSettings(QSettings& file, const ProgramSettings& settings) {
 }
 
 void PublishProgramSettings(const ProgramSettings& settings) {
-    Settings& core = CurrentSettings();
+    PublishProgramSettings(CurrentSettings(), settings);
+}
+
+void PublishProgramSettings(Settings& core, const ProgramSettings& settings) {
     core.SetString("com", settings.com);
     core.SetInt("first", settings.firstStart ? 1 : 0);
     core.SetInt("conmode", settings.conmode);

@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 
 class QSettings;
+struct ProgramState;
 
 struct ProgramSettings {
     std::string com = "COM1";    // "com": "HID", "COM<n>" or a device path
@@ -29,6 +30,7 @@ struct ProgramSettings {
 
 // The program's settings in force.
 ProgramSettings& Program();
+ProgramSettings& Program(ProgramState& state);
 
 // The settings file of the program (QSettings in INI form, section "zinko" still to be entered).
 std::unique_ptr<QSettings> OpenSettingsFile();
@@ -40,6 +42,7 @@ void ReadProgramSettings(QSettings& file, ProgramSettings& settings);
 void WriteProgramSettings(QSettings& file, const ProgramSettings& settings);
 // Hands the values to the core's settings (the gateway, the first-start rule, the Ethernet list).
 void PublishProgramSettings(const ProgramSettings& settings);
+void PublishProgramSettings(Settings& core, const ProgramSettings& settings);
 
 // The core's settings backed by the settings file: a value set during the run is kept in memory;
 // any other is read from the file's section "zinko", or takes its default. The file stays open

@@ -99,7 +99,7 @@ void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
     }
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     // While a pick waits, the area's commands would change the project it belongs to.
-    if (!item || IsTransferRunning() || IsPicking(Modes())) return;
+    if (!item || IsTransferRunning() || IsPicking(Modes(bar_.View().Services().State()))) return;
     setCurrentItem(item);
     bar_.ShowAreaMenu(item, event->globalPosition().toPoint());
 }
@@ -213,7 +213,7 @@ void AreaDialogBar::OnSelectionChanged() {
     view_.DeletePlanObjects(FilterOwner());
     if (const CLevel* node = SelectedNode())
         view_.AddPlanObject(std::make_unique<CAreaPlanFilter>(node, FilterOwner()));
-    if (Modes().selection) view_.Plan()->ClearItemSelection();
+    if (Modes(view_.Services().State()).selection) view_.Plan()->ClearItemSelection();
     view_.UpdateAllViews();
 }
 
@@ -270,11 +270,11 @@ void AreaDialogBar::ShowAreaMenu(QTreeWidgetItem* item, QPoint globalPoint) {
     if (entries.empty()) return;
     QMenu menu(tree_);
     AddEntries(menu, entries);
-    GreyRefusedEntries(menu, CommandMenu::AreaBar, GatewayIsOpen());
+    GreyRefusedEntries(menu, CommandMenu::AreaBar, doc->Services(), GatewayIsOpen());
     const QAction* chosen = menu.exec(globalPoint);
     if (!chosen) return;
     CPlanListCtrl* plan = view_.Plan();
-    const bool half = Modes().zoom50;
+    const bool half = Modes(doc->State()).zoom50;
     // The copy buffer keeps full-size plan rectangles.
     auto iconRect = [plan, half](const CComp& comp) {
         int index = -1;

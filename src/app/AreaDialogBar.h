@@ -58,6 +58,7 @@ public:
     ~AreaDialogBar() override;
 
     AreaTreeCtrl* Tree() const { return tree_; }
+    CZinkoView& View() const { return view_; }
     // The view frames the devices of the sub-areas too.
     bool ShowsSubAreaFrames() const;
     CLevel* SelectedNode() const;

@@ -169,7 +169,7 @@ void CConfigOverviewDlg::FillConnections() {
 }
 
 void CConfigOverviewDlg::SortList(int listId, int column) {
-    AppState& app = AppStateInForce();
+    AppState& app = AppStateOf(doc_.State());
     ListSortState& state =
         listId == kDeviceList ? app.overviewDeviceSort : app.overviewConnectionSort;
     state.ascending = column != state.column ? true : !state.ascending;
@@ -241,13 +241,14 @@ void CConfigOverviewDlg::Export() {
     const std::optional<std::string> path = AskExportPath(this);
     if (!path) return;
     const std::string text =
-        OverviewExportText(doc_, CurrentOverviewStamp(), !GetProjectPassword().empty());
+        OverviewExportText(doc_, CurrentOverviewStamp(), !GetProjectPassword(doc_.State()).empty());
+    Ui& ui = UiOf(doc_.Services());
     bool written = false;
     {
-        const WaitCursor wait;
+        const WaitCursor wait(ui);
         written = WriteOverviewExport(*path, text);
     }
-    if (!written) ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
+    if (!written) ShowMessage(ui, doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
 }
 
 std::vector<std::string> CConfigOverviewDlg::ColumnTexts(int listId, int column) const {
@@ -259,8 +260,13 @@ std::vector<std::string> CConfigOverviewDlg::ColumnTexts(int listId, int column)
 }
 
 void CConfigOverviewDlg::ResetSortState() {
-    AppStateInForce().overviewDeviceSort = {};
-    AppStateInForce().overviewConnectionSort = {};
+    ResetSortState(State());
+}
+
+void CConfigOverviewDlg::ResetSortState(ProgramState& state) {
+    AppState& app = AppStateOf(state);
+    app.overviewDeviceSort = {};
+    app.overviewConnectionSort = {};
 }
 
 void RunConfigOverview(CZinkoDoc& doc, QWidget* parent) {

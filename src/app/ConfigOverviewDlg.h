@@ -10,6 +10,7 @@
 
 class CZinkoDoc;
 class QTreeWidget;
+struct ProgramState;
 
 class CConfigOverviewDlg : public Dialog {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
 
     // The sort state of both lists lives as long as the program.
     static void ResetSortState();
+    static void ResetSortState(ProgramState& state);
 
 protected:
     bool OnInitDialog() override;

@@ -36,21 +36,22 @@ bool QtDeviceTransferUi::AskImportPath(std::filesystem::path& path) {
 
 bool QtDeviceTransferUi::PickPlanPoint(PlanPoint& point, int promptId) {
     // One pick at a time: the one waiting keeps the plan's click.
-    if (Modes().placement) return false;
+    PlanModes& modes = Modes(doc_.State());
+    if (modes.placement) return false;
     CPlanListCtrl* plan = frame_.View()->Plan();
-    Modes().placement = true;
+    modes.placement = true;
     frame_.SetIdlePrompt(promptId);
     frame_.UpdateCommandStates();
     QPoint at;
     const bool picked = plan->WaitForPlacementClick(at, true);
     frame_.SetIdlePrompt(shell_text::kIdlePrompt);
-    Modes().placement = false;
+    modes.placement = false;
     point = {at.x(), at.y()};
     return picked;
 }
 
 bool QtDeviceTransferUi::IsPlanAtHalf() const {
-    return Modes().zoom50;
+    return Modes(doc_.State()).zoom50;
 }
 
 PlanRect QtDeviceTransferUi::PlanViewRect() const {

@@ -184,7 +184,7 @@ void CDeviceListDlg::Fill() {
 }
 
 void CDeviceListDlg::SortByColumn(int column) {
-    ListSortState& sort = AppStateInForce().deviceListSort;
+    ListSortState& sort = AppStateOf(doc_.State()).deviceListSort;
     sort.ascending = column != sort.column ? true : !sort.ascending;
     sort.column = column;
     SortRows(List(), column, column == kSerial || column == kVersion, sort.ascending);
@@ -198,13 +198,22 @@ std::vector<std::string> CDeviceListDlg::ColumnTexts(int column) const {
 }
 
 int CDeviceListDlg::LastSortColumn() {
-    return AppStateInForce().deviceListSort.column;
+    return LastSortColumn(State());
+}
+int CDeviceListDlg::LastSortColumn(ProgramState& state) {
+    return AppStateOf(state).deviceListSort.column;
 }
 bool CDeviceListDlg::SortAscending() {
-    return AppStateInForce().deviceListSort.ascending;
+    return SortAscending(State());
+}
+bool CDeviceListDlg::SortAscending(ProgramState& state) {
+    return AppStateOf(state).deviceListSort.ascending;
 }
 void CDeviceListDlg::ResetSortState() {
-    AppStateInForce().deviceListSort = {};
+    ResetSortState(State());
+}
+void CDeviceListDlg::ResetSortState(ProgramState& state) {
+    AppStateOf(state).deviceListSort = {};
 }
 
 // --- replacement of one device -----------------------------------------------------------------
@@ -266,12 +275,14 @@ void CReplaceDeviceDlg::ChooseOld() {
     const bool any = newBox->count() > 0;
     newBox->setEnabled(any);
     UpdateOk();
-    if (!any) ShowMessage(transfer_text::kNoReplacementCandidate, MB_OK | MB_ICONINFORMATION);
+    if (!any)
+        ShowMessage(UiOf(doc_.Services()), transfer_text::kNoReplacementCandidate,
+                    MB_OK | MB_ICONINFORMATION);
 }
 
 bool CReplaceDeviceDlg::OnCommand(int id) {
     if (id == kButtonInfo) {
-        ShowMessage(transfer_text::kReplaceInfo, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(doc_.Services()), transfer_text::kReplaceInfo, MB_OK | MB_ICONINFORMATION);
         return true;
     }
     return Dialog::OnCommand(id);

@@ -11,6 +11,7 @@
 class CComp;
 class CZinkoDoc;
 class QTreeWidget;
+struct ProgramState;
 
 // How two rows of a device list compare in a column: the serial number and version columns by the
 // number their text starts with, the others byte by byte. <0, 0 or >0.
@@ -31,8 +32,11 @@ public:
     std::vector<std::string> ColumnTexts(int column) const;
     // The sort state shared by every opening of the dialog.
     static int LastSortColumn();
+    static int LastSortColumn(ProgramState& state);
     static bool SortAscending();
+    static bool SortAscending(ProgramState& state);
     static void ResetSortState();
+    static void ResetSortState(ProgramState& state);
 
 protected:
     bool OnInitDialog() override;

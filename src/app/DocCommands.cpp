@@ -78,7 +78,7 @@ ProjectScan ScanProject(const CZinkoDoc& doc) {
 
 // Within a refresh (AppState::refreshScan) the scan is shared by every command state.
 ProjectScan ProjectScanFor(const CZinkoDoc& doc) {
-    AppState& app = AppStateInForce();
+    AppState& app = AppStateOf(doc.State());
     if (app.refreshDepth == 0) return ScanProject(doc);
     if (!app.refreshScan || app.refreshScan->doc != &doc) app.refreshScan = ScanProject(doc);
     return *app.refreshScan;
@@ -86,29 +86,30 @@ ProjectScan ProjectScanFor(const CZinkoDoc& doc) {
 
 }  // namespace
 
-CommandStateRefresh::CommandStateRefresh() {
-    AppState& app = AppStateInForce();
+CommandStateRefresh::CommandStateRefresh(ProgramState& state) : state_(state) {
+    AppState& app = AppStateOf(state_);
     if (app.refreshDepth++ == 0) app.refreshScan.reset();
 }
 
 CommandStateRefresh::~CommandStateRefresh() {
-    AppState& app = AppStateInForce();
+    AppState& app = AppStateOf(state_);
     if (--app.refreshDepth == 0) app.refreshScan.reset();
 }
 
-CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
+CommandContext CurrentCommandContext(const ProgramServices& services, const CZinkoDoc* doc) {
+    ProgramState& state = services.State();
     CommandContext c;
     // The interface itself, not the connected flag: a gateway that went away (USB removal,
     // serial hang-up) closed it without a "Trennen", and "Verbinden" must be offered again.
     c.gatewayOpen = GatewayIsOpen();
     c.readIn = IsReadInActive();
-    c.receptionReadIn = c.readIn && OperationState().kind == OperationKind::ReceptionQuality;
+    c.receptionReadIn = c.readIn && OperationState(state).kind == OperationKind::ReceptionQuality;
     c.load = IsLoadActive();
     c.gatewaySearch = IsGatewaySearchRunning();
-    c.modes = Modes();
-    c.viewFilter = Plan().viewFilter;
-    c.manualRoutingAllowed = Program().manualRouting;
-    if (const CUndoHistory* history = CurrentUndoHistory()) {
+    c.modes = Modes(state);
+    c.viewFilter = Plan(state).viewFilter;
+    c.manualRoutingAllowed = Program(state).manualRouting;
+    if (const CUndoHistory* history = services.undoHistory) {
         c.undoIndex = history->UndoIndex();
         c.redoCount = history->RedoCount();
     }
@@ -162,15 +163,16 @@ void CDocCommands::UpdateAllViews() {
 
 void CDocCommands::RegisterModeCommands() {
     OnCommand(cmd::kConnectionMode, [this] { ToggleConnectionMode(); });
-    OnCommand(cmd::kSelectionMode, [this] { SetSelectionMode(!Modes().selection); });
-    OnCommand(cmd::kInsertGroupFrame, [this] { SetGroupFrameMode(!Modes().groupFrame); });
+    OnCommand(cmd::kSelectionMode, [this] { SetSelectionMode(!Modes(doc_.State()).selection); });
+    OnCommand(cmd::kInsertGroupFrame,
+              [this] { SetGroupFrameMode(!Modes(doc_.State()).groupFrame); });
     OnCommand(cmd::kManualRouting, [this] { SetManualRoutingMode(true); });
     OnCommand(cmd::kZoom50, [this] { SetZoom50(true); });
     OnCommand(cmd::kZoom100, [this] { SetZoom50(false); });
 }
 
 void CDocCommands::ToggleConnectionMode() {
-    PlanModes& modes = Modes();
+    PlanModes& modes = Modes(doc_.State());
     modes.connection = !modes.connection;
     if (!modes.connection) return;
     modes.groupFrame = false;
@@ -183,15 +185,17 @@ void CDocCommands::ToggleConnectionMode() {
                 comp->DeleteNeighbourEntry(i);
         }
     }
-    if (!Plan().passwordHintGiven) {
-        Plan().passwordHintGiven = true;
-        const std::string password = GetProjectPassword();
+    PlanState& plan = Plan(doc_.State());
+    if (!plan.passwordHintGiven) {
+        plan.passwordHintGiven = true;
+        const std::string password = GetProjectPassword(doc_.State());
+        Ui& ui = UiOf(doc_.Services());
         if (password.empty()) {
-            ShowMessage(shell_text::kNoPasswordHint, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(ui, shell_text::kNoPasswordHint, MB_OK | MB_ICONINFORMATION);
         } else if (AnyComp(doc_, [](const CComp& c) {
                        return c.password.empty() || (c.readMask & loadblocks::kPassword) == 0;
                    })) {
-            ShowMessage(shell_text::kPasswordGivenHint, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(ui, shell_text::kPasswordGivenHint, MB_OK | MB_ICONINFORMATION);
             for (const auto& comp : doc_.comps) {
                 if (!comp->password.empty() && (comp->readMask & loadblocks::kPassword) != 0)
                     continue;
@@ -205,10 +209,11 @@ void CDocCommands::ToggleConnectionMode() {
 
 void CDocCommands::SetSelectionMode(bool on) {
     CPlanListCtrl* plan = frame_.View()->Plan();
-    Modes().selection = on;
+    PlanModes& modes = Modes(doc_.State());
+    modes.selection = on;
     if (on) {
-        Modes().connection = false;
-        Modes().groupFrame = false;
+        modes.connection = false;
+        modes.groupFrame = false;
         plan->SetMultipleSelection(true);
     } else {
         plan->ClearItemSelection();
@@ -217,10 +222,11 @@ void CDocCommands::SetSelectionMode(bool on) {
 }
 
 void CDocCommands::SetGroupFrameMode(bool on) {
-    Modes().groupFrame = on;
+    PlanModes& modes = Modes(doc_.State());
+    modes.groupFrame = on;
     if (!on) return;
-    Modes().connection = false;
-    if (Modes().selection) SetSelectionMode(false);
+    modes.connection = false;
+    if (modes.selection) SetSelectionMode(false);
     doc_.showFrames = 1;
     for (const auto& frame : doc_.frames) frame->selected = 0;
     UpdateAllViews();
@@ -237,31 +243,33 @@ void CDocCommands::SetManualRoutingMode(bool on) {
     CPlanListCtrl* plan = frame_.View()->Plan();
     if (on) {
         if (!AnyComp(doc_, [](const CComp& c) { return c.HasTargetTable(); })) return;
-        Modes().connection = false;
-        Modes().groupFrame = false;
-        if (Modes().selection) SetSelectionMode(false);
+        PlanModes& modes = Modes(doc_.State());
+        modes.connection = false;
+        modes.groupFrame = false;
+        if (modes.selection) SetSelectionMode(false);
         doc_.planPicture.selected = 0;
         for (const auto& frame : doc_.frames) frame->selected = 0;
-        SetManualRoutingFlag(true);
+        SetManualRoutingFlag(doc_.State(), true);
         frame_.SetIdlePrompt(shell_text::kManualRoutingPrompt);
         plan->setCursor(Qt::CrossCursor);
         return;
     }
     plan->ClearRouteSegments();
-    SetManualRoutingFlag(false);
+    SetManualRoutingFlag(doc_.State(), false);
     frame_.SetIdlePrompt(shell_text::kIdlePrompt);
     plan->unsetCursor();
     UpdateAllViews();
 }
 
 void CDocCommands::SetZoom50(bool on) {
-    PlanModes& modes = Modes();
+    PlanModes& modes = Modes(doc_.State());
     if (modes.zoom50 == on) return;
     CZinkoView* view = frame_.View();
     const QPoint scroll = view->ScrollPosition();
+    PlanState& plan = Plan(doc_.State());
     if (on) {
-        Plan().zoomRemembered = true;
-        Plan().notesVisibleBeforeZoom = doc_.showNotes != 0;
+        plan.zoomRemembered = true;
+        plan.notesVisibleBeforeZoom = doc_.showNotes != 0;
         modes.zoom50 = true;
         view->Plan()->ApplyZoom();
         view->SetScrollPosition(scroll / 2);
@@ -270,7 +278,7 @@ void CDocCommands::SetZoom50(bool on) {
         modes.zoom50 = false;
         view->Plan()->ApplyZoom();
         view->SetScrollPosition(scroll * 2);
-        if (Plan().notesVisibleBeforeZoom) doc_.ShowNotes(true);
+        if (plan.notesVisibleBeforeZoom) doc_.ShowNotes(true);
     }
     UpdateAllViews();
 }
@@ -310,20 +318,22 @@ void CDocCommands::RefreshIcons(bool keepRouters) {
 }
 
 void CDocCommands::SetViewFilter(int filter) {
-    RefreshIcons(Modes().routerDisplay);
-    Plan().viewFilter = filter;
-    Plan().highlighted = nullptr;
+    RefreshIcons(Modes(doc_.State()).routerDisplay);
+    PlanState& plan = Plan(doc_.State());
+    plan.viewFilter = filter;
+    plan.highlighted = nullptr;
     if (filter == kFilterReception) ClearDrawingModes();
     UpdateAllViews();
 }
 
 void CDocCommands::ClearDrawingModes() {
-    Modes().connection = false;
-    Modes().groupFrame = false;
+    PlanModes& modes = Modes(doc_.State());
+    modes.connection = false;
+    modes.groupFrame = false;
 }
 
 void CDocCommands::ToggleRouterDisplay() {
-    PlanModes& modes = Modes();
+    PlanModes& modes = Modes(doc_.State());
     modes.routerDisplay = !modes.routerDisplay;
     RefreshIcons(false);
     if (modes.routerDisplay) {
@@ -336,7 +346,7 @@ void CDocCommands::ToggleRouterDisplay() {
         }
     }
     ClearDrawingModes();
-    Plan().highlighted = nullptr;
+    Plan(doc_.State()).highlighted = nullptr;
     UpdateAllViews();
 }
 
@@ -373,7 +383,7 @@ void CDocCommands::RegisterProjectCommands() {
     });
     OnCommand(cmd::kDeleteRoutingTables, [this] {
         {
-            const WaitCursor wait;
+            const WaitCursor wait(UiOf(doc_.Services()));
             DeleteAutomaticRoutingTables(doc_);
         }
         UpdateAllViews();
@@ -448,32 +458,34 @@ void CDocCommands::InsertPicture() {
                                       QtSingleFileFilter(LoadString(shell_text::kPictureFilter)));
     if (file.isEmpty()) return;
     if (!doc_.planPicture.SetFromFile(file.toStdString())) {
-        ShowMessage(shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc_.Services()), shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);
         return;
     }
-    doc_.planPicture.tracker.SetZoom(Modes().zoom50);
+    doc_.planPicture.tracker.SetZoom(Modes(doc_.State()).zoom50);
     doc_.SetModifiedFlag();
     PushUndoSnapshot(false);
     UpdateAllViews();
 }
 
 void CDocCommands::InsertNote() {
-    if (Modes().placement) return;  // one pick at a time
+    PlanModes& modes = Modes(doc_.State());
+    if (modes.placement) return;  // one pick at a time
     CPlanListCtrl* plan = frame_.View()->Plan();
-    Modes().placement = true;
-    Modes().placingNote = true;
+    modes.placement = true;
+    modes.placingNote = true;
     frame_.UpdateCommandStates();
     for (const auto& frame : doc_.frames) frame->selected = 0;
     UpdateAllViews();
     QPoint at;
     if (plan->WaitForPlacementClick(at, true)) plan->CreateNoteAt(at);
-    Modes().placement = false;
-    Modes().placingNote = false;
+    modes.placement = false;
+    modes.placingNote = false;
 }
 
 void CDocCommands::RunOptions() {
+    ProgramSettings& settings = Program(doc_.State());
     COptionsDlg dialog(&frame_);
-    dialog.settings = Program();
+    dialog.settings = settings;
     dialog.settings.sampleCase = SampleCaseNumber();
     dialog.autoPathSearch = doc_.autoPathSearch;
     dialog.remotePathSearch = doc_.remotePathSearch;
@@ -482,7 +494,8 @@ void CDocCommands::RunOptions() {
     const bool hasConnections =
         AnyComp(doc_, [](const CComp& c) { return !c.sensorEntries.empty(); });
     if (hasConnections && dialog.autoPathSearch != doc_.autoPathSearch) {
-        ShowMessage(shell_text::kAutoPathChanged, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(doc_.Services()), shell_text::kAutoPathChanged,
+                    MB_OK | MB_ICONINFORMATION);
     }
     // These three are saved with the project: a change of one is a change of the project.
     if (dialog.autoPathSearch != doc_.autoPathSearch ||
@@ -493,12 +506,12 @@ void CDocCommands::RunOptions() {
     doc_.autoPathSearch = dialog.autoPathSearch;
     doc_.remotePathSearch = dialog.remotePathSearch;
     doc_.goodConnectionsOnly = dialog.goodConnectionsOnly;
-    Program() = dialog.settings;
-    PublishProgramSettings(Program());
+    settings = dialog.settings;
+    PublishProgramSettings(SettingsOf(doc_.Services()), settings);
     doc_.ApplyQualityThresholds();
-    SetSampleCaseNumber(Program().sampleCase);
+    SetSampleCaseNumber(settings.sampleCase);
     if (GatewayLink* link = GatewayLinkOf(doc_); link && link->IsConnected()) {
-        link->Link().SetSampleCaseFilter(Program().sampleCase);
+        link->Link().SetSampleCaseFilter(settings.sampleCase);
     }
     if (dialog.sampleCaseCreate >= 0) CreateSampleCase(dialog.sampleCaseCreate);
     // The interfaces' new address type and their pending block live in the project file: closing
@@ -508,7 +521,8 @@ void CDocCommands::RunOptions() {
 
 void CDocCommands::CreateSampleCase(int n) {
     if (static_cast<int>(doc_.comps.size()) > kMaxSampleCaseComps) {
-        ShowMessage(shell_text::kSampleCaseTooMany, MB_OK | MB_ICONWARNING, kMaxSampleCaseComps);
+        ShowMessage(UiOf(doc_.Services()), shell_text::kSampleCaseTooMany, MB_OK | MB_ICONWARNING,
+                    kMaxSampleCaseComps);
         return;
     }
     std::int32_t serial = (n * 3 + 6144) * 10;
@@ -538,7 +552,7 @@ void CDocCommands::RegisterStates() {
         cmd::kAllHearEachOther, cmd::kNobodyHears,       cmd::kShowDelays};
     for (int id : ids) {
         OnUpdate(id, [this, id](CmdUI& ui) {
-            const CommandContext context = CurrentCommandContext(&doc_);
+            const CommandContext context = CurrentCommandContext(doc_.Services(), &doc_);
             const auto state = EvaluateCommandState(id, context);
             if (!state) return;
             // A command that nothing carries out yet stays grey whatever the rules allow.
@@ -562,7 +576,7 @@ void CDocCommands::RegisterStates() {
             }
             if (state->removed) ui.Remove();
             if (id == cmd::kConnectionMode && context.viewFilter != kFilterAllConnections)
-                Modes().connection = false;
+                Modes(doc_.State()).connection = false;
         });
     }
     OnUpdate(cmd::kPanePassword,

@@ -15,9 +15,12 @@ class CMainFrame;
 class CZinkoDoc;
 class CZinkoView;
 class QtDeviceTransferUi;
+struct ProgramServices;
+struct ProgramState;
 
-// What the program knows of itself and the project for the command states.
-CommandContext CurrentCommandContext(const CZinkoDoc* doc);
+// What the program running under `services` knows of itself and the project for the command
+// states.
+CommandContext CurrentCommandContext(const ProgramServices& services, const CZinkoDoc* doc);
 
 // A refresh of many command states at once (the menus, the toolbar, the panes): while one lives,
 // CurrentCommandContext walks the project's components once instead of once per command. Nothing
@@ -25,10 +28,13 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc);
 // gateway, the history) are still read at every call.
 class CommandStateRefresh {
 public:
-    CommandStateRefresh();
+    explicit CommandStateRefresh(ProgramState& state);
     ~CommandStateRefresh();
     CommandStateRefresh(const CommandStateRefresh&) = delete;
     CommandStateRefresh& operator=(const CommandStateRefresh&) = delete;
+
+private:
+    ProgramState& state_;
 };
 
 class CDocCommands : public CommandTarget, public TransferDialogs {

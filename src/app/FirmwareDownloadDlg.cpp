@@ -143,7 +143,7 @@ bool CFirmwareDownloadDlg::OnCommand(int id) {
             Download();
             return true;
         case kInfoButton:
-            if (CZinkoApp* app = TheApp()) app->DialogHelp(kResource);
+            if (CZinkoApp* app = TheApp(doc_.State())) app->DialogHelp(kResource);
             return true;
         default:
             return Dialog::OnCommand(id);
@@ -212,7 +212,7 @@ ProgressBar& CFirmwareDownloadDlg::Bar() {
 }
 
 bool CFirmwareDownloadDlg::StopRequested() {
-    CurrentUi().PumpMessages();
+    UiOf(doc_.Services()).PumpMessages();
     return stopRequested_;
 }
 

@@ -84,8 +84,11 @@ QLabel* IndicatorPane(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
-    : QMainWindow(parent), router_(router), view_(new CZinkoView(this)) {
+CMainFrame::CMainFrame(ProgramServices& services, CommandRouter& router, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      router_(router),
+      view_(new CZinkoView(services, this)) {
     setObjectName("MainFrame");
     setWindowTitle(AppTitle());
     setCentralWidget(view_);
@@ -269,7 +272,8 @@ void CMainFrame::BuildToolbar() {
 }
 
 void CMainFrame::LoadToolbarImages() {
-    const int size = Program().toolbar != 0 ? kToolbarLargeSize : kToolbarNormalSize;
+    const int size =
+        Program(services_.State()).toolbar != 0 ? kToolbarLargeSize : kToolbarNormalSize;
     for (int id : ToolbarButtons()) {
         if (QAction* action = id != 0 ? Action(id) : nullptr)
             action->setIcon(ToolbarIcon(id, size));
@@ -404,7 +408,7 @@ QString CMainFrame::PasswordPaneText() const {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    const CommandStateRefresh refresh;
+    const CommandStateRefresh refresh(services_.State());
     router_.UpdateActions();
     const CmdUI pane = router_.Query(cmd::kPanePassword);
     const QString text = pane.Text().value_or(QString());
@@ -469,15 +473,17 @@ void CMainFrame::RegisterFrameCommands() {
         ui.SetCheck(AreaBarVisible());
     });
     OnCommand(cmd::kToolbarStandard, [this] {
-        Program().toolbar = 0;
+        Program(services_.State()).toolbar = 0;
         LoadToolbarImages();
     });
     OnCommand(cmd::kToolbarLarge, [this] {
-        Program().toolbar = 1;
+        Program(services_.State()).toolbar = 1;
         LoadToolbarImages();
     });
-    OnUpdate(cmd::kToolbarStandard, [](CmdUI& ui) { ui.SetCheck(Program().toolbar == 0); });
-    OnUpdate(cmd::kToolbarLarge, [](CmdUI& ui) { ui.SetCheck(Program().toolbar != 0); });
+    OnUpdate(cmd::kToolbarStandard,
+             [this](CmdUI& ui) { ui.SetCheck(Program(services_.State()).toolbar == 0); });
+    OnUpdate(cmd::kToolbarLarge,
+             [this](CmdUI& ui) { ui.SetCheck(Program(services_.State()).toolbar != 0); });
     // The document sees the command first and opens the message monitor.
     OnCommand(cmd::kRecord, [] {});
 }
@@ -508,12 +514,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     // A file opened while the user picks a place would replace the project the pick belongs to.
-    if (event->mimeData()->hasUrls() && !IsPicking(Modes())) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls() && !IsPicking(Modes(services_.State())))
+        event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    if (IsPicking(Modes())) {
-        CurrentUi().Beep(MB_ICONWARNING);
+    if (IsPicking(Modes(services_.State()))) {
+        UiOf(services_).Beep(MB_ICONWARNING);
         event->ignore();
         return;
     }

@@ -20,19 +20,22 @@ class QMenu;
 class QToolBar;
 class QTreeWidget;
 struct MenuItem;
+struct ProgramServices;
 
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
     static constexpr int kAreaBarId = 339;
 
-    explicit CMainFrame(CommandRouter& router, QWidget* parent = nullptr);
+    CMainFrame(ProgramServices& services, CommandRouter& router, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The size the window opens at where the screen leaves it this room (its frame not counted).
     static QSize OpeningSize(const QSize& room);
 
     CZinkoView* View() const { return view_; }
+    // The set the program runs under.
+    ProgramServices& Services() const { return services_; }
     // Typing under way, in a note or a device's name on the plan, is taken as it stands: before
     // the history moves, the project is saved or asked about.
     // False when a name typed on the plan was refused: its edit stays open with the typed text,
@@ -112,6 +115,7 @@ private:
     void RemoveHiddenEntries(QMenu* menu);
     void ShowStatusPrompt(QAction* action);
 
+    ProgramServices& services_;
     CommandRouter& router_;
     CZinkoView* view_;
     std::vector<QMenu*> fullMenu_;

@@ -32,9 +32,10 @@ void GreyRefusedEntries(QMenu& menu, CommandMenu kind, const CommandContext& con
     GreyRefused(menu, kind, context, path);
 }
 
-void GreyRefusedEntries(QMenu& menu, CommandMenu kind, bool gatewayOpen) {
+void GreyRefusedEntries(QMenu& menu, CommandMenu kind, const ProgramServices& services,
+                        bool gatewayOpen) {
     // The situation needs no project: transfers and picks are the program's.
-    CommandContext situation = CurrentCommandContext(nullptr);
+    CommandContext situation = CurrentCommandContext(services, nullptr);
     situation.gatewayOpen = gatewayOpen;
     GreyRefusedEntries(menu, kind, situation);
 }

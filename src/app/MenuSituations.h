@@ -5,8 +5,11 @@
 #include "app/CommandStates.h"
 
 class QMenu;
+struct ProgramServices;
 
 // Greys the entries of the menu and its submenus that the table refuses in the context's situation.
 void GreyRefusedEntries(QMenu& menu, CommandMenu kind, const CommandContext& context);
-// The same in the situation of the program now, with or without the gateway.
-void GreyRefusedEntries(QMenu& menu, CommandMenu kind, bool gatewayOpen);
+// The same in the situation of the program running under `services` now, with or without the
+// gateway.
+void GreyRefusedEntries(QMenu& menu, CommandMenu kind, const ProgramServices& services,
+                        bool gatewayOpen);

@@ -73,10 +73,10 @@ public:
     }
     void OfferConnectDrawMode() override {
         CConnectDrawModeDlg dlg(&plan_);
-        dlg.mode = Program().conmode;
+        dlg.mode = Program(plan_.StateOfPlan()).conmode;
         if (dlg.DoModal() != IDOK) return;
-        Program().conmode = dlg.mode;
-        CurrentSettings().SetInt("conmode", dlg.mode);
+        Program(plan_.StateOfPlan()).conmode = dlg.mode;
+        SettingsOf(plan_.ServicesOfPlan()).SetInt("conmode", dlg.mode);
     }
     int TextWidth(const std::string& text) override { return EstimateTextWidth(text); }
 

@@ -204,7 +204,7 @@ void CPlanListCtrl::InitMeterKey(CComp& comp) {
     std::fill(entry.key.begin(), entry.key.end(), '\0');
     if (end == DialogEnd::Cancelled) return;
     if (!key) {
-        ShowMessage(device_text::kInvalidMepKey, MB_OK | MB_ICONERROR);
+        ShowMessage(UiOf(ServicesOfPlan()), device_text::kInvalidMepKey, MB_OK | MB_ICONERROR);
         return;
     }
     // Written to the device only: the project is as it was.

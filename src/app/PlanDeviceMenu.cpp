@@ -456,7 +456,8 @@ private:
     }
 
     int AskAboutComp(int id, unsigned type) const {
-        return CurrentUi().CaptionedMessageBox(c_.name, id, Format(LoadString(id), c_.name), type);
+        return UiOf(doc_.Services())
+            .CaptionedMessageBox(c_.name, id, Format(LoadString(id), c_.name), type);
     }
 
     // Removing or resetting the device changes the connections it takes part in: the user
@@ -530,7 +531,7 @@ private:
         if (!plan_.FindItemByCompId(c_.id, &item)) return;
         const QRect icon = plan_.ItemIconRect(item);
         PlanRect rect{icon.left(), icon.top(), icon.right() + 1, icon.bottom() + 1};
-        if (Modes().zoom50) ZoomRectToFull(rect);
+        if (Modes(doc_.State()).zoom50) ZoomRectToFull(rect);
         doc_.copyBuffer =
             CZinkoDoc::CopyBuffer{{c_.id}, {rect.left, rect.top}, rect.Width(), rect.Height()};
     }
@@ -564,7 +565,8 @@ private:
             return dialog.DoModal() == IDOK ? dialog.channel : -1;
         }
         if (c_.type == devicetypes::kRoomController && c_.raumcontroller.sendMode != 0) {
-            ShowMessage(shell_text::kNoAllowedChannel, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(UiOf(doc_.Services()), shell_text::kNoAllowedChannel,
+                        MB_OK | MB_ICONINFORMATION);
             return -1;
         }
         return 0;
@@ -591,7 +593,7 @@ private:
     // is connected last, with the user's behaviour back in force, so a behaviour the user picks
     // when that connection fails is the one that holds afterwards.
     void ConnectChosen(int channel, const std::vector<CComp*>& actuators) {
-        Settings& settings = CurrentSettings();
+        Settings& settings = SettingsOf(doc_.Services());
         const int userMode = settings.GetInt("conmode", 0);
         for (std::size_t i = actuators.size(); i-- > 0;) {
             settings.SetInt("conmode", i == 0 ? userMode : 2);
@@ -599,7 +601,8 @@ private:
             int receiverChannel = 0;
             CComp& actuator = *actuators[i];
             if (plan_.ConnectPair(c_, senderChannel, actuator, receiverChannel) < 0) {
-                ShowMessage(mt::kConnectFailed, MB_OK | MB_ICONWARNING, c_.name, actuator.name);
+                ShowMessage(UiOf(doc_.Services()), mt::kConnectFailed, MB_OK | MB_ICONWARNING,
+                            c_.name, actuator.name);
             }
         }
     }
@@ -608,21 +611,21 @@ private:
         if (c_.aux27 == 0) {
             c_.SetAux27(1);
             c_.pendingMask |= loadblocks::kParameters;
-            ShowMessage(mt::kRoutingEnabled, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(UiOf(doc_.Services()), mt::kRoutingEnabled, MB_OK | MB_ICONINFORMATION);
             Snapshot();
             return;
         }
         if (!c_.routingEntries.empty()) {
             const std::string text = Format(LoadString(mt::kRoutingChangeHead), c_.name) +
                                      LoadString(device_text::kDeleteRouter);
-            if (CurrentUi().MessageBox(mt::kRoutingChangeHead, text, MB_YESNO | MB_ICONQUESTION) !=
-                IDYES)
+            if (UiOf(doc_.Services())
+                    .MessageBox(mt::kRoutingChangeHead, text, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return;
         }
         c_.SetAux27(0);
         c_.pendingMask |= loadblocks::kParameters;
         RecalcConnectionsVia(doc_, &c_, 0);
-        ShowMessage(mt::kRoutingDisabled, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(doc_.Services()), mt::kRoutingDisabled, MB_OK | MB_ICONINFORMATION);
         Snapshot();
     }
 
@@ -692,10 +695,12 @@ private:
 
     void ShowLines(int filter) {
         for (const auto& comp : doc_.comps) comp->UpdateIconIndex();
-        Plan().viewFilter = filter;
-        Plan().highlighted = &c_;
-        Modes().connection = false;
-        Modes().groupFrame = false;
+        PlanState& plan = Plan(doc_.State());
+        plan.viewFilter = filter;
+        plan.highlighted = &c_;
+        PlanModes& modes = Modes(doc_.State());
+        modes.connection = false;
+        modes.groupFrame = false;
         plan_.UpdateAllViews();
     }
 
@@ -721,10 +726,10 @@ private:
             MarkAndLoad(loadblocks::kClock, true);
             return;
         }
-        const WaitCursor wait;
+        const WaitCursor wait(UiOf(doc_.Services()));
         const bool sent = SendAndAwait([&] { return c_.SendTime(entry.time); }) &&
                           SendAndAwait([&] { return c_.SendDate(entry.date); });
-        ShowMessage(sent ? mt::kTimeDateSent : mt::kTimeDateFailed,
+        ShowMessage(UiOf(doc_.Services()), sent ? mt::kTimeDateSent : mt::kTimeDateFailed,
                     MB_OK | (sent ? MB_ICONINFORMATION : MB_ICONERROR));
     }
 
@@ -755,7 +760,7 @@ private:
 void CPlanListCtrl::BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gatewayOpen) const {
     if (!doc_) return;
     DeviceMenuBuilder(menu, comp, *doc_, *this).Build();
-    GreyRefusedEntries(*menu.Menu(), CommandMenu::Device, gatewayOpen);
+    GreyRefusedEntries(*menu.Menu(), CommandMenu::Device, doc_->Services(), gatewayOpen);
 }
 
 // Each command marks the project modified itself where it changed it: a window's untouched OK,
@@ -806,14 +811,15 @@ std::array<CComp*, 5> GroupRepresentatives(const std::vector<CComp*>& selection,
 bool CPlanListCtrl::EditGroupFunctions(CComp& sensor, int channel,
                                        const std::vector<CComp*>* selection) {
     if (!doc_) return false;
-    PlanModes& modes = Modes();
+    PlanModes& modes = Modes(StateOfPlan());
     const bool selectionModeBefore = modes.selection;
     modes.selection = true;
     if (selection) selection_ = *selection;
     const std::array<CComp*, 5> found = GroupRepresentatives(selection_, sensor, channel);
     bool changed = false;
     if (std::none_of(found.begin(), found.end(), [](const CComp* c) { return c != nullptr; })) {
-        ShowMessage(shell_text::kNoValidActuator, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(ServicesOfPlan()), shell_text::kNoValidActuator,
+                    MB_OK | MB_ICONINFORMATION);
     } else {
         for (CComp* actuator : found) {
             if (!actuator) continue;

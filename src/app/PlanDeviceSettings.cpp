@@ -105,7 +105,7 @@ std::string RoomManagerSheetKey(const CComp& comp, const ds::SheetPlan& plan) {
 void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
                                      const ds::FollowUp& followUp) {
     if (!HasSheetPages(plan)) {
-        ShowDialogNotAvailable();
+        ShowDialogNotAvailable(UiOf(ServicesOfPlan()));
         return;
     }
     QString versionCheckText;
@@ -132,7 +132,7 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         };
         std::unique_ptr<PropertyPage> made = MakeDevicePage(page.resource, request);
         if (!made) {
-            ShowDialogNotAvailable();
+            ShowDialogNotAvailable(UiOf(ServicesOfPlan()));
             return;
         }
         sheet.AddPage(made.release());

@@ -55,8 +55,8 @@ QPoint CPlanListCtrl::GetConnectionPoint(const CComp& comp, bool centre, int cha
     for (int i = 0; i < ItemCount(); ++i) {
         if (ItemComp(i) != &comp) continue;
         const QPoint at = ItemPosition(i);
-        return ToQPoint(
-            ConnectionPoint(PlanPoint{at.x(), at.y()}, Modes().zoom50, centre, comp, channel));
+        return ToQPoint(ConnectionPoint(PlanPoint{at.x(), at.y()}, Modes(StateOfPlan()).zoom50,
+                                        centre, comp, channel));
     }
     return {};
 }
@@ -66,9 +66,10 @@ PlanScene CPlanListCtrl::Scene() const {
     items.reserve(items_.size());
     for (const Item& item : items_)
         items.push_back({item.comp, PlanPoint{item.position.x(), item.position.y()}});
-    PlanScene scene(std::move(items), Modes().zoom50);
-    scene.highlighted = Plan().highlighted;
-    scene.selectionMode = Modes().selection;
+    const PlanModes& modes = Modes(StateOfPlan());
+    PlanScene scene(std::move(items), modes.zoom50);
+    scene.highlighted = Plan(StateOfPlan()).highlighted;
+    scene.selectionMode = modes.selection;
     scene.isSelected = [this](const CComp& comp) { return IsInSelection(&comp); };
     const ReceptionThresholds& thresholds = CurrentReceptionThresholds();
     scene.t1 = thresholds.usable;
@@ -81,7 +82,7 @@ PlanScene CPlanListCtrl::Scene() const {
 // clang-format off
 void CPlanListCtrl::DrawLines(QPainter& p) {
     if (!doc_) return;
-    switch (Plan().viewFilter) {
+    switch (Plan(StateOfPlan()).viewFilter) {
         case kFilterAllConnections: DrawConnections(p, false); break;
         case kFilterUncomputed: DrawConnections(p, true); break;
         case kFilterGoodRoutes: DrawRoutingPaths(p, false); break;
@@ -108,7 +109,7 @@ void CPlanListCtrl::DrawReception(QPainter& p, bool all) const {
 
 // Only while a connection was chosen with "Routing zeigen".
 void CPlanListCtrl::DrawConnectionRoute(QPainter& p) {
-    const CConnection* shown = Plan().viewFilterObject.get();
+    const CConnection* shown = Plan(StateOfPlan()).viewFilterObject.get();
     if (!shown) return;
     std::vector<CComp*> repeaters;
     DrawLineSet(p, CollectConnectionRoute(Scene(), *shown, &repeaters));
@@ -116,7 +117,7 @@ void CPlanListCtrl::DrawConnectionRoute(QPainter& p) {
 }
 
 void CPlanListCtrl::DrawLineSet(QPainter& p, const std::vector<PlanLine>& lines) const {
-    const bool half = Modes().zoom50;
+    const bool half = Modes(StateOfPlan()).zoom50;
     // Only lines that cross the part being painted cost a drawing call.
     const QRect clip = p.clipBoundingRect().toAlignedRect();
     p.save();
@@ -173,7 +174,7 @@ int CPlanListCtrl::ChooseLine(const std::vector<const PlanLine*>& hits, bool seg
 int CPlanListCtrl::DrawConnections(QPoint at, int* item, int* entry) {
     if (!doc_) return 0;
     const std::vector<PlanLine> lines =
-        CollectConnectionLines(Scene(), Plan().viewFilter == kFilterUncomputed);
+        CollectConnectionLines(Scene(), Plan(StateOfPlan()).viewFilter == kFilterUncomputed);
     std::vector<const PlanLine*> hits;
     for (const PlanLine* line : LinesAt(lines, PlanPoint{at.x(), at.y()})) {
         // Only connections count: no lines to unrecognised targets, none from such senders.

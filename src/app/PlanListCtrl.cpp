@@ -130,6 +130,14 @@ CPlanListCtrl::CPlanListCtrl(CZinkoView* view) : QWidget(view), view_(view) {
 
 CPlanListCtrl::~CPlanListCtrl() = default;
 
+ProgramServices& CPlanListCtrl::ServicesOfPlan() const {
+    return view_->Services();
+}
+
+ProgramState& CPlanListCtrl::StateOfPlan() const {
+    return ServicesOfPlan().State();
+}
+
 // --- items --------------------------------------------------------------------------------------
 
 CComp* CPlanListCtrl::ItemComp(int item) const {
@@ -138,15 +146,15 @@ CComp* CPlanListCtrl::ItemComp(int item) const {
 
 QFont CPlanListCtrl::LabelFont() const {
     if (!doc_) return font();
-    return PlanQFont(Modes().zoom50 ? doc_->smallFont : doc_->mainFont);
+    return PlanQFont(Modes(StateOfPlan()).zoom50 ? doc_->smallFont : doc_->mainFont);
 }
 
 int CPlanListCtrl::IconSize() const {
-    return Modes().zoom50 ? kSmallIconSize : kLargeIconSize;
+    return Modes(StateOfPlan()).zoom50 ? kSmallIconSize : kLargeIconSize;
 }
 
 int CPlanListCtrl::MaxLabelWidth() const {
-    return Modes().zoom50 ? kMaxLabelWidthHalf : kMaxLabelWidthFull;
+    return Modes(StateOfPlan()).zoom50 ? kMaxLabelWidthHalf : kMaxLabelWidthFull;
 }
 
 int CPlanListCtrl::LabelWidth(const CComp& comp) const {
@@ -156,7 +164,7 @@ int CPlanListCtrl::LabelWidth(const CComp& comp) const {
 
 QPoint CPlanListCtrl::ShownPosition(const CComp& comp) const {
     QPoint shown(comp.x, comp.y);
-    if (Modes().zoom50) shown = QPoint((comp.x + 8) / 2, (comp.y + 8) / 2);
+    if (Modes(StateOfPlan()).zoom50) shown = QPoint((comp.x + 8) / 2, (comp.y + 8) / 2);
     const int overhang = std::max(0, LabelWidth(comp) - IconSize());
     shown.setX(std::max(shown.x(), kEdgeMargin + overhang / 2));
     shown.setY(std::max(shown.y(), 2));
@@ -201,7 +209,7 @@ void CPlanListCtrl::ForgetComp(const CComp& comp) {
     AbandonDrag();
     EndConnectGesture();
     route_.RemoveSegmentsAt(&comp);
-    PlanState& plan = Plan();
+    PlanState& plan = Plan(StateOfPlan());
     if (plan.highlighted == &comp) plan.highlighted = nullptr;
     const CConnection* shown = plan.viewFilterObject.get();
     if (shown && (shown->partner == &comp || shown->owner == &comp)) ForgetShownRoute();
@@ -224,13 +232,13 @@ void CPlanListCtrl::ForgetAllComps() {
     tracking_ = Tracking::None;
     trackedFrame_ = nullptr;
     route_.Clear();
-    Plan().highlighted = nullptr;
+    Plan(StateOfPlan()).highlighted = nullptr;
     ForgetShownRoute();
     emit selectionChanged();
 }
 
 void CPlanListCtrl::ForgetShownRoute() {
-    PlanState& plan = Plan();
+    PlanState& plan = Plan(StateOfPlan());
     plan.viewFilterObject.reset();
     if (plan.viewFilter == kFilterOneRoute) plan.viewFilter = kFilterAllConnections;
 }
@@ -298,7 +306,7 @@ int CPlanListCtrl::HitTest(QPoint point, bool* onLabel) const {
 }
 
 void CPlanListCtrl::ApplyZoom() {
-    const bool half = Modes().zoom50;
+    const bool half = Modes(StateOfPlan()).zoom50;
     setFixedSize(half ? kPlanWidth / 2 : kPlanWidth, half ? kPlanHeight / 2 : kPlanHeight);
     for (Item& item : items_) item.position = ShownPosition(*item.comp);
     update();
@@ -343,7 +351,7 @@ bool CPlanListCtrl::IsInSelection(const CComp* comp) const {
 }
 
 bool CPlanListCtrl::InSelectionMode() const {
-    return Modes().selection;
+    return Modes(StateOfPlan()).selection;
 }
 
 void CPlanListCtrl::SetMultipleSelection(bool multiple) {
@@ -354,7 +362,7 @@ void CPlanListCtrl::SetMultipleSelection(bool multiple) {
 // there is none.
 void CPlanListCtrl::SyncSelection() {
     selection_.clear();
-    if (Modes().selection) {
+    if (Modes(StateOfPlan()).selection) {
         for (const Item& item : items_) {
             if (item.selected) selection_.push_back(item.comp);
         }
@@ -386,13 +394,14 @@ void CPlanListCtrl::paintEvent(QPaintEvent* event) {
     DrawItems(p, event->rect());
     if (paintLines) paintLines(p);
     if (doc_ && doc_->planPicture.IsEditing(doc_->showPicture != 0)) {
-        DrawTracker(p, tracking_ == Tracking::Picture
-                           ? trackRect_
-                           : ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50)));
+        DrawTracker(
+            p, tracking_ == Tracking::Picture
+                   ? trackRect_
+                   : ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes(StateOfPlan()).zoom50)));
     }
     DrawGesturePath(p);
     DrawFrames(p);
-    if (Modes().manualRouting) DrawManualRoute(p);
+    if (Modes(StateOfPlan()).manualRouting) DrawManualRoute(p);
     if (band_) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
         QColor fill = palette().color(QPalette::Highlight);
@@ -413,7 +422,7 @@ void CPlanListCtrl::DrawPicture(QPainter& p) const {
     // again after every update of the views, which follows every change of the picture.
     if (!pictureImage_) pictureImage_ = PictureImage(*doc_->planPicture.bitmap);
     if (pictureImage_->isNull()) return;
-    const QRect target = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
+    const QRect target = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes(StateOfPlan()).zoom50));
     p.drawImage(target, *pictureImage_);
 }
 
@@ -429,7 +438,8 @@ void CPlanListCtrl::DrawItem(QPainter& p, int item) const {
     const QPoint at = ItemPosition(item);
     const QPixmap icon = DeviceIconPixmap(DeviceIconIndex(comp), IconSize(), comp.planned != 0);
     p.drawPixmap(at, icon);
-    if ((Modes().connection || Modes().manualRouting) && comp.GetUsedChannelCount() == 2)
+    const PlanModes& modes = Modes(StateOfPlan());
+    if ((modes.connection || modes.manualRouting) && comp.GetUsedChannelCount() == 2)
         DrawChannelHalves(p, item);
     if (selected) {
         QColor tint = palette().color(QPalette::Highlight);
@@ -469,7 +479,7 @@ void CPlanListCtrl::DrawChannelHalves(QPainter& p, int item) const {
 
 void CPlanListCtrl::DrawFrames(QPainter& p) const {
     if (!doc_) return;
-    const bool half = Modes().zoom50;
+    const bool half = Modes(StateOfPlan()).zoom50;
     auto draw = [&](CGroupFrame& frame) {
         frame.FollowPlanZoom(half);
         const QFont caption = PlanQFont(frame.CaptionFontFor(half));
@@ -541,7 +551,7 @@ bool CPlanListCtrl::IsItemEditable(int item) const {
 // The picture's or a selected frame's tracker under the point starts a move or resize.
 bool CPlanListCtrl::PressOnTracker(QPoint point) {
     if (doc_->planPicture.IsEditing(doc_->showPicture != 0)) {
-        const QRect r = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
+        const QRect r = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes(StateOfPlan()).zoom50));
         if (IsOnTracker(r, point)) {
             tracking_ = Tracking::Picture;
             trackHandle_ = TrackerHandleAt(r, point);
@@ -553,7 +563,7 @@ bool CPlanListCtrl::PressOnTracker(QPoint point) {
     if (!doc_->showFrames) return false;
     for (const auto& frame : doc_->frames) {
         if (!frame->selected) continue;
-        frame->FollowPlanZoom(Modes().zoom50);
+        frame->FollowPlanZoom(Modes(StateOfPlan()).zoom50);
         const QRect r = ToQRect(frame->tracker.rect);
         if (IsOnTracker(r, point)) {
             tracking_ = Tracking::Frame;
@@ -570,13 +580,13 @@ bool CPlanListCtrl::PressOnTracker(QPoint point) {
 std::optional<Qt::CursorShape> CPlanListCtrl::TrackerCursorAt(QPoint point) const {
     if (!doc_) return std::nullopt;
     if (doc_->planPicture.IsEditing(doc_->showPicture != 0)) {
-        const QRect r = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
+        const QRect r = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes(StateOfPlan()).zoom50));
         if (IsOnTracker(r, point)) return TrackerCursor(TrackerHandleAt(r, point));
     }
     if (!doc_->showFrames) return std::nullopt;
     for (const auto& frame : doc_->frames) {
         if (!frame->selected) continue;
-        const QRect r = ToQRect(frame->tracker.RectAtZoom(Modes().zoom50));
+        const QRect r = ToQRect(frame->tracker.RectAtZoom(Modes(StateOfPlan()).zoom50));
         if (IsOnTracker(r, point)) return TrackerCursor(TrackerHandleAt(r, point));
     }
     return std::nullopt;
@@ -645,7 +655,7 @@ void CPlanListCtrl::mousePressEvent(QMouseEvent* event) {
         return;
     }
     TakeLabelEdit();
-    const PlanModes& modes = Modes();
+    const PlanModes& modes = Modes(StateOfPlan());
     bool onLabel = false;
     const int item = HitTest(point, &onLabel);
     labelCandidate_ = -1;
@@ -678,7 +688,7 @@ void CPlanListCtrl::mousePressEvent(QMouseEvent* event) {
 
 void CPlanListCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    const PlanModes& modes = Modes();
+    const PlanModes& modes = Modes(StateOfPlan());
     const bool held = event->buttons() & Qt::LeftButton;
     if (modes.connection || modes.groupFrame || modes.manualRouting || placing_) {
         setCursor(Qt::CrossCursor);
@@ -767,7 +777,7 @@ void CPlanListCtrl::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (view_) view_->StopAutoScroll();
     const int item = HitTest(point);
-    const PlanModes& modes = Modes();
+    const PlanModes& modes = Modes(StateOfPlan());
     pendingMultiDrag_ = -1;
     if (tracking_ != Tracking::None) {
         FinishTracker();
@@ -797,7 +807,7 @@ void CPlanListCtrl::mouseReleaseEvent(QMouseEvent* event) {
 
 void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
     // The 50 % zoom keeps the notes hidden on its own.
-    if (doc_->showNotes && !Modes().zoom50) doc_->ShowNotes(true);
+    if (doc_->showNotes && !Modes(StateOfPlan()).zoom50) doc_->ShowNotes(true);
     CComp* a = ItemComp(connectSource_);
     CComp* b = ItemComp(item);
     if (a && b && a != b) {
@@ -809,9 +819,10 @@ void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
             if (connectDevices) connectDevices(*a, sourceRightHalf_, *b, bRight);
             PushUndoSnapshot(false);
         } else {
-            CurrentUi().Beep(MB_ICONWARNING);
-            CurrentUi().Beep(MB_ICONWARNING);
-            ShowMessage(shell_text::kInvalidConnection, MB_OK | MB_ICONWARNING);
+            UiOf(ServicesOfPlan()).Beep(MB_ICONWARNING);
+            UiOf(ServicesOfPlan()).Beep(MB_ICONWARNING);
+            ShowMessage(UiOf(ServicesOfPlan()), shell_text::kInvalidConnection,
+                        MB_OK | MB_ICONWARNING);
         }
     }
     UpdateAllViews();
@@ -822,7 +833,7 @@ void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
 void CPlanListCtrl::DropSingle(QPoint point) {
     CComp* comp = ItemComp(dragItem_);
     doc_->SetModifiedFlag();
-    const bool half = Modes().zoom50;
+    const bool half = Modes(StateOfPlan()).zoom50;
     // Worked out at full size: at the 50 % zoom the point and the item's extent are scaled up.
     const QPoint full = half ? point * 2 - QPoint(8, 8) : point;
     const int scale = half ? 2 : 1;
@@ -851,7 +862,7 @@ void CPlanListCtrl::DropSingle(QPoint point) {
 // The selection moves as a whole by the drag's distance, kept inside the plan.
 void CPlanListCtrl::DropSelection(QPoint point) {
     doc_->SetModifiedFlag();
-    const bool half = Modes().zoom50;
+    const bool half = Modes(StateOfPlan()).zoom50;
     const int scale = half ? 2 : 1;
     QRect bounds;
     for (int i = 0; i < ItemCount(); ++i) {
@@ -889,7 +900,7 @@ void CPlanListCtrl::FinishTracker() {
     }
     if (picture) {
         CPlanTracker& tracker = doc_->planPicture.tracker;
-        tracker.SetZoom(Modes().zoom50);
+        tracker.SetZoom(Modes(StateOfPlan()).zoom50);
         tracker.rect = ToPlanRect(placed);
     } else {
         frame->tracker.rect = ToPlanRect(placed);
@@ -930,7 +941,7 @@ void CPlanListCtrl::FinishGroupFrame() {
     for (const auto& frame : doc_->frames) frame->selected = 0;
     r = KeepRectVisible(r);
     PlanRect rect = ToPlanRect(r);
-    if (Modes().zoom50) ZoomRectToFull(rect);
+    if (Modes(StateOfPlan()).zoom50) ZoomRectToFull(rect);
     CNameDlg name(this);
     name.text = "Gruppe";
     if (name.DoModal() == IDOK && !name.text.empty()) {
@@ -956,8 +967,9 @@ void CPlanListCtrl::FinishRubberBand() {
 // The dragged devices: the selection in selection mode, else the one dragged.
 bool CPlanListCtrl::DropOnTarget(QPoint globalPoint) {
     if (!dropTarget) return false;
-    std::vector<CComp*> dragged = Modes().selection ? selection_ : std::vector<CComp*>{};
-    if (!Modes().selection && GetDragComp()) dragged.push_back(GetDragComp());
+    const bool selecting = Modes(StateOfPlan()).selection;
+    std::vector<CComp*> dragged = selecting ? selection_ : std::vector<CComp*>{};
+    if (!selecting && GetDragComp()) dragged.push_back(GetDragComp());
     const bool taken = dropTarget->Drop(globalPoint, dragged);
     dropTarget->DragEnd();
     return taken;
@@ -985,7 +997,9 @@ void CPlanListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     labelCandidate_ = -1;
     // The double click switches as the device menu's "Ein" does: not while a pick waits or a
     // transfer owns the gateway.
-    if (!SituationAllows(CommandMenu::Device, {"Ein"}, CurrentCommandContext(doc_))) return;
+    if (!SituationAllows(CommandMenu::Device, {"Ein"},
+                         CurrentCommandContext(doc_->Services(), doc_)))
+        return;
     doc_->SendSwitchCommand(*ItemComp(item), switch_telegram::kToggleEvent, 0, 0,
                             switch_telegram::kAnswerWait);
 }
@@ -997,12 +1011,15 @@ void CPlanListCtrl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // ENTER and ESC of manual routing mode are the plan's alone.
-    if (Modes().manualRouting && !event->isAutoRepeat() && ManualRoutingKey(event->key())) return;
+    if (Modes(StateOfPlan()).manualRouting && !event->isAutoRepeat() &&
+        ManualRoutingKey(event->key()))
+        return;
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) EscapeKey();
     if (event->key() == Qt::Key_F2) {
         for (int i = 0; i < ItemCount(); ++i) {
             if (IsItemSelected(i)) {
-                if (IsItemEditable(i) && !Modes().selection && !Modes().groupFrame) EditLabel(i);
+                const PlanModes& modes = Modes(StateOfPlan());
+                if (IsItemEditable(i) && !modes.selection && !modes.groupFrame) EditLabel(i);
                 return;
             }
         }
@@ -1047,9 +1064,11 @@ void CPlanListCtrl::EditLabel(int item) {
     CComp* comp = ItemComp(item);
     if (!comp || labelEdit_) return;
     savedLabel_ = QStr(comp->GetName());
-    if (Modes().selection || Modes().groupFrame || !IsItemEditable(item)) return;
+    const PlanModes& modes = Modes(StateOfPlan());
+    if (modes.selection || modes.groupFrame || !IsItemEditable(item)) return;
     // F2 and the slow click rename as "Umbenennen..." does, and wait as it waits.
-    if (!SituationAllows(CommandMenu::Device, {"Umbenennen..."}, CurrentCommandContext(doc_))) {
+    if (!SituationAllows(CommandMenu::Device, {"Umbenennen..."},
+                         CurrentCommandContext(doc_->Services(), doc_))) {
         return;
     }
     labelItem_ = item;
@@ -1098,7 +1117,8 @@ bool CPlanListCtrl::TakeLabelEditOrKeepRefused() {
 
 void CPlanListCtrl::TellLabelTooLong() {
     const QScopedValueRollback telling(tellingLabelRefused_, true);
-    ShowMessage(shell_text::kNameTooLong, MB_OK | MB_ICONWARNING, kMaxLabelChars);
+    ShowMessage(UiOf(ServicesOfPlan()), shell_text::kNameTooLong, MB_OK | MB_ICONWARNING,
+                kMaxLabelChars);
 }
 
 bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
@@ -1138,7 +1158,7 @@ void CPlanListCtrl::EnsureLabelRoom(int item) {
     if (label.left() < 0) entry.position.rx() -= label.left();
     if (label.right() >= width()) entry.position.rx() -= label.right() - width() + 1;
     const QPoint shown = entry.position;
-    comp->x = Modes().zoom50 ? shown.x() * 2 - 8 : shown.x();
+    comp->x = Modes(StateOfPlan()).zoom50 ? shown.x() * 2 - 8 : shown.x();
 }
 
 // --- placement pick -----------------------------------------------------------------------------

@@ -31,6 +31,8 @@ class CZinkoView;
 class PopupMenu;
 class QLineEdit;
 class WindowCommit;
+struct ProgramServices;
+struct ProgramState;
 struct WindowReach;
 enum class DialogEnd;
 namespace devicesettings {
@@ -66,6 +68,9 @@ public:
 
     void SetDocument(CZinkoDoc* doc) { doc_ = doc; }
     CZinkoDoc* Document() const { return doc_; }
+    // The set the plan runs under: its document's, or its view's before it has one.
+    ProgramServices& ServicesOfPlan() const;
+    ProgramState& StateOfPlan() const;
 
     // --- items ---
     bool AddComp(CComp* comp);

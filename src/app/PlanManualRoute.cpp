@@ -50,7 +50,7 @@ int CPlanListCtrl::DrawManualRoute(QPoint at) {
 // --- right button and keys ----------------------------------------------------------------------
 
 bool CPlanListCtrl::RightButtonDown(QPoint point) {
-    const PlanModes& modes = Modes();
+    const PlanModes& modes = Modes(StateOfPlan());
     if (dragItem_ >= 0) {
         CancelDrag();
         UpdateAllViews();
@@ -110,7 +110,7 @@ void CPlanListCtrl::LeaveManualRouting() {
         leaveManualRouting();
         return;
     }
-    SetManualRoutingFlag(false);
+    SetManualRoutingFlag(StateOfPlan(), false);
     ClearRouteSegments();
     UpdateAllViews();
 }

@@ -70,11 +70,11 @@ bool IsEnabledRouter(const CComp& comp) {
 // --- the right button away from the icons ----------------------------------------------------
 
 void CPlanListCtrl::ShowPlanMenus(QPoint point) {
-    const int filter = Plan().viewFilter;
+    const int filter = Plan(StateOfPlan()).viewFilter;
     bool hit = false;
     if (filter == kFilterAllConnections || filter == kFilterUncomputed)
         hit = ShowConnectionMenu(point);
-    if (!hit && Modes().routerDisplay) hit = ShowRouteMenu(point);
+    if (!hit && Modes(StateOfPlan()).routerDisplay) hit = ShowRouteMenu(point);
     if (!hit) ShowBackgroundMenu(point);
 }
 
@@ -104,7 +104,8 @@ bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
         menu.AddSeparator();
         menu.Add(kShowRoute, "Routing zeigen");
     }
-    GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanConnection, doc_->IsGatewayConnected());
+    GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanConnection, doc_->Services(),
+                       doc_->IsGatewayConnected());
     switch (menu.Track(mapToGlobal(point))) {
         case kDeleteConnection:
             if (DeletePlanConnection(*doc_, *sensor, channel, *actuator, dataPoint)) {
@@ -113,15 +114,16 @@ bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
             }
             break;
         case kRecalcConnection:
-            if (manual &&
-                ShowMessage(text::kRecalcManualConnection, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (manual && ShowMessage(UiOf(ServicesOfPlan()), text::kRecalcManualConnection,
+                                      MB_YESNO | MB_ICONQUESTION) != IDYES)
                 break;
             RecalcConnection(*sensor, channel, *actuator, dataPoint);
             PushUndoSnapshot(false);
             break;
         case kShowRoute:
-            Plan().viewFilterObject = std::make_shared<CConnection>(actuator, 0, entry, *doc_);
-            Plan().viewFilter = kFilterOneRoute;
+            Plan(StateOfPlan()).viewFilterObject =
+                std::make_shared<CConnection>(actuator, 0, entry, *doc_);
+            Plan(StateOfPlan()).viewFilter = kFilterOneRoute;
             UpdateAllViews();
             break;
         default:
@@ -131,7 +133,7 @@ bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
 }
 
 bool CPlanListCtrl::ShowRouteMenu(QPoint point) {
-    const bool selecting = Modes().selection;
+    const bool selecting = Modes(StateOfPlan()).selection;
     std::vector<CConnection> pairs;  // partner and owner: the two routers
     for (int i = 0; i < ItemCount(); ++i) {
         CComp* a = ItemComp(i);
@@ -161,10 +163,11 @@ bool CPlanListCtrl::ShowRouteMenu(QPoint point) {
     constexpr int kDisconnect = 1;
     PopupMenu menu;
     menu.Add(kDisconnect, "Router trennen");
-    GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanRoute, doc_->IsGatewayConnected());
+    GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanRoute, doc_->Services(),
+                       doc_->IsGatewayConnected());
     if (menu.Track(mapToGlobal(point)) != kDisconnect) return true;
-    if (ShowMessage(text::kDisconnectRouters, MB_YESNO | MB_ICONQUESTION, a.GetName(),
-                    b.GetName()) != IDYES)
+    if (ShowMessage(UiOf(ServicesOfPlan()), text::kDisconnectRouters, MB_YESNO | MB_ICONQUESTION,
+                    a.GetName(), b.GetName()) != IDYES)
         return true;
     a.UpdateNeighbourRssi(b.id, kUnreachable);
     b.UpdateNeighbourRssi(a.id, kUnreachable);
@@ -176,7 +179,7 @@ bool CPlanListCtrl::ShowRouteMenu(QPoint point) {
 // --- the empty plan --------------------------------------------------------------------------
 
 void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
-    const PlanModes& modes = Modes();
+    const PlanModes& modes = Modes(StateOfPlan());
     CPlanPicture& picture = doc_->planPicture;
     const bool pictureLoaded = !picture.path.empty();
     const bool pictureShown = doc_->showPicture != 0;
@@ -217,7 +220,8 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
     menu->Add(kCreateNote, "Projekt-Notiz erstellen", !modes.zoom50);
     menu->Add(kShowNotes, "Projekt-Notizen anzeigen", !doc_->notes.empty() && !modes.zoom50,
               doc_->showNotes != 0);
-    GreyRefusedEntries(*menu->Menu(), CommandMenu::PlanBackground, doc_->IsGatewayConnected());
+    GreyRefusedEntries(*menu->Menu(), CommandMenu::PlanBackground, doc_->Services(),
+                       doc_->IsGatewayConnected());
 
     const int chosen = menu->Track(mapToGlobal(point));
     DestroyMenuTree(std::move(menu));
@@ -326,7 +330,7 @@ void CPlanListCtrl::CreateNoteAt(QPoint point) {
     constexpr int kNoteWidth = 180, kNoteHeight = 100;
     // The plan may have gone to 50 % while the user picked the place: the note keeps its place at
     // full size, and shows once the plan is back at 100 %.
-    const bool half = Modes().zoom50;
+    const bool half = Modes(StateOfPlan()).zoom50;
     int left = 0, top = 0;
     if (half) {
         left = point.x() * 2 - 8;
@@ -341,7 +345,7 @@ void CPlanListCtrl::CreateNoteAt(QPoint point) {
     doc_->notes.push_back(std::move(note));
     if (half) {
         doc_->showNotes = 1;
-        Plan().notesVisibleBeforeZoom = true;
+        Plan(StateOfPlan()).notesVisibleBeforeZoom = true;
     } else {
         doc_->ShowNotes(true);
     }
@@ -357,7 +361,7 @@ void CPlanListCtrl::EscapeKey() {
         UpdateAllViews();
         return;
     }
-    PlanState& plan = Plan();
+    PlanState& plan = Plan(StateOfPlan());
     const bool routeShown = plan.viewFilter == kFilterOneRoute && plan.viewFilterObject;
     const bool highlight = plan.highlighted && (plan.viewFilter == kFilterAllConnections ||
                                                 plan.viewFilter == kFilterReception);
@@ -383,7 +387,7 @@ void CPlanListCtrl::ScrollToItems() {
 
 void CPlanListCtrl::FollowAutoScroll(QPoint delta) {
     if (delta.isNull()) return;
-    if (Modes().connection && connectSource_ >= 0 && !path_.empty()) {
+    if (Modes(StateOfPlan()).connection && connectSource_ >= 0 && !path_.empty()) {
         path_.back() += delta;
     } else if (dragItem_ >= 0) {
         dragPoint_ += delta;

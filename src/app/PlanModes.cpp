@@ -17,16 +17,17 @@ PlanState& Plan(ProgramState& state) {
     return AppStateOf(state).plan;
 }
 
-void ResetPlanState() {
-    const bool zoom = Plan().zoomRemembered;
-    const bool notes = Plan().notesVisibleBeforeZoom;
-    Plan() = PlanState{};
+void ResetPlanState(ProgramState& state) {
+    PlanState& plan = Plan(state);
+    const bool zoom = plan.zoomRemembered;
+    const bool notes = plan.notesVisibleBeforeZoom;
+    plan = PlanState{};
     // The zoom is a mode of the program, not of the project: what it remembered stays.
-    Plan().zoomRemembered = zoom;
-    Plan().notesVisibleBeforeZoom = notes;
+    plan.zoomRemembered = zoom;
+    plan.notesVisibleBeforeZoom = notes;
 }
 
-void SetManualRoutingFlag(bool on) {
-    Modes().manualRouting = on;
+void SetManualRoutingFlag(ProgramState& state, bool on) {
+    Modes(state).manualRouting = on;
     CComp::SetManualRoutingMode(on);
 }

@@ -52,7 +52,7 @@ struct PlanState {
 // The plan state of the project on show; reset for every new or opened project.
 PlanState& Plan();
 PlanState& Plan(ProgramState& state);
-void ResetPlanState();
+void ResetPlanState(ProgramState& state);
 
 // Sets manual routing mode in both places that keep it.
-void SetManualRoutingFlag(bool on);
+void SetManualRoutingFlag(ProgramState& state, bool on);

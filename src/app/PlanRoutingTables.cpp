@@ -15,7 +15,7 @@ void CPlanListCtrl::EditLinkQuality(CComp& comp) {
     CLinkQualityDlg dialog(window());
     dialog.doc = doc_;
     dialog.comp = &comp;
-    if (Modes().selection) dialog.selection = &selection_;
+    if (Modes(StateOfPlan()).selection) dialog.selection = &selection_;
     // The dialog writes the qualities of any pair of devices, both ways.
     WindowCommit commit(*doc_, WindowReach::WholeProject());
     if (dialog.DoModal() == IDOK && dialog.reverseDirection) MirrorNeighbourRssi(*doc_, comp);

@@ -69,7 +69,7 @@ bool CPlanListCtrl::HasSeveralSelectedItems() const {
 
 bool CPlanListCtrl::OpenSelectionMenu(CComp& clicked, QPoint point) {
     if (selection_.empty()) {
-        ShowMessage(text::kNothingSelected, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(ServicesOfPlan()), text::kNothingSelected, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return ShowSelectionMenu(clicked, point);
@@ -116,7 +116,8 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
     }
     // What needs the gateway is greyed without one: loading or measuring the group, and emptying
     // the devices' connections in the project without their resets, which would part them.
-    GreyRefusedEntries(*menu->Menu(), CommandMenu::Selection, doc_->IsGatewayConnected());
+    GreyRefusedEntries(*menu->Menu(), CommandMenu::Selection, doc_->Services(),
+                       doc_->IsGatewayConnected());
     const int chosen = menu->Track(mapToGlobal(point));
     DestroyMenuTree(std::move(menu));
 
@@ -127,8 +128,9 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
     switch (chosen & 0xFF) {
         case kReceptionOfDevice:
         case kReceptionOfGroup:
-            Plan().viewFilter = kFilterReception;
-            Plan().highlighted = (chosen & 0xFF) == kReceptionOfDevice ? &clicked : nullptr;
+            Plan(StateOfPlan()).viewFilter = kFilterReception;
+            Plan(StateOfPlan()).highlighted =
+                (chosen & 0xFF) == kReceptionOfDevice ? &clicked : nullptr;
             UpdateAllViews();
             return false;
         case kReceptionTable:
@@ -142,8 +144,8 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             break;
         case kReadReceptionWithinGroup:
             doc_->singleTarget = nullptr;
-            OperationState().kind = OperationKind::ReceptionQuality;
-            OperationState().phase = OperationPhase::None;
+            OperationState(StateOfPlan()).kind = OperationKind::ReceptionQuality;
+            OperationState(StateOfPlan()).phase = OperationPhase::None;
             doc_->deferredReadInRequest = 1;
             PushUndoSnapshot(false);
             break;
@@ -176,7 +178,9 @@ void CPlanListCtrl::AssignSelectionArea(int value) {
                                                     [](const CComp* a, const CComp* b) {
                                                         return b->IsInDifferentArea(a) == 1;
                                                     }) != selection_.end();
-    if (differ && ShowMessage(text::kAreasDiffer, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (differ && ShowMessage(UiOf(ServicesOfPlan()), text::kAreasDiffer,
+                              MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     for (CComp* comp : selection_) ApplyAreaCommand(*comp, value);
     PushUndoSnapshot(false);
     UpdateAllViews();
@@ -193,7 +197,7 @@ void CPlanListCtrl::CopySelection() {
     }
     PlanRect rect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
     if (bounds.isNull()) rect = {};
-    if (Modes().zoom50) ZoomRectToFull(rect);
+    if (Modes(StateOfPlan()).zoom50) ZoomRectToFull(rect);
     buffer.reference = {rect.left, rect.top};
     buffer.width = rect.Width();
     buffer.height = rect.Height();
@@ -204,7 +208,7 @@ bool CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
         std::any_of(selection_.begin(), selection_.end(),
                     [&](const CComp* c) { return c != &sensor && c->HasTargetTable(); });
     if (secondSensor) {
-        ShowMessage(text::kSeveralSensors, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(ServicesOfPlan()), text::kSeveralSensors, MB_OK | MB_ICONWARNING);
         setFocus();
         return false;
     }
@@ -235,7 +239,7 @@ bool CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
                                               return a->type != b->type;
                                           }) != selection_.end();
     if (mixed) {
-        ShowMessage(text::kMixedKinds, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(ServicesOfPlan()), text::kMixedKinds, MB_OK | MB_ICONWARNING);
         setFocus();
         return false;
     }
@@ -244,7 +248,7 @@ bool CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
     const bool groupKind = std::find(std::begin(kGroupDialogKinds), std::end(kGroupDialogKinds),
                                      kind) != std::end(kGroupDialogKinds);
     if (!groupKind || !rule) {
-        ShowMessage(text::kKindWithoutGroupDialog, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(ServicesOfPlan()), text::kKindWithoutGroupDialog, MB_OK | MB_ICONWARNING);
         return false;
     }
     return RunGroupWindow(clicked, *rule);
@@ -287,9 +291,9 @@ void CPlanListCtrl::RemoveSelection() {
     int answer = IDNO;
     constexpr unsigned kQuestion = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
     if (changedCase) {
-        answer = ShowMessage(text::kLoadBasicSettingsFirst, kQuestion);
+        answer = ShowMessage(UiOf(ServicesOfPlan()), text::kLoadBasicSettingsFirst, kQuestion);
     } else if (passwordCase) {
-        answer = ShowMessage(text::kDeletePasswordsFirst, kQuestion);
+        answer = ShowMessage(UiOf(ServicesOfPlan()), text::kDeletePasswordsFirst, kQuestion);
     }
     if (answer == IDCANCEL) return;
 

@@ -153,11 +153,12 @@ bool CRenameDeviceDlg::OnInitDialog() {
 namespace {
 
 // Why a telegram cannot go out: the gateway went away (named by its port), or none is connected.
-void TellWhyNoTelegramGoesOut() {
+void TellWhyNoTelegramGoesOut(CZinkoDoc& doc) {
+    Ui& ui = UiOf(doc.Services());
     if (IsGatewayLost()) {
-        ShowMessage(gateway_text::kConnectionLost, MB_OK | MB_ICONWARNING, LostGatewayPort());
+        ShowMessage(ui, gateway_text::kConnectionLost, MB_OK | MB_ICONWARNING, LostGatewayPort());
     } else {
-        ShowMessage(gateway_text::kNoConnection, MB_OK | MB_ICONWARNING, GatewayPortName());
+        ShowMessage(ui, gateway_text::kNoConnection, MB_OK | MB_ICONWARNING, GatewayPortName());
     }
 }
 
@@ -167,7 +168,7 @@ bool CRenameDeviceDlg::OnCommand(int id) {
     if (id == kButtonIdentify) {
         if (!doc_) return true;
         if (!doc_->IsGatewayConnected()) {
-            TellWhyNoTelegramGoesOut();
+            TellWhyNoTelegramGoesOut(*doc_);
         } else {
             doc_->SendSwitchCommand(comp_, switch_telegram::kToggleEvent, 0, 0,
                                     switch_telegram::kAnswerWait);

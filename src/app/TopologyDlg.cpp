@@ -358,7 +358,9 @@ void TopologyDlg::OnPaste() {
 }
 
 void TopologyDlg::OnImport() {
-    if (ShowMessage(topology_text::kImportQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    if (ShowMessage(UiOf(doc_.Services()), topology_text::kImportQuestion,
+                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
     FileDialogOptions options;
     options.toolkitDialog = true;
     const QString file = OpenFileName(this, "Öffnen", QString(), TopologyFilter(), options);

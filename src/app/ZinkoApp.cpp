@@ -88,7 +88,11 @@ bool TransferUnderWay(const CZinkoDoc& doc) {
 }  // namespace
 
 CZinkoApp* TheApp() {
-    return AppStateInForce().app;
+    return TheApp(State());
+}
+
+CZinkoApp* TheApp(ProgramState& state) {
+    return AppStateOf(state).app;
 }
 
 CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
@@ -99,7 +103,7 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
     services_ = ::Services();
     if (ownState_) services_.state = ownState_.get();
     servicesScope_.emplace(services_);
-    AppStateInForce().app = this;
+    AppStateOf(services_.State()).app = this;
     if (!ui_) {
         ownUi_ = std::make_unique<QtUi>();
         InstallDownloadProgressWindow(*ownUi_);
@@ -131,7 +135,7 @@ CZinkoApp::~CZinkoApp() {
     doc_.reset();
     frame_.reset();
     if (ownUi_) ownUi_->SetParentWindow(nullptr);
-    if (AppStateInForce().app == this) AppStateInForce().app = nullptr;
+    if (AppStateOf(services_.State()).app == this) AppStateOf(services_.State()).app = nullptr;
     // The one place the program's services end; the set in force before the program comes back.
     servicesScope_.reset();
 }
@@ -141,7 +145,8 @@ CZinkoApp::~CZinkoApp() {
 bool CZinkoApp::InitInstance(const QStringList& arguments) {
     // The file types are registered by the installation (desktop entry and MIME types).
     ReadSettings();
-    if (Program().firstStart) ShowMessage(shell_text::kWelcome, MB_OK);
+    if (Program(services_.State()).firstStart)
+        ShowMessage(UiOf(services_), shell_text::kWelcome, MB_OK);
     LoadRecentFiles();
     RegisterProgramDeviceDialogs();
     // The rename box and the other fields of the main window take only letters the file keeps.
@@ -203,12 +208,12 @@ void CZinkoApp::SearchGatewayAfterStart() {
 
 void CZinkoApp::ReadSettings() {
     const auto file = OpenSettingsFile();
-    ReadProgramSettings(*file, Program());
-    PublishProgramSettings(Program());
+    ReadProgramSettings(*file, Program(services_.State()));
+    PublishProgramSettings(SettingsOf(services_), Program(services_.State()));
 }
 
 void CZinkoApp::CreateDocumentTemplate() {
-    frame_ = std::make_unique<CMainFrame>(router_);
+    frame_ = std::make_unique<CMainFrame>(services_, router_);
     SetMainWindow(frame_.get());
     frame_->View()->refreshTitle = [this] { RefreshWindowTitle(); };
     if (ownUi_) {
@@ -229,7 +234,7 @@ void CZinkoApp::CreateDocumentTemplate() {
         services_.gatewayPortFactory = std::move(portFactory);
         doc_->gateway = MakeGatewayPort(*doc_);
         // The first start does not open the gateway.
-        gatewaySearchPending_ = doc_->gateway && !Program().firstStart;
+        gatewaySearchPending_ = doc_->gateway && !Program(services_.State()).firstStart;
     }
     frame_->View()->SetDocument(doc_.get());
     docCommands_ = std::make_unique<CDocCommands>(*doc_, *frame_);
@@ -242,7 +247,8 @@ void CZinkoApp::CreateDocumentTemplate() {
     router_.SetTarget(CommandRouter::App, this);
     // Every command of the menus, the toolbar and the shortcuts acts only where the situation
     // table lets it.
-    router_.SetGate([](int id) { return SituationAllows(id, CurrentCommandContext(nullptr)); });
+    router_.SetGate(
+        [this](int id) { return SituationAllows(id, CurrentCommandContext(services_, nullptr)); });
     frame_->canClose = [this] { return MayCloseMainWindow(); };
     frame_->onClosed = [this] { OnMainWindowClosed(); };
     frame_->openDroppedFiles = [this](const QStringList& files) {
@@ -264,7 +270,7 @@ void CZinkoApp::FillWindowServices() {
     services_.projectDialogs = projectDialogs_.get();
     services_.informationWindow = informationWindow_.get();
     services_.transferWindows = transferWindows_.get();
-    services_.planSelectionModeQuery = [] { return Modes().selection; };
+    services_.planSelectionModeQuery = [this] { return Modes(services_.State()).selection; };
 }
 
 bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {
@@ -283,7 +289,7 @@ void CZinkoApp::InstallIdleDriver() {
         frame_->UpdateCommandStates();
         RefreshWindowTitle();
     });
-    idle_.SetWaitPolicy([this] { return GatewayIdleWait(LiveDocument()); });
+    idle_.SetWaitPolicy([this] { return GatewayIdleWait(LiveDocument(services_.State())); });
     idle_.Start();
 }
 
@@ -292,7 +298,7 @@ void CZinkoApp::InstallIdleDriver() {
 bool CZinkoApp::OnIdle(long count) {
     if (idle_.BaseIdle(count)) return true;
     const IdleSituation before = CurrentIdleSituation();
-    if (CZinkoDoc* doc = LiveDocument()) {
+    if (CZinkoDoc* doc = LiveDocument(services_.State())) {
         for (const auto* step : {&idleSteps.poll, &idleSteps.readIn, &idleSteps.load,
                                  &idleSteps.testOperation}) {
             if (*step) (*step)(*doc);
@@ -304,7 +310,7 @@ bool CZinkoApp::OnIdle(long count) {
     // A transfer that started or ended in the turn, or a gateway that went away: the menus and
     // the toolbar follow at once instead of at the next input.
     if (CurrentIdleSituation() != before) frame_->UpdateCommandStates();
-    const CZinkoDoc* doc = LiveDocument();
+    const CZinkoDoc* doc = LiveDocument(services_.State());
     return GatewayIsOpen() || (doc && TransferUnderWay(*doc));
 }
 
@@ -315,7 +321,7 @@ void CZinkoApp::ShowGatewayStateInStatusBar() {
         frame_->ShowGatewayLoss({});
         return;
     }
-    const CZinkoDoc* doc = LiveDocument();
+    const CZinkoDoc* doc = LiveDocument(services_.State());
     if (doc && (TransferUnderWay(*doc) || doc->HasCompsInTestOperation())) return;
     if (!IsGatewayLost() || !TakeGatewayLossToTell()) return;
     const std::string& port = LostGatewayPort();
@@ -325,7 +331,7 @@ void CZinkoApp::ShowGatewayStateInStatusBar() {
 
 // A device switched again and again by the program is named in the status bar while it is.
 void CZinkoApp::ShowTestOperationInStatusBar() {
-    const CZinkoDoc* doc = LiveDocument();
+    const CZinkoDoc* doc = LiveDocument(services_.State());
     const CComp* tested = doc ? doc->FirstCompUnderTest() : nullptr;
     frame_->ShowTestOperation(
         tested ? QStr(Format(LoadString(shell_text::kTestOperationPane), tested->GetName()))
@@ -333,7 +339,7 @@ void CZinkoApp::ShowTestOperationInStatusBar() {
 }
 
 CZinkoApp::IdleSituation CZinkoApp::CurrentIdleSituation() const {
-    const CZinkoDoc* doc = LiveDocument();
+    const CZinkoDoc* doc = LiveDocument(services_.State());
     return {GatewayIsOpen(), IsReadInActive(), IsLoadActive(), doc && TransferUnderWay(*doc)};
 }
 
@@ -345,7 +351,8 @@ CZinkoApp::IdleSituation CZinkoApp::CurrentIdleSituation() const {
 bool CZinkoApp::MayCloseMainWindow() {
     if (TransferUnderWay(*doc_)) {
         if (closeAfterTransfer_) return false;  // the stop is under way
-        if (ShowMessage(shell_text::kStopTransferToClose, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (ShowMessage(UiOf(services_), shell_text::kStopTransferToClose,
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
         closeAfterTransfer_ = true;
         SetAbortRequested(true);
@@ -353,7 +360,7 @@ bool CZinkoApp::MayCloseMainWindow() {
         return false;
     }
     if (const CComp* tested = doc_->FirstCompUnderTest()) {
-        if (ShowMessage(shell_text::kCloseEndsTestOperation,
+        if (ShowMessage(UiOf(services_), shell_text::kCloseEndsTestOperation,
                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, tested->GetName()) != IDYES)
             return false;
     }
@@ -389,7 +396,7 @@ int CZinkoApp::ExitInstance() {
     if (exited_) return 0;
     exited_ = true;
     const auto file = OpenSettingsFile();
-    WriteProgramSettings(*file, Program());
+    WriteProgramSettings(*file, Program(services_.State()));
     SaveRecentFiles();
     history_.Clear();
     return 0;
@@ -398,7 +405,7 @@ int CZinkoApp::ExitInstance() {
 // --- projects -----------------------------------------------------------------------------------
 
 void CZinkoApp::ResetViewForProject() {
-    ResetPlanState();
+    ResetPlanState(services_.State());
     frame_->View()->OnInitialUpdate();
     frame_->View()->UpdateAllViews();
     RefreshWindowTitle();
@@ -416,7 +423,7 @@ bool CZinkoApp::NewDocument() {
 
 bool CZinkoApp::OpenDocumentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
-        ShowMessage(shell_text::kFileNotFound, MB_OK | MB_ICONERROR, StdStr(path));
+        ShowMessage(UiOf(services_), shell_text::kFileNotFound, MB_OK | MB_ICONERROR, StdStr(path));
         ForgetRecentFile(path);
         return false;
     }
@@ -546,7 +553,8 @@ void CZinkoApp::WinHelp(quintptr data, int command) {
         if (helpViewer_) helpViewer_(helpPath_, HelpViewerCommand(command), data);
         return;
     }
-    ShowText(LoadString(shell_text::kHelpFileNotFound) + "\n" + StdStr(helpPath_), MB_OK);
+    ShowText(UiOf(services_), LoadString(shell_text::kHelpFileNotFound) + "\n" + StdStr(helpPath_),
+             MB_OK);
 }
 
 // --- commands -----------------------------------------------------------------------------------
@@ -565,7 +573,8 @@ void CZinkoApp::RegisterCommands() {
     });
     for (int id : {cmd::kEditUndo, cmd::kEditRedo}) {
         OnUpdate(id, [this, id](CmdUI& ui) {
-            const auto state = EvaluateCommandState(id, CurrentCommandContext(doc_.get()));
+            const auto state =
+                EvaluateCommandState(id, CurrentCommandContext(services_, doc_.get()));
             ui.Enable(state && state->enabled);
         });
     }
@@ -578,7 +587,8 @@ void CZinkoApp::RegisterCommands() {
     });
     // A recent file replaces the project as "Öffnen" does, and is refused when that is.
     OnUpdateRange(cmd::kFileMru1, cmd::kFileMru1 + kRecentFileCount - 1, [this](CmdUI& ui) {
-        const auto state = EvaluateCommandState(cmd::kFileOpen, CurrentCommandContext(doc_.get()));
+        const auto state =
+            EvaluateCommandState(cmd::kFileOpen, CurrentCommandContext(services_, doc_.get()));
         ui.Enable(state && state->enabled);
     });
     OnCommand(cmd::kAppExit, [this] { frame_->close(); });

@@ -166,3 +166,4 @@ private:
 
 // The program's application object, or null.
 CZinkoApp* TheApp();
+CZinkoApp* TheApp(ProgramState& state);

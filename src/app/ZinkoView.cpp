@@ -16,7 +16,8 @@ constexpr int kScrollFastInterval = 2;
 constexpr int kScrollMaxStep = 40;
 }  // namespace
 
-CZinkoView::CZinkoView(QWidget* parent) : QScrollArea(parent), plan_(new CPlanListCtrl(this)) {
+CZinkoView::CZinkoView(ProgramServices& services, QWidget* parent)
+    : QScrollArea(parent), services_(services), plan_(new CPlanListCtrl(this)) {
     setWidget(plan_);
     setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
@@ -40,7 +41,7 @@ void CZinkoView::SetDocument(CZinkoDoc* doc) {
 void CZinkoView::OnInitialUpdate() {
     if (firstUpdate_) {
         firstUpdate_ = false;
-        Modes().zoom50 = false;
+        Modes(Services().State()).zoom50 = false;
         plan_->ApplyZoom();
     }
     plan_->unsetCursor();
@@ -60,7 +61,7 @@ void CZinkoView::OnDraw() {
     plan_->RemoveAllComps();
     if (areaBarVisible && areaBarVisible() && clearAreaMarks) clearAreaMarks();
     if (!doc_) return;
-    const bool selecting = Modes().selection;
+    const bool selecting = Modes(doc_->State()).selection;
     const std::vector<CComp*> selected = plan_->Selection();
     for (const auto& comp : doc_->comps) {
         if (comp->wrongPassword || comp->badVersion || !PassesAreaFilter(*comp)) continue;

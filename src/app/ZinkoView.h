@@ -22,12 +22,14 @@ class CPlanListCtrl;
 class CZinkoView : public QScrollArea, public DocumentView, public CommandTarget {
     Q_OBJECT
 public:
-    explicit CZinkoView(QWidget* parent = nullptr);
+    explicit CZinkoView(ProgramServices& services, QWidget* parent = nullptr);
     ~CZinkoView() override;
 
     // Registers the view as the document's view.
     void SetDocument(CZinkoDoc* doc);
     CZinkoDoc* Document() const { return doc_; }
+    // The set the program runs under; the document's once the view has one.
+    ProgramServices& Services() const { return doc_ ? doc_->Services() : services_; }
     CPlanListCtrl* Plan() const { return plan_; }
 
     void OnInitialUpdate();
@@ -77,6 +79,7 @@ private:
     void AddAreaFrames();
     void ScrollStep();
 
+    ProgramServices& services_;
     CZinkoDoc* doc_ = nullptr;
     CPlanListCtrl* plan_;
     std::vector<std::unique_ptr<CPlanFilter>> planObjects_;

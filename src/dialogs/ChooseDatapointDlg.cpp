@@ -186,7 +186,7 @@ bool CChooseDatapointDlg::IsTaken(int number) const {
 void CChooseDatapointDlg::OnOK() {
     if (!UpdateData(true)) return;
     if (!readOnly && IsTaken(dataPoint)) {
-        ShowMessage(connect_text::kDataPointTaken, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc_.Services()), connect_text::kDataPointTaken, MB_OK | MB_ICONWARNING);
         return;
     }
     EndDialog(IDOK);

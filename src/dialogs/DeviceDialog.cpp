@@ -68,6 +68,10 @@ DialogEnd DeviceDialog::Run() {
     return withoutLoad ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
 }
 
+ProgramServices& DeviceDialog::ServicesOfDialog() const {
+    return doc ? doc->Services() : Services();
+}
+
 bool DeviceDialog::InSelectionMode() const {
     return plan && plan->InSelectionMode();
 }
@@ -136,7 +140,7 @@ void DeviceDialog::OnTimer(int timerId) {
 
 void DeviceDialog::RunDeferredCheck() {
     if (comp && doc && ActuatorLacksSensor(*comp, *doc)) {
-        ShowMessage(kBasicSettingsFirst, MB_OK);
+        ShowMessage(UiOf(ServicesOfDialog()), kBasicSettingsFirst, MB_OK);
     }
 }
 

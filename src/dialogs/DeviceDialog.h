@@ -31,6 +31,7 @@ class CComp;
 class CZinkoDoc;
 class QBoxLayout;
 class QPushButton;
+struct ProgramServices;
 
 // The plan's device icons by image index and size (the actuator dialogs' sensor lists show them).
 using DeviceIconList = QPixmap (*)(int index, int size, bool virtualDevice);
@@ -77,6 +78,8 @@ public:
 
     bool OnCommand(int id) override;
 
+    // The set the dialog runs under: its document's, or the one in force for a dialog without one.
+    ProgramServices& ServicesOfDialog() const;
     // Whether the plan's selection mode is on (the dialog then edits the selection group).
     bool InSelectionMode() const;
     // The other members of the selection group of the component's own type, in the plan's order

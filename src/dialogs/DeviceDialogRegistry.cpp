@@ -25,8 +25,8 @@ struct DialogsState {
     std::function<void(const DeviceDialogRun&)> runHook;
 };
 
-std::function<void(const DeviceDialogRun&)>& DialogRunHook() {
-    return State().Layer<DialogsState>().runHook;
+std::function<void(const DeviceDialogRun&)>& DialogRunHook(ProgramState& state) {
+    return state.Layer<DialogsState>().runHook;
 }
 
 std::map<int, DevicePageFactory>& Pages() {
@@ -108,14 +108,14 @@ DialogEnd RunRegisteredDialog(const WindowCommit* commit, int resource,
                               DeviceDialogRequest& request) {
     const auto it = Dialogs().find(resource);
     if (it == Dialogs().end()) {
-        ShowDialogNotAvailable();
+        ShowDialogNotAvailable(UiOf(request.doc.Services()));
         return DialogEnd::Cancelled;
     }
     if (!commit && !IsAskingDeviceDialog(resource)) return DialogEnd::Cancelled;
     // A copy: the dialog may register or remove dialogs while it runs.
     const DeviceDialogRunner runner = it->second;
-    if (DialogRunHook()) {
-        DialogRunHook()({resource, &request.comp, commit && commit->Holds(request.comp)});
+    if (const auto& hook = DialogRunHook(request.doc.State())) {
+        hook({resource, &request.comp, commit && commit->Holds(request.comp)});
     }
     return runner(request);
 }
@@ -131,7 +131,7 @@ DialogEnd ShowDeviceDialog(int resource, DeviceDialogRequest& request) {
 }
 
 void SetDeviceDialogRunHook(std::function<void(const DeviceDialogRun&)> hook) {
-    DialogRunHook() = std::move(hook);
+    DialogRunHook(State()) = std::move(hook);
 }
 
 std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request) {
@@ -139,6 +139,6 @@ std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageReque
     return it != Pages().end() ? it->second(request) : nullptr;
 }
 
-void ShowDialogNotAvailable() {
-    ShowMessage(device_text::kDialogNotAvailable, MB_OK | MB_ICONINFORMATION);
+void ShowDialogNotAvailable(Ui& ui) {
+    ShowMessage(ui, device_text::kDialogNotAvailable, MB_OK | MB_ICONINFORMATION);
 }

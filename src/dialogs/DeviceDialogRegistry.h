@@ -25,6 +25,7 @@
 class CComp;
 class CZinkoDoc;
 class PropertyPage;
+class Ui;
 class QWidget;
 class WindowCommit;
 
@@ -133,4 +134,4 @@ void SetDeviceDialogRunHook(std::function<void(const DeviceDialogRun&)> hook);
 // Builds the page; null when it is not there.
 std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request);
 // Tells the user that a dialog of this kind is not there yet.
-void ShowDialogNotAvailable();
+void ShowDialogNotAvailable(Ui& ui);

@@ -91,7 +91,7 @@ void CPropPageFB_LCDAusgang::OnNameChanged(int output) {
     const std::string typed = StdStr(names_[output]);
     std::string name = lcd::DropForeignCharacters(typed);
     if (lcd::LcdTextWidth(name) > lcd::kMaxNameWidth) {
-        ShowMessage(remote_text::kNameTooLong, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc_.Services()), remote_text::kNameTooLong, MB_OK | MB_ICONWARNING);
         name = lcd::CutToDisplayWidth(name);
     }
     if (name != typed) {

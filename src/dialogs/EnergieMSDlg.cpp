@@ -223,8 +223,9 @@ bool CEnergieMSDlg::ReadCalibration(DataExchange& dx) {
         if (ParseHexByte(text, calibrationBytes_[i])) continue;
         const QString message = FormatNumbered(
             QStr(LoadString(kStrIntRange)), QStr(CalibrationText(0)), QStr(CalibrationText(0xFF)));
-        CurrentUi().MessageBox(kStrIntRange, StdStr(NamedFieldMessage(calibration_[i], message)),
-                               MB_OK | MB_ICONWARNING);
+        UiOf(ServicesOfDialog())
+            .MessageBox(kStrIntRange, StdStr(NamedFieldMessage(calibration_[i], message)),
+                        MB_OK | MB_ICONWARNING);
         dx.Fail();
         return false;
     }

@@ -294,7 +294,7 @@ bool CJalousieDlg::CheckOwnSettings() {
     const auto safetyObjects = std::count_if(
         entries.begin(), entries.end(), [](const auto& e) { return IsSafety(e->Funktion[0]); });
     if (safetyObjects <= kMaxSafetyObjects) return true;
-    ShowMessage(act_text::kTooManySafetyObjects, MB_OK | MB_ICONWARNING);
+    ShowMessage(UiOf(ServicesOfDialog()), act_text::kTooManySafetyObjects, MB_OK | MB_ICONWARNING);
     return false;
 }
 

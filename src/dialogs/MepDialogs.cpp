@@ -74,8 +74,8 @@ CMepInitDlg::~CMepInitDlg() {
     Wipe();
 }
 
-std::string CMepInitDlg::DefaultKey() {
-    return CurrentSettings().GetString(kKeySetting, kDeliveryKey);
+std::string CMepInitDlg::DefaultKey() const {
+    return SettingsOf(ServicesOfDialog()).GetString(kKeySetting, kDeliveryKey);
 }
 
 bool CMepInitDlg::NormaliseKey(std::string& key) {
@@ -118,7 +118,7 @@ bool CMepInitDlg::CheckValues() {
     keyEdit_->setText(key_);
     std::fill(key.begin(), key.end(), '\0');
     if (valid) return true;
-    ShowMessage(net_text::kBadKeyFormat, MB_OK | MB_ICONERROR);
+    ShowMessage(UiOf(ServicesOfDialog()), net_text::kBadKeyFormat, MB_OK | MB_ICONERROR);
     keyEdit_->setFocus(Qt::OtherFocusReason);
     return false;
 }

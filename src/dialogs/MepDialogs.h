@@ -26,7 +26,7 @@ public:
     // The registry's runner: hands the key and its kind to the opener's entry, never elsewhere.
     static DialogEnd Open(DeviceDialogRequest& request);
     // The key the field starts with: a program setting, by default the meters' delivery key.
-    static std::string DefaultKey();
+    std::string DefaultKey() const;
     // Exactly 32 hexadecimal digits; lower-case letters are turned to upper case in place.
     static bool NormaliseKey(std::string& key);
 

@@ -59,8 +59,8 @@ QString AddressText(const Ipv6Address& a) {
 const char* const kFieldNames[] = {"ipAddress", "subnetMask", "gateway"};
 constexpr int kFieldCaptions[] = {net_text::kIpAddress, net_text::kSubnetMask, net_text::kGateway};
 
-void RefuseIn(QLineEdit* edit, int message) {
-    ShowMessage(message, MB_OK | MB_ICONERROR);
+void RefuseIn(Ui& ui, QLineEdit* edit, int message) {
+    ShowMessage(ui, message, MB_OK | MB_ICONERROR);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
@@ -151,7 +151,7 @@ bool CBasicControllerNetDlg::eventFilter(QObject* watched, QEvent* event) {
 bool CBasicControllerNetDlg::CheckField(Field field) {
     if (ParseBasicControllerAddress(StdStr(addresses_[field]))) return true;
     checkingField_ = true;
-    RefuseIn(addressEdits_[field], net_text::kBadIpv4);
+    RefuseIn(UiOf(ServicesOfDialog()), addressEdits_[field], net_text::kBadIpv4);
     checkingField_ = false;
     return false;
 }
@@ -359,7 +359,7 @@ void CEthernetCINetDlg::DoDataExchange(DataExchange& dx) {
 }
 
 bool CEthernetCINetDlg::Refuse(QLineEdit* edit, int message) {
-    RefuseIn(edit, message);
+    RefuseIn(UiOf(ServicesOfDialog()), edit, message);
     return false;
 }
 
@@ -396,10 +396,10 @@ void CEthernetCINetDlg::StoreRouting() {
         return;
     }
     const bool wasNode = (e.flags & CEthernetCI::kFlagEthernetNode) != 0;
-    if (wasNode &&
-        CurrentUi().CaptionedMessageBox(comp->GetName(), net_text::kRoutingChangeQuestion,
-                                        LoadString(net_text::kRoutingChangeQuestion),
-                                        MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (wasNode && UiOf(ServicesOfDialog())
+                           .CaptionedMessageBox(comp->GetName(), net_text::kRoutingChangeQuestion,
+                                                LoadString(net_text::kRoutingChangeQuestion),
+                                                MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
     e.flags &= ~(CEthernetCI::kFlagRoutingAllowed | CEthernetCI::kFlagEthernetNode);

@@ -106,7 +106,7 @@ void CRaumcontrollerDlg::OnTimer(int timerId) {
     KillTimer(kDeferredCheckTimer);  // once per opening
     if (!comp || !doc || !comp->HasTarget(0)) return;
     if (doc->IsSensorMissingInActuator(comp->targetEntries[0]->AdressTarget, comp->id)) {
-        ShowMessage(kBasicSettingsFirst, MB_OK);
+        ShowMessage(UiOf(ServicesOfDialog()), kBasicSettingsFirst, MB_OK);
     }
 }
 

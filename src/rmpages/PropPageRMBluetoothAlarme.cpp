@@ -346,7 +346,8 @@ void CPropPageRMBluetoothAlarme::OnWhenKindChosen(int a) {
     FillObjects(c.whenObject, kind, alarm ? alarm->selections[1] : 0, true, storedKind);
     if (kind == CRMVar::kTimeSwitch && !timeSwitchPagePresent_ && timeSwitchHintDue_) {
         timeSwitchHintDue_ = false;
-        ShowMessage(modem_page_text::kTimeSwitchHint, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(ServicesOfPage()), modem_page_text::kTimeSwitchHint,
+                    MB_OK | MB_ICONINFORMATION);
     }
 }
 

@@ -201,7 +201,7 @@ bool CPropPageRMBluetoothAllg::OnSetActive() {
 
 void CPropPageRMBluetoothAllg::ShowFileNotice() {
     const int notice = std::exchange(fileNotice_, 0);
-    if (notice != 0) ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
+    if (notice != 0) ShowMessage(UiOf(ServicesOfPage()), notice, MB_OK | MB_ICONINFORMATION);
 }
 
 void CPropPageRMBluetoothAllg::ShowSmsLimit() {

@@ -167,7 +167,7 @@ bool CPropPageRMBluetoothAnruf::OnInitDialog() {
     numberToCall_->clear();
     AddPhoneBookEntries(numberToCall_, phoneBook);
     if (numberToCall_->count() == 0) {
-        ShowMessage(modem_page_text::kNoCallers, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(ServicesOfPage()), modem_page_text::kNoCallers, MB_OK | MB_ICONWARNING);
     }
     SelectComboShowingCode(numberToCall_, calls.numberToCall);
     UpdateData(false);

@@ -107,7 +107,8 @@ void CPropPageRMDiverses::BuildSettings(QGridLayout* grid) {
     });
     OnUserChange(Control(kFurtherFunctions), [this] {
         if (Control<QCheckBox>(kFurtherFunctions)->isChecked()) {
-            ShowMessage(rm_text::kFurtherFunctionsHint, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(UiOf(ServicesOfPage()), rm_text::kFurtherFunctionsHint,
+                        MB_OK | MB_ICONINFORMATION);
         }
     });
 }

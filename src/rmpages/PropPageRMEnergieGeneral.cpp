@@ -474,8 +474,9 @@ bool CPropPageRMEnergieGeneral::CheckUpper(int n) {
 void CPropPageRMEnergieGeneral::RefuseUpper(int n, const energy::RangeCheck& check) {
     QLineEdit* edit = UpperEdit(n);
     const QString message = QStr(Format(LoadString(eo::kOutsideLimits), check.low, check.high));
-    CurrentUi().MessageBox(eo::kOutsideLimits, StdStr(NamedFieldMessage(edit, message)),
-                           MB_OK | MB_ICONWARNING);
+    UiOf(ServicesOfPage())
+        .MessageBox(eo::kOutsideLimits, StdStr(NamedFieldMessage(edit, message)),
+                    MB_OK | MB_ICONWARNING);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }

@@ -305,7 +305,7 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
 // the field as the user finds it (the energy input's page among the others) and the range the
 // device keeps, and so are fractions of a hundredth.
 void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int captionId,
-                                       const memberrows::HeldRange& held) {
+                                       const memberrows::HeldRange& held) const {
     if (!dx.Saving() || dx.Failed()) return;
     const double lowest = std::max(energy::kLowestMoney, held.minimum / 100.0);
     const double highest = std::min(energy::kHighestMoney, held.maximum / 100.0);
@@ -315,7 +315,7 @@ void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int capti
             Format(LoadString(et::kMoneyRange),
                    name.isEmpty() ? LoadString(captionId).c_str() : StdStr(name).c_str(),
                    DecimalText(lowest, 2).c_str(), DecimalText(highest, 2).c_str());
-        CurrentUi().MessageBox(et::kMoneyRange, text, MB_OK | MB_ICONWARNING);
+        UiOf(ServicesOfPage()).MessageBox(et::kMoneyRange, text, MB_OK | MB_ICONWARNING);
         dx.Fail();
         return;
     }
@@ -573,8 +573,8 @@ void CPropPageRMEnergieImp::OnModeChanged() {
     UpdateEnabling();
     modeChanged_ = SelectedMode() != Input()->value31;
     if (modeChanged_) {
-        CurrentUi().MessageBox(et::kModeChanged, LoadString(et::kModeChanged),
-                               MB_OK | MB_ICONWARNING);
+        UiOf(ServicesOfPage())
+            .MessageBox(et::kModeChanged, LoadString(et::kModeChanged), MB_OK | MB_ICONWARNING);
     }
 }
 

@@ -134,8 +134,8 @@ private:
     void ConnectHandlers();
     void ShowStoredCodes(CRMEnergie& input);
     void LoadCounting(const CRMEnergie& input);
-    static void CheckMoney(DataExchange& dx, double money, int captionId,
-                           const memberrows::HeldRange& held);
+    void CheckMoney(DataExchange& dx, double money, int captionId,
+                    const memberrows::HeldRange& held) const;
     void CheckBaseValue(DataExchange& dx) const;
     // The power of ten the base value is shown divided by: as stored, and as the page now sets it.
     double StoredBaseValueDivisor() const;

@@ -314,7 +314,8 @@ void CPropPageRMLogik::OnReleaseClicked(int r) {
             OnOperatorChanged(r);
         }
         firstReleaseDone_[at] = true;
-        if (!releaseHintGiven_[at]) ShowMessage(lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
+        if (!releaseHintGiven_[at])
+            ShowMessage(UiOf(ServicesOfPage()), lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
         releaseHintGiven_[at] = true;
     } else if (!released && operatorBeforeRelease_[at] >= 0) {
         const int before = std::exchange(operatorBeforeRelease_[at], -1);
@@ -383,7 +384,7 @@ void CPropPageRMLogik::OnKindChanged(int r, Operand operand) {
 void CPropPageRMLogik::NoteTimeSwitchChoice(Operand, int kind) {
     if (kind != CRMVar::kTimeSwitch || timeSwitchPagePresent_ || timeSwitchNoticeGiven_) return;
     timeSwitchNoticeGiven_ = true;
-    ShowMessage(lt::kTimeSwitchNotice, MB_OK | MB_ICONINFORMATION);
+    ShowMessage(UiOf(ServicesOfPage()), lt::kTimeSwitchNotice, MB_OK | MB_ICONINFORMATION);
 }
 
 // While the stored kind and object are shown, the value list shows the stored value as at

@@ -389,7 +389,7 @@ bool CPropPageRMRaum::CheckSetPoints() {
                 setPoints_[static_cast<std::size_t>(i + 4)]) {
             continue;
         }
-        ShowMessage(rt::kHeatingBelowCooling, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(ServicesOfPage()), rt::kHeatingBelowCooling, MB_OK | MB_ICONWARNING);
         (UserTouched(heatingEdit) ? heatingEdit : coolingEdit)->setFocus();
         return false;
     }

@@ -217,7 +217,7 @@ void CPropPageRMSzene::UpdateControls() {
 // The time-switch page appears only when the sheet is opened again; say so once per opening.
 void CPropPageRMSzene::NoteTimeSwitchChoice(int kind) {
     if (kind != CRMVar::kTimeSwitch || timeSwitchPagePresent_ || !timeSwitchNoticePending_) return;
-    ShowMessage(rm_logic_text::kTimeSwitchNotice, MB_OK);
+    ShowMessage(UiOf(ServicesOfPage()), rm_logic_text::kTimeSwitchNotice, MB_OK);
     timeSwitchNoticePending_ = false;
 }
 

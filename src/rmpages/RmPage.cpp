@@ -151,6 +151,10 @@ void RmPage::RefillKeeping(QComboBox* combo, std::int32_t stored,
     MarkFilled(combo);
 }
 
+ProgramServices& RmPage::ServicesOfPage() const {
+    return m_pDoc ? m_pDoc->Services() : Services();
+}
+
 QString RmPage::Text(int id) {
     return QStr(LoadString(id));
 }

@@ -28,6 +28,7 @@
 class QPushButton;
 
 class CComp;
+struct ProgramServices;
 class CRoomManager;
 class CZinkoDoc;
 class DataExchange;
@@ -103,6 +104,8 @@ protected:
                               const std::function<void(std::int32_t wanted)>& fill);
 
     static QString Text(int id);
+    // The set the page runs under: its document's, or the one in force for a page without one.
+    ProgramServices& ServicesOfPage() const;
     QLabel* MakeLabel(int textId);
     // Names a field whose caption repeats in every numbered row of the page by its caption and
     // row ("Mindestzeit, Zeile 2"), the name a refusal gives it.

@@ -446,8 +446,8 @@ void CMonitorDlg::OnApplyFilter() {
 // the text stays as typed, and the list keeps the filter it had.
 void CMonitorDlg::RefuseFilterText() {
     typing_ = true;
-    ShowMessage(service_text::kBadFilter, MB_OK | MB_ICONWARNING, "Nachrichtenfilter", "0x01",
-                FormatV("0x%x", kMonitorFilterLargest).c_str());
+    ShowMessage(UiOf(doc_.Services()), service_text::kBadFilter, MB_OK | MB_ICONWARNING,
+                "Nachrichtenfilter", "0x01", FormatV("0x%x", kMonitorFilterLargest).c_str());
     auto* edit = Control<QLineEdit>(kEditFilter);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
@@ -491,12 +491,13 @@ bool CMonitorDlg::WriteListTo(const std::string& path) {
 void CMonitorDlg::OnSave() {
     const std::optional<std::string> path = AskSavePath(this);
     if (!path) return;
+    Ui& ui = UiOf(doc_.Services());
     bool written = false;
     {
-        const WaitCursor wait;
+        const WaitCursor wait(ui);
         written = WriteListTo(*path);
     }
-    if (!written) ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
+    if (!written) ShowMessage(ui, doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
 }
 
 void CMonitorDlg::FillAutoSaveCombo() {
@@ -534,6 +535,6 @@ void CMonitorDlg::RunAutoSave() {
     if (WriteListTo(*path)) {
         ClearLogAndList();
     } else {
-        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
+        ShowMessage(UiOf(doc_.Services()), doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
     }
 }

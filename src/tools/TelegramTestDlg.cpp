@@ -772,8 +772,8 @@ bool CTelegramTestDlg::Rebuild(QWidget* changed) {
     const int needed = std::max(form_.length, testtelegram::BytesNeeded(form_));
     const QString text = QStr(Format(LoadString(kStrTooLong), needed));
     telling_ = true;
-    CurrentUi().MessageBox(kStrTooLong, StdStr(NamedFieldMessage(changed, text)),
-                           MB_OK | MB_ICONWARNING);
+    UiOf(ServicesOfDialog())
+        .MessageBox(kStrTooLong, StdStr(NamedFieldMessage(changed, text)), MB_OK | MB_ICONWARNING);
     telling_ = false;
     return false;
 }
