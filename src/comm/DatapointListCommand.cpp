@@ -38,14 +38,14 @@ private:
 };
 
 // Writes the file whole or not at all.
-bool WriteListFile(const std::filesystem::path& path, const std::string& bytes) {
+bool WriteListFile(Ui& ui, const std::filesystem::path& path, const std::string& bytes) {
     try {
         CArchive out;
         out.WriteBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         out.SaveTo(path);
         return true;
     } catch (const ArchiveError&) {
-        ShowMessage(dpl_text::kCreateFailed, MB_OK | MB_ICONERROR);
+        ShowMessage(ui, dpl_text::kCreateFailed, MB_OK | MB_ICONERROR);
         return false;
     }
 }
@@ -58,7 +58,7 @@ void SaveAsText(const CZinkoDoc& doc, const CComp& device, DatapointListDialogs&
     if (!dialogs.AskSaveFile(LoadString(name), "txt", LoadString(dpl_text::kTextFilter), path)) {
         return;
     }
-    WriteListFile(path, ToSingleByte(DatapointListText(records)));
+    WriteListFile(UiOf(doc.Services()), path, ToSingleByte(DatapointListText(records)));
 }
 
 // The list has arrived once the device holds it whole; the project remembers when it was made.
@@ -84,7 +84,7 @@ Download WriteInTwoSteps(CZinkoDoc& doc, CComp& device, std::vector<std::uint8_t
     const bool wide = address > kMax16BitAddress;
     const std::vector<std::uint8_t> header(image.begin(), image.begin() + kHeaderWrittenLast);
     std::fill(image.begin() + 1, image.begin() + kHeaderWrittenLast, 0);
-    Ui& ui = CurrentUi();
+    Ui& ui = UiOf(doc.Services());
     ui.ProgressOpen({});
     ui.ProgressSetText(LoadString(firmware_text::kDownloadRunning));
     ui.ProgressOfferCancel();
@@ -93,8 +93,8 @@ Download WriteInTwoSteps(CZinkoDoc& doc, CComp& device, std::vector<std::uint8_t
     const auto size = static_cast<std::uint32_t>(image.size());
     bool written = false;
     {
-        const StoppableWaits waits([&ui] { return ui.ProgressCancelled(); },
-                                   LostDuring::DatapointList);
+        const StoppableWaits waits(
+            doc.Services(), [&ui] { return ui.ProgressCancelled(); }, LostDuring::DatapointList);
         written = loader.WriteMemory(&device, &image, address, size, &bar, wide) &&
                   loader.WriteMemory(&device, &header, address, kHeaderWrittenLast, nullptr, wide);
     }
@@ -114,17 +114,17 @@ void LoadByRadio(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecor
     options.deviceAddress = address;
     const std::vector<std::uint8_t> image = BuildDatapointImage(doc, device, records, options);
     if (image.empty()) {
-        ShowMessage(dpl_text::kCreateFailed, MB_OK | MB_ICONERROR);
+        ShowMessage(UiOf(doc.Services()), dpl_text::kCreateFailed, MB_OK | MB_ICONERROR);
         return;
     }
     // The device loader writes at most 0xFFFF bytes in one go; no limit of the dialog is larger.
     if (image.size() > limit || image.size() > kMax16BitAddress ||
         !FitsAddressing(address, image.size())) {
-        ShowMessage(dpl_text::kTooLarge, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), dpl_text::kTooLarge, MB_OK | MB_ICONWARNING);
         return;
     }
     if (address == 0 && !manual) {
-        ShowMessage(dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
+        ShowMessage(UiOf(doc.Services()), dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
         return;
     }
     switch (WriteInTwoSteps(doc, device, image, address)) {
@@ -133,11 +133,11 @@ void LoadByRadio(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecor
         case Download::Cancelled:  // the user knows
             return;
         case Download::Failed:
-            ShowMessage(dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
+            ShowMessage(UiOf(doc.Services()), dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
             return;
     }
     RememberList(doc, device, now);
-    ShowMessage(dpl_text::kTransferred, MB_OK | MB_ICONINFORMATION);
+    ShowMessage(UiOf(doc.Services()), dpl_text::kTransferred, MB_OK | MB_ICONINFORMATION);
 }
 
 void SaveImageFile(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecord>& records,
@@ -145,7 +145,7 @@ void SaveImageFile(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRec
                    std::time_t now) {
     const std::vector<std::uint8_t> image = BuildDatapointImage(doc, device, records, options);
     if (image.empty()) {
-        ShowMessage(dpl_text::kCreateFailed, MB_OK | MB_ICONERROR);
+        ShowMessage(UiOf(doc.Services()), dpl_text::kCreateFailed, MB_OK | MB_ICONERROR);
         return;
     }
     std::filesystem::path path;
@@ -153,7 +153,7 @@ void SaveImageFile(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRec
                              LoadString(dpl_text::kImageFilter), path)) {
         return;
     }
-    if (WriteListFile(path, std::string(image.begin(), image.end()))) {
+    if (WriteListFile(UiOf(doc.Services()), path, std::string(image.begin(), image.end()))) {
         RememberList(doc, device, now);
     }
 }

@@ -208,11 +208,12 @@ void PollingWait(CZinkoDoc& doc, std::uint32_t ms) {
 // Waits for a telegram of `type` from the device; true when it came.
 bool AwaitAnswer(CZinkoDoc& doc, const CComp& c, int type, std::uint32_t ms) {
     doc.ExpectAnswer(c.id, type, -1, 0);
-    return !WaitForGateway(doc, kWaitForAnswer, ms + CurrentGatewayTiming().deviceAnswerExtraMs, 0);
+    return !WaitForGateway(doc, kWaitForAnswer,
+                           ms + GatewayTimingOf(doc.State()).deviceAnswerExtraMs, 0);
 }
 
-bool IsLoadKind() {
-    return OperationState().kind == OperationKind::LoadOrPlainReadIn;
+bool IsLoadKind(ProgramState& state) {
+    return OperationState(state).kind == OperationKind::LoadOrPlainReadIn;
 }
 
 // ---- the Ethernet-interface list ----------------------------------------------------------
@@ -315,7 +316,7 @@ bool ConfirmTables(CZinkoDoc& doc, CComp& c, int tries) {
         confirmed = AwaitAnswer(doc, c, MSG_ACK, kConfirmAckMs);
     }
     if (confirmed) c.readMask |= loadblocks::kTableConfirmation;
-    DelayMs(CurrentGatewayTiming().afterConfirmMs);
+    DelayMs(GatewayTimingOf(doc.State()).afterConfirmMs);
     return confirmed;
 }
 
@@ -325,7 +326,7 @@ bool ProbeDevice(CZinkoDoc& doc, CComp& c, int tries) {
         doc.DeleteReceivedTelegrams();
         c.SendCommand18();
         if (AwaitAnswer(doc, c, 18, kProbeAnswerMs)) {
-            DelayMs(CurrentGatewayTiming().afterProbeMs);
+            DelayMs(GatewayTimingOf(doc.State()).afterProbeMs);
             return true;
         }
     }
@@ -415,7 +416,7 @@ bool WriteParameterBlock(CDeviceLoader& loader, CComp& c) {
     if (!MoveRanges(loader, c, ParameterLeadIn(c), true)) return false;
     if (devicetypes::IsRoomManagerType(c.type)) {
         if (!loader.WriteRoomManagerBlocks(c) || !WriteActivation(loader, c)) return false;
-        PollingWait(loader.document, CurrentGatewayTiming().roomManagerSettleMs);
+        PollingWait(loader.document, GatewayTimingOf(loader.document.State()).roomManagerSettleMs);
         return true;
     }
     if (c.type == kDisplayRemote) {
@@ -439,7 +440,7 @@ bool WriteChangedTargets(CDeviceLoader& loader, CComp& c) {
     }
     if (devicetypes::IsRoomManagerType(c.type)) {
         const bool ok = WriteActivation(loader, c);
-        DelayMs(CurrentGatewayTiming().roomManagerSettleMs);
+        DelayMs(GatewayTimingOf(loader.document.State()).roomManagerSettleMs);
         return ok;
     }
     if (c.type == kDisplayRemote) return WriteActivation(loader, c);
@@ -503,7 +504,8 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
         return false;
     }
     if (copy[kEciVersionAt] > kEciVersionKnown) {
-        ShowMessage(memory_text::kEciListVersionUnsupported, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), memory_text::kEciListVersionUnsupported,
+                    MB_OK | MB_ICONWARNING);
         return false;
     }
     const std::vector<std::uint8_t>& project = doc.eciList.image;
@@ -525,11 +527,11 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
 }
 
 bool ReadReceptionTable(CDeviceLoader& loader, CComp& c) {
-    if (IsLoadKind()) {
+    if (IsLoadKind(loader.document.State())) {
         c.readMask |= loadblocks::kReceptionTable;
         return true;
     }
-    const SingleTryScope singleTry;
+    const SingleTryScope singleTry(loader.document.State());
     if (loader.receptionTablePhase && !WriteSensorEntryMarks(loader, c, true)) return false;
     const auto* pattern = PatternBytes(loader.document, c, Pattern::EmptyReception);
     if (!loader.TransferBlock(&c, imageaddr::kNeighbours, 250, pattern, nullptr, false)) {
@@ -551,7 +553,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
     CZinkoDoc& doc = loader.document;
     switch (bit) {
         case 3:
-            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
+            PollingWait(doc, GatewayTimingOf(doc.State()).commandWaitMs);
             return c.SendCommand19(false);
         case 5:
             return WriteParameterBlock(loader, c);
@@ -570,14 +572,14 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
             return WriteChangedTargets(loader, c);
         case 19: {
             const bool sent = c.SendCommand103();
-            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
+            PollingWait(doc, GatewayTimingOf(doc.State()).commandWaitMs);
             return sent;
         }
         case 20:
             return c.SendCommand102(kCommand102Value);
         case 23: {
             const bool sent = c.SendStatusRequest();
-            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
+            PollingWait(doc, GatewayTimingOf(doc.State()).commandWaitMs);
             return sent;
         }
         case 27:
@@ -585,7 +587,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
             if (c.type == devicetypes::kEthernetCi) return WriteEciList(loader, c);
             return true;
         case 28:
-            return ProbeDevice(doc, c, 2) || !IsLoadKind();
+            return ProbeDevice(doc, c, 2) || !IsLoadKind(doc.State());
         default:
             return false;
     }
@@ -594,7 +596,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
 bool ReadOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
     switch (bit) {
         case 3:
-            PollingWait(loader.document, CurrentGatewayTiming().commandWaitMs);
+            PollingWait(loader.document, GatewayTimingOf(loader.document.State()).commandWaitMs);
             if (!WriteSensorEntryMarks(loader, c, false)) return false;
             return ConfirmTables(loader.document, c, 2);
         case 5:
@@ -651,7 +653,7 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     MoveVavadurEntryFirst(document, comp);
     BuildParameterImage(comp);
     for (int bit = 0; bit < 32; ++bit) {
-        if (!comp.IsBlockPending(Bit(bit)) || IsAbortRequested()) continue;
+        if (!comp.IsBlockPending(Bit(bit)) || IsAbortRequested(document.State())) continue;
         if (Bit(bit) == loadblocks::kDataPointList && comp.type == devicetypes::kEthernetCi &&
             document.eciList.ValidateDataPointList() != 0) {
             continue;  // an invalid list never goes into a device
@@ -666,7 +668,7 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
         comp.SendKill();
         comp.resetMark = 0;
     }
-    if (!quiet) CurrentUi().Beep(MB_OK);
+    if (!quiet) UiOf(document.Services()).Beep(MB_OK);
     comp.UpdateIconIndex();
     return true;
 }
@@ -681,7 +683,7 @@ constexpr std::array<int, 27> kReadOrder{3,  4,  18, 5,  6,  7,  8,  9,  10, 11,
 void SetAside(CZinkoDoc& doc, CComp& c) {
     c.UpdateIconIndex();
     doc.PlaceNewComp();
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }
 
 // A device whose version the program does not know: it is read no further and never written.
@@ -713,10 +715,11 @@ bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource&
     if ((~comp.readMask & loadblocks::kAll) == loadblocks::kReachability) quiet = true;
     for (const int bit : kReadOrder) {
         if ((comp.readMask & Bit(bit)) != 0) continue;
-        if (IsAbortRequested() && Bit(bit) != loadblocks::kReceptionTable) continue;
+        if (IsAbortRequested(document.State()) && Bit(bit) != loadblocks::kReceptionTable) continue;
         if (!read(comp, bit)) return false;
-        const bool keepsAsking = Bit(bit) == loadblocks::kReachability && !comp.IsMainsPowered() &&
-                                 OperationState().kind != OperationKind::ReceptionQuality;
+        const bool keepsAsking =
+            Bit(bit) == loadblocks::kReachability && !comp.IsMainsPowered() &&
+            OperationState(document.State()).kind != OperationKind::ReceptionQuality;
         if (!keepsAsking) comp.readMask |= Bit(bit);
         DecodeParameterImage(comp, Bit(bit));
         switch (bit) {
@@ -754,6 +757,6 @@ bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource&
                 break;
         }
     }
-    if (!quiet) CurrentUi().Beep(MB_OK);
+    if (!quiet) UiOf(document.Services()).Beep(MB_OK);
     return true;
 }

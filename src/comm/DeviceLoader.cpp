@@ -116,13 +116,18 @@ std::vector<std::uint8_t> LittleEndian(std::uint32_t value, int bytes) {
 }  // namespace
 
 bool IsSingleTryOn() {
-    return CommStateInForce().singleTry;
+    return IsSingleTryOn(State());
 }
-SingleTryScope::SingleTryScope() : outer_(CommStateInForce().singleTry) {
-    CommStateInForce().singleTry = true;
+bool IsSingleTryOn(ProgramState& state) {
+    return CommStateOf(state).singleTry;
+}
+SingleTryScope::SingleTryScope() : SingleTryScope(State()) {}
+SingleTryScope::SingleTryScope(ProgramState& state)
+    : state_(state), outer_(CommStateOf(state).singleTry) {
+    CommStateOf(state_).singleTry = true;
 }
 SingleTryScope::~SingleTryScope() {
-    CommStateInForce().singleTry = outer_;
+    CommStateOf(state_).singleTry = outer_;
 }
 
 CDeviceLoader::CDeviceLoader(CZinkoDoc& doc) : document(doc) {}
@@ -132,15 +137,16 @@ bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int
                                     std::int32_t expectedValue) {
     for (int attempt = 1; attempt <= tries; ++attempt) {
         // The user stopped the transfer: no further try goes out.
-        if (IsWaitStopRequested()) return false;
+        if (IsWaitStopRequested(document.State())) return false;
         document.DeleteReceivedTelegrams();
         // Without an open interface no answer can come: waiting out every try would only stall.
-        if (!SendMsg(telegram, attempt > 1, 0)) return false;
+        if (!SendMsg(document.State(), telegram, attempt > 1, 0)) return false;
         document.ExpectAnswer(expectedSerial, expectedType, expectedValue, 0);
-        const std::uint32_t waitMs = timeoutMs + CurrentGatewayTiming().deviceAnswerExtraMs;
+        const std::uint32_t waitMs =
+            timeoutMs + GatewayTimingOf(document.State()).deviceAnswerExtraMs;
         if (!WaitForGateway(document, kWaitForAnswer, waitMs, 0)) return true;
-        if (IsSingleTryOn()) return false;
-        if (attempt < tries) ++OperationState().resendCount;
+        if (IsSingleTryOn(document.State())) return false;
+        if (attempt < tries) ++OperationState(document.State()).resendCount;
     }
     return false;
 }
@@ -216,8 +222,9 @@ bool CDeviceLoader::ReadWriteBlock(CComp* comp, std::uint32_t address, std::uint
 void CDeviceLoader::ReportSerialChangeFailure(const CComp& comp) {
     const auto oldId = comp.id;
     const auto newId = static_cast<std::uint32_t>(comp.sampleSerial);
-    ShowMessage(memory_text::kSerialChangeUnanswered, MB_OK | MB_ICONWARNING, comp.GetName(),
-                comp.GetName(), static_cast<int>(oldId), oldId, static_cast<int>(newId), newId);
+    ShowMessage(UiOf(document.Services()), memory_text::kSerialChangeUnanswered,
+                MB_OK | MB_ICONWARNING, comp.GetName(), comp.GetName(), static_cast<int>(oldId),
+                oldId, static_cast<int>(newId), newId);
 }
 
 bool CDeviceLoader::ReadMemory(CComp* comp, std::vector<std::uint8_t>* out, std::uint32_t address,

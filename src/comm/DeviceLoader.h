@@ -30,6 +30,7 @@ class CComp;
 class CMsg;
 class CZinkoDoc;
 class ProgressBar;
+struct ProgramState;
 
 // The document's check of an Ethernet-interface list read from a device: -1 unusable, 0 the bare
 // header, 1 or 2 merged into the project list, 3 differs. Without one installed the project's
@@ -38,15 +39,19 @@ using DeviceEciListCheck = std::function<int(CZinkoDoc& doc, const std::vector<s
 
 // While set, a request that got no answer is not repeated (and no resend is counted). Only the
 // reception-table read sets it, for its own length.
+// The forms without a program state work on the state in force.
 bool IsSingleTryOn();
+bool IsSingleTryOn(ProgramState& state);
 class SingleTryScope {
 public:
     SingleTryScope();
+    explicit SingleTryScope(ProgramState& state);
     ~SingleTryScope();
     SingleTryScope(const SingleTryScope&) = delete;
     SingleTryScope& operator=(const SingleTryScope&) = delete;
 
 private:
+    ProgramState& state_;
     bool outer_;
 };
 

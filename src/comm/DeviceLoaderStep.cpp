@@ -60,16 +60,16 @@ int VersionClass(int major, int minor) {
     return minor >= version_gate::kEthernetTablesMinor ? 1 : 0;
 }
 
-void WarningBeeps() {
-    CurrentUi().Beep(MB_ICONWARNING);
-    CurrentUi().Beep(MB_ICONWARNING);
+void WarningBeeps(Ui& ui) {
+    ui.Beep(MB_ICONWARNING);
+    ui.Beep(MB_ICONWARNING);
 }
 
 // The acknowledge of a mains-powered device in test operation that announced itself.
 void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
     CMsg ack(MSG_ACK, 2, 0, 0, 5, doc.answerSrcPrefix, doc.expectedSerial, 0, comp.id, 0, 0, 7, 120,
              0);
-    SendMsg(ack, false, 0);
+    SendMsg(doc.State(), ack, false, 0);
 }
 
 }  // namespace
@@ -85,7 +85,8 @@ int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoad
                                   int mode) {
     if (document.singleTarget) firstTurn = false;
     const bool skipMains = !document.singleTarget && !firstTurn && !mainsOnly &&
-                           OperationState().phase == OperationPhase::Battery && mode != 1;
+                           OperationState(document.State()).phase == OperationPhase::Battery &&
+                           mode != 1;
     int served = 0;
     if (!skipMains) {
         served = LoadNextMainsDevice(firstTurn, mainsLoadFirst, false, value, !mainsOnly) ? 1 : 0;
@@ -97,8 +98,8 @@ int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoad
 }
 
 bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
-    const OperationPhase phase = OperationState().phase;
-    if (IsAbortRequested()) return false;
+    const OperationPhase phase = OperationState(document.State()).phase;
+    if (IsAbortRequested(document.State())) return false;
     if ((phase == OperationPhase::Mains || mode == 1) && !document.testOperationLoad) return false;
     bool served = false;
     while (!served) {
@@ -120,7 +121,7 @@ bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
         } else {
             served = ServeBatteryDevice(*comp, value);
         }
-        SendPlainRequest(MSG_GET_OFFLINE, comp->id, false);
+        SendPlainRequest(document, MSG_GET_OFFLINE, comp->id, false);
     }
     document.announcementWanted = 0;
     SetGatewayRadioMode(document, kRadioNormal);
@@ -128,11 +129,11 @@ bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
 }
 
 bool CDeviceLoader::ServeBatteryDevice(CComp& comp, int value) {
-    if (!IsReceptionQualityRun() && value == 0) SetProgress(document, 1);
+    if (!IsReceptionQualityRun(document.State()) && value == 0) SetProgress(document, 1);
     ShowTransferHints(document);
     document.ExpectAnswer(comp.id, MSG_ACK, -1, 0);
     if (!AwaitAnswer(document, kAcknowledgeWaitMs)) return false;
-    if (HasBlocksToRead(comp)) CurrentUi().Beep(0);
+    if (HasBlocksToRead(comp)) UiOf(document.Services()).Beep(0);
     PollFor(document, kSettleMs);
     if (NeedsTargetCorrection(comp)) {
         comp.pendingMask |= loadblocks::kTargetTable;
@@ -147,7 +148,7 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
     if (firstTurn) {
         CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
         search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
-        SendMsg(search, false, 0);
+        SendMsg(document.State(), search, false, 0);
         document.DeleteReceivedTelegrams();
         document.announcementWanted = 1;
         PollFor(document, kSearchCollectMs);
@@ -158,7 +159,7 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
     }
     if (document.singleTarget && !document.singleTarget->IsMainsPowered()) return false;
     // By index: a device that announces itself during a wait joins the list.
-    for (std::size_t i = 0; i < document.comps.size() && !IsAbortRequested(); ++i) {
+    for (std::size_t i = 0; i < document.comps.size() && !IsAbortRequested(document.State()); ++i) {
         CComp& comp = *document.comps[i];
         if (!comp.IsMainsPowered() || comp.awaitingAnnouncement || comp.badVersion ||
             comp.wrongPassword || comp.planned) {
@@ -173,7 +174,8 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
 
 bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
     if (comp.planned) return false;
-    if (document.singleTarget && document.singleTarget != &comp && !IsReceptionQualityRun()) {
+    if (document.singleTarget && document.singleTarget != &comp &&
+        !IsReceptionQualityRun(document.State())) {
         if (document.selection.Find(&comp) >= 0) {
             document.singleTarget = &comp;
         } else if (!(NeedsTargetCorrection(comp) &&
@@ -208,7 +210,7 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
         return false;
     }
     if (document.singleTarget == &comp && !document.keepRunningForTarget &&
-        !IsReceptionQualityRun()) {
+        !IsReceptionQualityRun(document.State())) {
         SetAbortRequested(true);  // the one-device operation is done
     }
     return true;
@@ -232,7 +234,7 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
     if (knownBefore && image.size() > 11 && VersionClass(image[10], image[11]) != oldClass) {
         RecalcConnectionsOf(document, &comp, true, false, true);
         comp.ResetDeviceData();
-        ++OperationState().changedVersionCount;
+        ++OperationState(document.State()).changedVersionCount;
     }
     DecodeParameterImage(comp, loadblocks::kIdentification);
     return true;
@@ -240,13 +242,15 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
 
 void CDeviceLoader::NoteFailure(CComp& comp, bool quiet) {
     // A device cut off by a lost gateway is not silent: it is tried at once after the reconnect.
-    if (IsGatewayLost()) return;
-    if (!quiet) WarningBeeps();
-    comp.SetRetries(OperationState().phase == OperationPhase::Mains ? kRetriesMainsPhase
-                                                                    : kRetriesOtherPhase);
+    if (IsGatewayLost(document.State())) return;
+    if (!quiet) WarningBeeps(UiOf(document.Services()));
+    comp.SetRetries(OperationState(document.State()).phase == OperationPhase::Mains
+                        ? kRetriesMainsPhase
+                        : kRetriesOtherPhase);
 }
 
 int CDeviceLoader::LoadComponentBlocks(CComp& comp, bool quiet) {
+    Ui& ui = UiOf(document.Services());
     // An old sender's target is put right before its target table can go out.
     if (comp.IsOldSensorFirmware()) document.RepairOldSensorTargets(&comp, false);
     if (!HasBlocksToLoad(comp)) return 2;
@@ -256,8 +260,8 @@ int CDeviceLoader::LoadComponentBlocks(CComp& comp, bool quiet) {
         return 0;
     }
     if (WereCharactersReplaced())
-        ShowMessage(transfer_text::kCharactersReplaced, MB_OK | MB_ICONWARNING);
-    CurrentUi().RedrawViews();
+        ShowMessage(ui, transfer_text::kCharactersReplaced, MB_OK | MB_ICONWARNING);
+    ui.RedrawViews();
     return 1;
 }
 
@@ -267,7 +271,7 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
         NoteFailure(comp, quiet);
         return 0;
     }
-    ReadInState& readIn = ReadInProcess();
+    ReadInState& readIn = ReadInProcess(document.State());
     const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
     // A battery device is read again at every press: its name is asked for once.
     if (readIn.renameAfterwards && renameable && readIn.renameOffered.insert(comp.id).second) {
@@ -277,7 +281,7 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
         }
     }
     comp.UpdateIconIndex();  // read now: no question mark, the device counts as handled
-    CurrentUi().RedrawViews();
+    UiOf(document.Services()).RedrawViews();
     return 1;
 }
 

@@ -48,14 +48,15 @@ bool ReadDeviceMemory(CZinkoDoc& doc, CComp& comp, std::uint32_t address, std::s
                              address > kMax16BitAddress);
 }
 
-bool ExchangeInWaitWindow(int textId, const std::function<bool()>& exchange) {
-    Ui& ui = CurrentUi();
+bool ExchangeInWaitWindow(const ProgramServices& services, int textId,
+                          const std::function<bool()>& exchange) {
+    Ui& ui = UiOf(services);
     ui.ProgressOpen({});
     ui.ProgressSetText(LoadString(textId));
     ui.ProgressOfferCancel();
     bool done = false;
     {
-        const StoppableWaits waits([&ui] { return ui.ProgressCancelled(); });
+        const StoppableWaits waits(services, [&ui] { return ui.ProgressCancelled(); });
         done = exchange();
     }
     ui.ProgressClose();
@@ -67,7 +68,7 @@ int CheckDeviceVersion(CZinkoDoc& doc, CComp& comp, std::string& versionText) {
     if (comp.planned != 0) return kVersionNotCheckedVirtual;
     const bool roomManager = devicetypes::IsRoomManagerType(comp.type);
     std::vector<std::uint8_t> bytes;
-    const bool read = ExchangeInWaitWindow(eci_text::kChecking, [&] {
+    const bool read = ExchangeInWaitWindow(doc.Services(), eci_text::kChecking, [&] {
         return ReadDeviceMemory(doc, comp,
                                 roomManager ? kRoomManagerVersionAddress : kVersionAddress,
                                 roomManager ? kRoomManagerVersionBytes : kVersionBytes, bytes);
@@ -111,8 +112,9 @@ std::optional<MepKey> ParseMepKey(const std::string& text) {
 }
 
 bool WriteMepKey(CZinkoDoc& doc, CComp& comp, const MepKey& key, bool mak) {
+    Ui& ui = UiOf(doc.Services());
     std::vector<std::uint8_t> bytes(key.begin(), key.end());
-    const bool written = ExchangeInWaitWindow(transfer_text::kTransferHeading, [&] {
+    const bool written = ExchangeInWaitWindow(doc.Services(), transfer_text::kTransferHeading, [&] {
         CDeviceLoader loader(doc);
         return loader.WriteMemory(&comp, &bytes, mak ? kMepKeyMakAddress : kMepKeyMbkAddress,
                                   static_cast<std::uint32_t>(bytes.size()), nullptr, false);
@@ -120,9 +122,9 @@ bool WriteMepKey(CZinkoDoc& doc, CComp& comp, const MepKey& key, bool mak) {
     // The key is the device's; the project keeps no copy.
     std::fill(bytes.begin(), bytes.end(), 0);
     if (written) {
-        ShowMessage(device_text::kLoadSucceeded, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui, device_text::kLoadSucceeded, MB_OK | MB_ICONINFORMATION);
     } else {
-        ShowMessage(transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
     }
     return written;
 }

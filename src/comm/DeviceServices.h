@@ -14,11 +14,14 @@
 
 class CComp;
 class CZinkoDoc;
+struct ProgramServices;
 
 // Runs one exchange with a device in the small wait window showing the text (string number):
 // the window offers "Abbrechen", the windows are served while the exchange waits for the
 // device, and "Abbrechen" ends the wait it is in without a further try. The exchange's result.
-bool ExchangeInWaitWindow(int textId, const std::function<bool()>& exchange);
+// The window and the waits are those of the given services.
+bool ExchangeInWaitWindow(const ProgramServices& services, int textId,
+                          const std::function<bool()>& exchange);
 
 // Reads the device's software version and compares it with the project's: a result of
 // VersionCheckResult (model/DeviceInfoTexts.h). For result 2 `versionText` gets the version

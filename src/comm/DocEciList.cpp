@@ -93,7 +93,7 @@ int MergeDeviceEciList(CZinkoDoc& doc, const std::vector<std::uint8_t>& image) {
     }
     if (added) {
         doc.PlaceNewComp();
-        CurrentUi().RedrawViews();
+        UiOf(doc.Services()).RedrawViews();
     }
     if (!changed) return deviceList.checksum == doc.eciList.checksum ? 0 : 3;
     doc.eciList.RebuildHeader(deviceList.timeStamp);
@@ -102,12 +102,13 @@ int MergeDeviceEciList(CZinkoDoc& doc, const std::vector<std::uint8_t>& image) {
     return 2;
 }
 
-void ShowEciVersionMessage([[maybe_unused]] CZinkoDoc& doc) {
-    std::uint32_t& count = OperationState().changedVersionCount;
+void ShowEciVersionMessage(CZinkoDoc& doc) {
+    Ui& ui = UiOf(doc.Services());
+    std::uint32_t& count = OperationState(doc.State()).changedVersionCount;
     if (count == 1) {
-        ShowMessage(eci_text::kOneEciReset, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, eci_text::kOneEciReset, MB_OK | MB_ICONWARNING);
     } else if (count >= 2) {
-        ShowMessage(eci_text::kEcisReset, MB_OK | MB_ICONWARNING, static_cast<int>(count));
+        ShowMessage(ui, eci_text::kEcisReset, MB_OK | MB_ICONWARNING, static_cast<int>(count));
     }
     count = 0;
 }
@@ -118,7 +119,7 @@ bool CompareDeviceEciList(CZinkoDoc& doc, CComp& comp) {
     if (!doc.IsGatewayConnected()) return false;
     constexpr std::size_t kCompared = 10;  // checksum, time stamp, version, count, length
     std::vector<std::uint8_t> header;
-    const bool read = ExchangeInWaitWindow(eci_text::kChecking, [&] {
+    const bool read = ExchangeInWaitWindow(doc.Services(), eci_text::kChecking, [&] {
         return ReadDeviceMemory(doc, comp, CECIList::kListAddress, kCompared, header);
     });
     return read && header.size() >= kCompared &&
@@ -126,12 +127,13 @@ bool CompareDeviceEciList(CZinkoDoc& doc, CComp& comp) {
 }
 
 void StartNetworkTest(CZinkoDoc& doc, CComp& comp) {
+    Ui& ui = UiOf(doc.Services());
     if (doc.eciList.ValidateDataPointList() != 0) {
-        ShowMessage(eci_text::kNetworkTestListInvalid, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, eci_text::kNetworkTestListInvalid, MB_OK | MB_ICONWARNING);
         return;
     }
     if (!CompareDeviceEciList(doc, comp)) {
-        ShowMessage(eci_text::kNetworkTestListDiffers, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, eci_text::kNetworkTestListDiffers, MB_OK | MB_ICONWARNING);
         return;
     }
     if (TransferWindows* windows = doc.Services().transferWindows)

@@ -30,8 +30,8 @@ namespace {
 
 constexpr std::uint8_t kEventLoadResends = 51;
 
-bool AskYesNo(int textId) {
-    return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
+bool AskYesNo(Ui& ui, int textId) {
+    return ShowMessage(ui, textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 OperationPhase PhaseOf(const CComp& comp) {
@@ -43,7 +43,8 @@ OperationPhase PhaseOf(const CComp& comp) {
 bool PhaseButtonWanted(const CZinkoDoc& doc) {
     const bool mains = doc.CountPendingComponents(CZinkoDoc::kMainsDevices) != 0;
     const bool battery = doc.CountPendingComponents(CZinkoDoc::kBatteryDevices) != 0;
-    return OperationState().phase != OperationPhase::None && !doc.singleTarget && mains == battery;
+    return OperationState(doc.State()).phase != OperationPhase::None && !doc.singleTarget &&
+           mains == battery;
 }
 
 void UpdatePhaseButton(CZinkoDoc& doc) {
@@ -66,22 +67,23 @@ void WarnOfInvalidEciList(const CZinkoDoc& doc) {
         return c->type == devicetypes::kEthernetCi && TakesPartInLoad(doc, *c) &&
                c->IsBlockPending(loadblocks::kDataPointList);
     });
-    if (affected) ShowMessage(transfer_text::kEciListInvalid, MB_OK | MB_ICONWARNING);
+    if (affected)
+        ShowMessage(UiOf(doc.Services()), transfer_text::kEciListInvalid, MB_OK | MB_ICONWARNING);
 }
 
 // --- the idle step ---
 
 void FirstLoadTurn(CZinkoDoc& doc) {
     ClearUndoHistory();
-    OperationState().deviceCount = 0;
-    OperationState().resendCount = 0;
+    OperationState(doc.State()).deviceCount = 0;
+    OperationState(doc.State()).resendCount = 0;
     SendStayOnline(doc);
     doc.AssignDelayClasses(1);
-    LoadProcess().pendingTotal = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
+    LoadProcess(doc.State()).pendingTotal = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
 }
 
 void ShowLoadProgress(CZinkoDoc& doc) {
-    const int total = LoadProcess().pendingTotal;
+    const int total = LoadProcess(doc.State()).pendingTotal;
     const int pending = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
     if (total == 0 || pending == 0) return;
     if (!doc.singleTarget || !doc.selection.empty()) {
@@ -109,7 +111,7 @@ void AdvanceInSelection(CZinkoDoc& doc, bool served) {
     }
     if (index < 0 || index >= static_cast<int>(selection.size())) index = 0;
     doc.singleTarget = selection[static_cast<std::size_t>(index)];
-    OperationState().phase = PhaseOf(*doc.singleTarget);
+    OperationState(doc.State()).phase = PhaseOf(*doc.singleTarget);
 }
 
 // The phase follows what is left: to the battery phase once no mains-powered device is pending,
@@ -118,7 +120,7 @@ void FollowPendingPhase(CZinkoDoc& doc) {
     if (doc.singleTarget) return;
     const bool mains = CountLoadableComponents(doc, CZinkoDoc::kMainsDevices) != 0;
     const bool battery = CountLoadableComponents(doc, CZinkoDoc::kBatteryDevices) != 0;
-    OperationPhase& phase = OperationState().phase;
+    OperationPhase& phase = OperationState(doc.State()).phase;
     if (phase == OperationPhase::Mains && !mains && battery) {
         phase = OperationPhase::Battery;
         UpdatePhaseButton(doc);
@@ -128,8 +130,7 @@ void FollowPendingPhase(CZinkoDoc& doc) {
     }
 }
 
-void CountTurn(bool served) {
-    LoadState& load = LoadProcess();
+void CountTurn(LoadState& load, bool served) {
     if (served) {
         load.idleTurns = 0;
         ++load.loadedTurns;
@@ -140,9 +141,9 @@ void CountTurn(bool served) {
 }
 
 void LoadTurn(CZinkoDoc& doc) {
-    LongOperationState& op = OperationState();
+    LongOperationState& op = OperationState(doc.State());
     op.finishingPending = false;
-    if (LoadProcess().IsFirstTurn()) FirstLoadTurn(doc);
+    if (LoadProcess(doc.State()).IsFirstTurn()) FirstLoadTurn(doc);
     SetCounter(doc, static_cast<int>(op.deviceCount));
     doc.RefreshProgressTrees(true);
     const bool served = doc.loader && doc.loader->LoadNextDevice(false, false, true, 1, 0) != 0;
@@ -158,8 +159,8 @@ void LoadTurn(CZinkoDoc& doc) {
     if (CountLoadableComponents(doc, CZinkoDoc::kAllDevices) == 0) {
         SetLoadActive(false);
         op.finishingPending = true;
-    } else if (!IsAbortRequested()) {
-        CountTurn(served);
+    } else if (!IsAbortRequested(doc.State())) {
+        CountTurn(LoadProcess(doc.State()), served);
     } else {
         SetLoadActive(false);
         op.finishingPending = true;
@@ -193,7 +194,8 @@ void GiveProjectPassword(CComp& target, const std::string& project) {
 }
 
 void EndLoad(CZinkoDoc& doc) {
-    LongOperationState& op = OperationState();
+    Ui& ui = UiOf(doc.Services());
+    LongOperationState& op = OperationState(doc.State());
     if (op.resendCount != 0)
         doc.LogGatewayEvent(kEventLoadResends, static_cast<std::int32_t>(op.resendCount));
     const bool hadTarget = doc.singleTarget != nullptr;
@@ -208,13 +210,13 @@ void EndLoad(CZinkoDoc& doc) {
     for (const auto& c : doc.comps) c->UpdateIconIndex();
     ShowEciVersionMessage(doc);
     // The message of a lost gateway says already that what is not loaded stays pending.
-    const bool lost = TellOfLostGateway();
+    const bool lost = TellOfLostGateway(doc.Services());
     if (!lost && !hadTarget) {
         // Either way the user learns how the load ended: the window closes without a word.
         if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
-            ShowMessage(transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
+            ShowMessage(ui, transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
         } else {
-            ShowMessage(transfer_text::kAllLoaded, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(ui, transfer_text::kAllLoaded, MB_OK | MB_ICONINFORMATION);
         }
     }
     // The clean-up above may have removed the device loaded on its own.
@@ -226,8 +228,8 @@ void EndLoad(CZinkoDoc& doc) {
 }
 
 void IdleWithoutLoad(CZinkoDoc& doc) {
-    LoadProcess().loadedTurns = 0;
-    LoadProcess().idleTurns = 0;
+    LoadProcess(doc.State()).loadedTurns = 0;
+    LoadProcess(doc.State()).idleTurns = 0;
     if (!doc.deferredLoadRequest) return;
     doc.deferredLoadRequest = 0;
     OnLoadChanges(doc);
@@ -238,22 +240,24 @@ void IdleWithoutLoad(CZinkoDoc& doc) {
 // ==== commands ==================================================================================
 
 void OnLoadChanges(CZinkoDoc& doc) {
+    Ui& ui = UiOf(doc.Services());
     if (!doc.IsGatewayConnected() || IsReadInActive()) return;
     if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) == 0) {
-        ShowMessage(transfer_text::kNothingToLoad, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui, transfer_text::kNothingToLoad, MB_OK | MB_ICONINFORMATION);
         doc.selection.clear();
         // A device armed by "OK + Laden" with nothing to learn is no target of the next load.
         doc.singleTarget = nullptr;
         return;
     }
-    if (doc.HasUncomputedConnections(true) && !AskYesNo(transfer_text::kUncomputedConnections)) {
-        if (AskYesNo(transfer_text::kShowUncheckedConnections)) {
+    if (doc.HasUncomputedConnections(true) &&
+        !AskYesNo(ui, transfer_text::kUncomputedConnections)) {
+        if (AskYesNo(ui, transfer_text::kShowUncheckedConnections)) {
             if (TransferDialogs* dialogs = doc.Services().transferDialogs)
                 dialogs->ShowUncheckedConnections();
         }
         return;
     }
-    LongOperationState& op = OperationState();
+    LongOperationState& op = OperationState(doc.State());
     if (doc.singleTarget) {
         op.phase = PhaseOf(*doc.singleTarget);
     } else {
@@ -277,12 +281,13 @@ void OnLoadChanges(CZinkoDoc& doc) {
 }
 
 void OnLoadAll(CZinkoDoc& doc) {
-    if (!AskYesNo(transfer_text::kLoadAllQuestion)) return;
+    Ui& ui = UiOf(doc.Services());
+    if (!AskYesNo(ui, transfer_text::kLoadAllQuestion)) return;
     const bool unknownBlocks = std::any_of(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
         return (c->readMask | CZinkoDoc::kTaskTestMessage) != loadblocks::kAll;
     });
     if (unknownBlocks) {
-        ShowMessage(transfer_text::kLoadAllRefused, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, transfer_text::kLoadAllRefused, MB_OK | MB_ICONWARNING);
         return;
     }
     for (const auto& c : doc.comps) {
@@ -307,7 +312,7 @@ void OnLoadAll(CZinkoDoc& doc) {
     PushUndoSnapshot(false);
     // Without a gateway the load cannot follow; the marks keep the work for a later one.
     if (!doc.IsGatewayConnected())
-        ShowMessage(transfer_text::kLoadAllWaitsForGateway, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui, transfer_text::kLoadAllWaitsForGateway, MB_OK | MB_ICONINFORMATION);
 }
 
 void OnLoadBasicSettings(CZinkoDoc& doc) {
@@ -342,7 +347,7 @@ void SendStayOnline(CZinkoDoc& doc) {
 // ==== idle step =================================================================================
 
 void LoadDevicesStep(CZinkoDoc& doc) {
-    LongOperationState& op = OperationState();
+    LongOperationState& op = OperationState(doc.State());
     if (!op.finishingPending && !IsLoadActive()) {
         IdleWithoutLoad(doc);
         return;

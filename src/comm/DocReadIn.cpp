@@ -40,9 +40,9 @@ constexpr int kSearchLaterTurn = 2;
 constexpr std::uint32_t kReadMaskAll = loadblocks::kAll;
 constexpr std::uint32_t kBatteryKnownBlocks = loadblocks::kAll & ~loadblocks::kReachability;
 
-void SystemBeeps() {
-    CurrentUi().Beep(0);
-    CurrentUi().Beep(0);
+void SystemBeeps(Ui& ui) {
+    ui.Beep(0);
+    ui.Beep(0);
 }
 
 // While set, the loader's reception-table read first writes back the sensor entries that need the
@@ -57,7 +57,7 @@ void SetCountStatus(CZinkoDoc& doc, int textId, int count) {
 
 // The turn, and in the search the devices reached in the current round.
 void ShowTurn(CZinkoDoc& doc, bool withRound) {
-    const int turn = static_cast<int>(OperationState().turnCount);
+    const int turn = static_cast<int>(OperationState(doc.State()).turnCount);
     if (!withRound) {
         SetCounter(doc, turn);
         return;
@@ -70,14 +70,15 @@ int NextStep(CZinkoDoc& doc, bool firstTurn, bool mainsOnly, bool loadFirst, int
                       : 0;
 }
 
-bool TakeSkip() {
-    if (!OperationState().skipRequested) return false;
-    OperationState().skipRequested = false;
+bool TakeSkip(ProgramState& state) {
+    bool& skip = OperationState(state).skipRequested;
+    if (!skip) return false;
+    skip = false;
     return true;
 }
 
-bool TakeAbort() {
-    if (!IsAbortRequested()) return false;
+bool TakeAbort(ProgramState& state) {
+    if (!IsAbortRequested(state)) return false;
     SetAbortRequested(false);
     return true;
 }
@@ -86,9 +87,9 @@ bool TakeAbort() {
 void ForgetAllReception(CZinkoDoc& doc) {
     for (const auto& c : doc.comps) {
         if (c->planned) continue;
-        if (IsPlanSelectionModeOn()) {
+        if (IsPlanSelectionModeOn(doc.Services())) {
             // What the other selected devices heard of this one; unselected ones keep theirs.
-            if (IsSelectedOnPlan(*c)) ForgetReceptionOf(doc, *c);
+            if (IsSelectedOnPlan(doc.Services(), *c)) ForgetReceptionOf(doc, *c);
         } else {
             c->DeleteNeighbourEntries();
         }
@@ -103,16 +104,16 @@ void ForgetReceptionOfTarget(CZinkoDoc& doc, CComp& target) {
 // --- states ---
 
 void Start(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
-    OperationState().turnCount = 0;
-    OperationState().resendCount = 0;
+    ReadInState& r = ReadInProcess(doc.State());
+    OperationState(doc.State()).turnCount = 0;
+    OperationState(doc.State()).resendCount = 0;
     SendStayOnline(doc);
     ShowHints(doc, TransferProgress::kPictureMains, transfer_text::kTransferHeading,
               transfer_text::kTransferExplanation);
     doc.batchIndex = 0;
     if (doc.loader) doc.loader->reachableCount = 0;
     doc.batchWrapped = false;
-    if (!IsReceptionQualityRun()) {
+    if (!IsReceptionQualityRun(doc.State())) {
         r.state = ReadInState::kSearch;
         return;
     }
@@ -127,23 +128,23 @@ void Start(CZinkoDoc& doc) {
 }
 
 void AbortSearch(CZinkoDoc& doc) {
-    SystemBeeps();
-    const std::uint32_t resends = OperationState().resendCount;
+    SystemBeeps(UiOf(doc.Services()));
+    const std::uint32_t resends = OperationState(doc.State()).resendCount;
     if (resends != 0) doc.LogGatewayEvent(kEventReadInResends, static_cast<std::int32_t>(resends));
-    if (OperationState().kind == OperationKind::LoadOrPlainReadIn) {
-        ReadInProcess().state = ReadInState::kFinish;
+    if (OperationState(doc.State()).kind == OperationKind::LoadOrPlainReadIn) {
+        ReadInProcess(doc.State()).state = ReadInState::kFinish;
         return;
     }
     ClearTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
     SetProgress(doc, 1);
-    ReadInProcess().state = ReadInState::kCleanUp;
+    ReadInProcess(doc.State()).state = ReadInState::kCleanUp;
 }
 
 // Whether this search turn is announced (a broadcast asks the devices to report), with the texts.
 bool AnnounceSearchTurn(CZinkoDoc& doc) {
-    const std::int32_t round = ReadInProcess().searchRound;
-    const bool firstTurn = OperationState().turnCount == 1;
-    switch (OperationState().phase) {
+    const std::int32_t round = ReadInProcess(doc.State()).searchRound;
+    const bool firstTurn = OperationState(doc.State()).turnCount == 1;
+    switch (OperationState(doc.State()).phase) {
         case OperationPhase::None: {
             const bool announced = firstTurn || (round != 0 && round % kAnnounceEveryRounds == 0);
             if (announced && !doc.singleTarget)
@@ -182,14 +183,14 @@ void ShowWhetherAllRead(CZinkoDoc& doc) {
 }
 
 void SearchTurn(CZinkoDoc& doc, bool announced) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     // Unannounced turns go on with the later turns' filter.
     int mode = kSearchLaterTurn;
     if (announced) {
         r.knownCount = CountKnownComps(doc, CZinkoDoc::kAllDevices, 0x10);
-        mode = doc.comps.empty()                 ? kSearchEmptyProject
-               : OperationState().turnCount == 1 ? kSearchFirstTurn
-                                                 : kSearchLaterTurn;
+        mode = doc.comps.empty()                            ? kSearchEmptyProject
+               : OperationState(doc.State()).turnCount == 1 ? kSearchFirstTurn
+                                                            : kSearchLaterTurn;
     }
     const int found = NextStep(doc, announced, false, false, mode, 0);
     UpdateReadInProgress(doc, 2, r.knownCount);
@@ -202,9 +203,9 @@ void SearchTurn(CZinkoDoc& doc, bool announced) {
 }
 
 void Search(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     CountReadInTurn();
-    if (TakeAbort()) {
+    if (TakeAbort(doc.State())) {
         AbortSearch(doc);
         return;
     }
@@ -234,7 +235,7 @@ void Search(CZinkoDoc& doc) {
 }
 
 void CleanUp(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     SetReceptionTablePhase(doc, true);
     CountReadInTurn();
     ShowHints(doc, TransferProgress::kPictureStop, transfer_text::kCleanUpHeading,
@@ -250,7 +251,7 @@ void CleanUp(CZinkoDoc& doc) {
     UpdateReadInProgress(doc, 1, 0);
     if (CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable) == 0) {
         r.state = ReadInState::kFinish;
-    } else if (TakeSkip() || TakeAbort()) {
+    } else if (TakeSkip(doc.State()) || TakeAbort(doc.State())) {
         // An abort asked for while the clean-up began (a second "Beenden") ends it too: the
         // loader would otherwise read no table while the flag stands.
         CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
@@ -259,20 +260,20 @@ void CleanUp(CZinkoDoc& doc) {
 }
 
 void AbortReceptionQuality(CZinkoDoc& doc) {
-    SystemBeeps();
+    SystemBeeps(UiOf(doc.Services()));
     SetStatusText(doc, {});
     CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
     CompleteTaskBits(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
     CompleteTaskBits(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskReadTable, true);
     ClearTaskBits(doc, CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
-    ReadInProcess().state = ReadInState::kFinish;
+    ReadInProcess(doc.State()).state = ReadInState::kFinish;
 }
 
 // The test messages of the released batch: the mains-powered devices first while some are
 // still to be handled.
 void BeginTestMessages(CZinkoDoc& doc) {
-    ReadInProcess().subStep = 2;
-    OperationState().phase =
+    ReadInProcess(doc.State()).subStep = 2;
+    OperationState(doc.State()).phase =
         HasUnhandledMainsComp(doc) ? OperationPhase::Mains : OperationPhase::Battery;
     ShowPhaseButton(doc, true);
 }
@@ -280,13 +281,13 @@ void BeginTestMessages(CZinkoDoc& doc) {
 // After the tables were deleted: the first test messages, and known reception data go when the
 // user chose so.
 void AfterTablesDeleted(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     CComp* target = r.receptionTarget;
     if (target && !target->IsMainsPowered()) {
         // A battery device is heard by the others only: no other device's batch is released.
         target->readMask &= ~CZinkoDoc::kTaskTestMessage;
         target->MarkUnhandled();
-        CurrentUi().RedrawViews();
+        UiOf(doc.Services()).RedrawViews();
         doc.batchWrapped = true;
         doc.batchIndex = static_cast<int>(doc.comps.size());
     } else {
@@ -312,21 +313,21 @@ void DeleteTablesStep(CZinkoDoc& doc) {
     UpdateReadInProgress(doc, 4, 0);
     if (open() == 0) {
         AfterTablesDeleted(doc);
-    } else if (TakeSkip()) {
+    } else if (TakeSkip(doc.State())) {
         ShowSkipButton(doc, false);
         CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
     }
 }
 
 void TestMessagesStep(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     const auto open = [&doc] {
         return CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage);
     };
     SetCountStatus(doc, transfer_text::kTestsToSend, open());
     NextStep(doc, false, false, false, 1, 0);
-    if (OperationState().phase == OperationPhase::Mains && !HasUnhandledMainsComp(doc)) {
-        OperationState().phase = OperationPhase::Battery;
+    if (OperationState(doc.State()).phase == OperationPhase::Mains && !HasUnhandledMainsComp(doc)) {
+        OperationState(doc.State()).phase = OperationPhase::Battery;
         ShowPhaseButton(doc, true);
     }
     UpdateReadInProgress(doc, 3, 0);
@@ -334,15 +335,15 @@ void TestMessagesStep(CZinkoDoc& doc) {
         ClearTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.subStep = 3;
         ShowPhaseButton(doc, false);
-        OperationState().phase = OperationPhase::Mains;
-    } else if (TakeSkip()) {
+        OperationState(doc.State()).phase = OperationPhase::Mains;
+    } else if (TakeSkip(doc.State())) {
         ShowSkipButton(doc, false);
         CompleteTaskBits(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
     }
 }
 
 void ReadTablesStep(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     const int count = static_cast<int>(doc.comps.size());
     if (doc.batchIndex >= count) SetReceptionTablePhase(doc, true);
     const auto open = [&doc] {
@@ -361,16 +362,16 @@ void ReadTablesStep(CZinkoDoc& doc) {
             r.receptionReadWhole = !r.receptionTarget;
             r.state = ReadInState::kFinish;
         }
-    } else if (TakeSkip()) {
+    } else if (TakeSkip(doc.State())) {
         ShowSkipButton(doc, false);
         CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
     }
 }
 
 void ReceptionQuality(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     CountReadInTurn();
-    if (TakeAbort()) {
+    if (TakeAbort(doc.State())) {
         AbortReceptionQuality(doc);
         return;
     }
@@ -391,7 +392,7 @@ void ReceptionQuality(CZinkoDoc& doc) {
 }
 
 void ReadTables(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     CountReadInTurn();
     const auto open = [&doc] {
         return CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
@@ -402,9 +403,10 @@ void ReadTables(CZinkoDoc& doc) {
     UpdateReadInProgress(doc, 1, 0);
     if (open() == 0) {
         ShowWhetherAllRead(doc);
-        if (OperationState().phase == OperationPhase::None) r.searchRound = kAnnounceEveryRounds;
+        if (OperationState(doc.State()).phase == OperationPhase::None)
+            r.searchRound = kAnnounceEveryRounds;
         r.state = ReadInState::kSearch;
-    } else if (TakeAbort()) {
+    } else if (TakeAbort(doc.State())) {
         CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.state = ReadInState::kFinish;
     }
@@ -413,9 +415,10 @@ void ReadTables(CZinkoDoc& doc) {
 // --- finish ---
 
 void CloseReadIn(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     if (r.receptionTarget) r.receptionTarget->UpdateIconIndex();
-    if (IsReceptionQualityRun()) OperationState().kind = OperationKind::ReadInWithCleanup;
+    if (IsReceptionQualityRun(doc.State()))
+        OperationState(doc.State()).kind = OperationKind::ReadInWithCleanup;
     SetReadInActive(false);
     CloseTransfer(doc);
     doc.selection.clear();
@@ -424,13 +427,14 @@ void CloseReadIn(CZinkoDoc& doc) {
     r.forgetReception = false;
     doc.removeMarkedCompsRequest = 0;
     doc.removeMarkedCompsCompanion = 0;
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }
 
 void SettlePasswords(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     if (r.passwordSelective && doc.readInPassword != doc.CurrentPassword()) {
-        if (ShowMessage(transfer_text::kTakeReadInPassword, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (ShowMessage(UiOf(doc.Services()), transfer_text::kTakeReadInPassword,
+                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
             SetDocumentPassword(doc, doc.readInPassword);
         }
         doc.OnDefinePassword();
@@ -443,9 +447,10 @@ void SettlePasswords(CZinkoDoc& doc) {
 }
 
 void Finish(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    Ui& ui = UiOf(doc.Services());
+    ReadInState& r = ReadInProcess(doc.State());
     CloseReadIn(doc);
-    TellOfLostGateway();
+    TellOfLostGateway(doc.Services());
     doc.UpdatePrcNumbers();
     doc.CheckEciComps();
     RemoveRejectedDevices(doc);
@@ -459,7 +464,7 @@ void Finish(CZinkoDoc& doc) {
     doc.CheckAnalogInCyclicSend(nullptr);
     doc.RepairOldSensorTargets(nullptr, true);
     if (HasBugfixDoneEntries(doc, true))
-        ShowMessage(transfer_text::kBugfixNotWritten, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, transfer_text::kBugfixNotWritten, MB_OK | MB_ICONWARNING);
     ShowEciVersionMessage(doc);
     MarkSharedSensorEntries(doc);
     doc.CheckUnknownDeviceTypes();
@@ -467,12 +472,12 @@ void Finish(CZinkoDoc& doc) {
     PushUndoSnapshot(true);
     // The reception quality of the whole installation is what routes are found from: the user is
     // told that it is there and what comes next.
-    if (std::exchange(r.receptionReadWhole, false) && !IsGatewayLost())
-        ShowMessage(transfer_text::kReceptionRead, MB_OK | MB_ICONINFORMATION);
+    if (std::exchange(r.receptionReadWhole, false) && !IsGatewayLost(doc.State()))
+        ShowMessage(ui, transfer_text::kReceptionRead, MB_OK | MB_ICONINFORMATION);
 }
 
 void Idle(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     r.searchRound = 0;
     if (doc.deferredReadInRequest) {
         doc.deferredReadInRequest = 0;
@@ -485,11 +490,11 @@ void Idle(CZinkoDoc& doc) {
 
 // The arming's choice of kind and phase; false when nothing is to be armed.
 void ChooseKindAndPhase(CZinkoDoc& doc) {
-    LongOperationState& op = OperationState();
-    if (IsReceptionQualityRun() && !doc.singleTarget) return;
+    LongOperationState& op = OperationState(doc.State());
+    if (IsReceptionQualityRun(doc.State()) && !doc.singleTarget) return;
     op.phase = OperationPhase::Mains;
-    op.kind = CurrentSettings().GetInt("rssi", 0) != 0 ? OperationKind::ReadInWithCleanup
-                                                       : OperationKind::LoadOrPlainReadIn;
+    op.kind = SettingsOf(doc.Services()).GetInt("rssi", 0) != 0 ? OperationKind::ReadInWithCleanup
+                                                                : OperationKind::LoadOrPlainReadIn;
     CComp* target = doc.singleTarget;
     if (!target) return;
     if ((target->readMask | CZinkoDoc::kTaskTestMessage) == kReadMaskAll) {
@@ -500,7 +505,7 @@ void ChooseKindAndPhase(CZinkoDoc& doc) {
     op.kind = OperationKind::LoadOrPlainReadIn;
     op.phase = target->IsMainsPowered() ? OperationPhase::Mains : OperationPhase::Battery;
     target->MarkUnhandled();
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }
 
 bool AskReadInSettings(CZinkoDoc& doc) {
@@ -508,9 +513,9 @@ bool AskReadInSettings(CZinkoDoc& doc) {
     ReadInRequest request;
     request.prompt = LoadString(transfer_text::kReadInPasswordPrompt);
     request.password = doc.CurrentPassword();
-    request.fullReadIn = !IsReceptionQualityRun() && !doc.singleTarget;
+    request.fullReadIn = !IsReceptionQualityRun(doc.State()) && !doc.singleTarget;
     if (!dialogs || !dialogs->AskReadInSettings(request)) return false;
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     r.passwordSelective = request.passwordSelective;
     r.alsoWithoutPassword = request.alsoWithoutPassword;
     r.renameAfterwards = request.renameAfterwards;
@@ -526,13 +531,14 @@ bool AskReadInSettings(CZinkoDoc& doc) {
 }
 
 void ChooseReceptionForgetting(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     r.forgetReception = false;
     if (doc.singleTarget) {
         r.forgetReception = true;
         return;
     }
-    if (ShowMessage(transfer_text::kKeepReceptionQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (ShowMessage(UiOf(doc.Services()), transfer_text::kKeepReceptionQuestion,
+                    MB_YESNO | MB_ICONQUESTION) == IDYES)
         return;
     r.forgetReception = true;
     ForgetAllReception(doc);
@@ -547,18 +553,18 @@ void OnReadIn(CZinkoDoc& doc) {
     ChooseKindAndPhase(doc);
     if (!AskReadInSettings(doc)) {
         doc.singleTarget = nullptr;
-        OperationState().kind = OperationKind::ReadInWithCleanup;
+        OperationState(doc.State()).kind = OperationKind::ReadInWithCleanup;
         return;
     }
-    if (IsReceptionQualityRun()) ChooseReceptionForgetting(doc);
+    if (IsReceptionQualityRun(doc.State())) ChooseReceptionForgetting(doc);
     doc.SetModifiedFlag();
     doc.StartProgressDialog();
     SetProgress(doc, 0);
     if (doc.singleTarget) ShowPhaseButton(doc, false);
     SetAbortRequested(false);
-    OperationState().skipRequested = false;
+    OperationState(doc.State()).skipRequested = false;
     SetReadInActive(true);
-    const ReadInState& r = ReadInProcess();
+    const ReadInState& r = ReadInProcess(doc.State());
     // Every pending test of the loader and the image builders reads this mode.
     CComp::SetLoadingMode(r.noApplicationData ? 1 : 0);
     doc.loader = std::make_unique<CDeviceLoader>(doc);
@@ -568,8 +574,8 @@ void OnReadIn(CZinkoDoc& doc) {
 
 void OnReadReceptionQuality(CZinkoDoc& doc) {
     doc.singleTarget = nullptr;
-    OperationState().kind = OperationKind::ReceptionQuality;
-    OperationState().phase = OperationPhase::None;
+    OperationState(doc.State()).kind = OperationKind::ReceptionQuality;
+    OperationState(doc.State()).phase = OperationPhase::None;
     OnReadIn(doc);
 }
 
@@ -614,8 +620,9 @@ void UpdateReadInProgress(CZinkoDoc& doc, int kind, int n) {
         case 3: {
             int done = countWhere(
                 [](const CComp& c) { return (c.readMask & CZinkoDoc::kTaskTestMessage) != 0; });
-            const int batch = IsLargeOldInstallation(doc) ? (IsReceptionQualityRun() ? 18 : 10)
-                                                          : (IsReceptionQualityRun() ? 48 : 40);
+            const int batch = IsLargeOldInstallation(doc)
+                                  ? (IsReceptionQualityRun(doc.State()) ? 18 : 10)
+                                  : (IsReceptionQualityRun(doc.State()) ? 48 : 40);
             const int total = std::min(static_cast<int>(doc.comps.size()), batch);
             const int stillToDo =
                 CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage);
@@ -636,14 +643,14 @@ void RemoveMarkedComps(CZinkoDoc& doc) {
     }
     for (CComp* c : marked) {
         RemoveComp(doc, c, true, true);
-        CurrentUi().RedrawViews();
+        UiOf(doc.Services()).RedrawViews();
     }
 }
 
 // ==== idle step =================================================================================
 
 void ReadInStep(CZinkoDoc& doc) {
-    ReadInState& r = ReadInProcess();
+    ReadInState& r = ReadInProcess(doc.State());
     switch (r.state) {
         case ReadInState::kIdle:
             Idle(doc);

@@ -6,6 +6,7 @@
 
 class CComp;
 class CZinkoDoc;
+struct ProgramServices;
 
 void OnReadIn(CZinkoDoc& doc);
 void OnReadReceptionQuality(CZinkoDoc& doc);
@@ -16,6 +17,8 @@ void AskPasswordOfFoundDevices(CZinkoDoc& doc);
 
 // --- read-in helpers (radio devices only; in the plan's selection mode only selected ones
 // take part where said) ---
+// Whether the plan of the given services shows the component selected.
+bool IsSelectedOnPlan(const ProgramServices& services, const CComp& c);
 int CountOpenTasks(const CZinkoDoc& doc, int mode, std::uint32_t bit);
 int CountKnownComps(const CZinkoDoc& doc, int mode, std::uint32_t bit);
 void SetTaskBits(CZinkoDoc& doc, int mode, std::uint32_t bits, bool refresh, bool skipTarget);

@@ -19,27 +19,31 @@
 namespace {
 
 // A radio device of the power mode; in the plan's selection mode only a selected one.
-bool TakesPart(const CComp& c, int mode) {
+bool TakesPart(const CZinkoDoc& doc, const CComp& c, int mode) {
     if (!CZinkoDoc::IsRadioDevice(&c, true) || !CZinkoDoc::FitsPowerMode(c, mode)) return false;
-    return !IsPlanSelectionModeOn() || IsSelectedOnPlan(c);
+    return !IsPlanSelectionModeOn(doc.Services()) || IsSelectedOnPlan(doc.Services(), c);
 }
 
 int TestBatchSize(const CZinkoDoc& doc) {
     const bool large = IsLargeOldInstallation(doc);
-    if (IsReceptionQualityRun()) return large ? 18 : 48;
+    if (IsReceptionQualityRun(doc.State())) return large ? 18 : 48;
     return large ? 10 : 40;
 }
 
 }  // namespace
 
 bool IsSelectedOnPlan(const CComp& c) {
-    const std::function<bool(const CComp&)>& query = Services().planSelectionQuery;
+    return IsSelectedOnPlan(Services(), c);
+}
+
+bool IsSelectedOnPlan(const ProgramServices& services, const CComp& c) {
+    const std::function<bool(const CComp&)>& query = services.planSelectionQuery;
     return query && query(c);
 }
 
 int CountOpenTasks(const CZinkoDoc& doc, int mode, std::uint32_t bit) {
     return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(), [&](const auto& c) {
-        return TakesPart(*c, mode) && (c->readMask & bit) == 0;
+        return TakesPart(doc, *c, mode) && (c->readMask & bit) == 0;
     }));
 }
 
@@ -52,31 +56,31 @@ int CountKnownComps(const CZinkoDoc& doc, int mode, std::uint32_t bit) {
 
 void SetTaskBits(CZinkoDoc& doc, int mode, std::uint32_t bits, bool refresh, bool skipTarget) {
     for (const auto& c : doc.comps) {
-        if (!TakesPart(*c, mode) || (skipTarget && c.get() == doc.singleTarget)) continue;
+        if (!TakesPart(doc, *c, mode) || (skipTarget && c.get() == doc.singleTarget)) continue;
         c->readMask |= bits;
         if (refresh) c->MarkUnhandled();
     }
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }
 
 void ClearTaskBits(CZinkoDoc& doc, int mode, std::uint32_t bits, bool refresh) {
     for (const auto& c : doc.comps) {
-        if (!TakesPart(*c, mode)) continue;
+        if (!TakesPart(doc, *c, mode)) continue;
         c->readMask &= ~bits;
         if (refresh) c->UpdateIconIndex();
     }
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }
 
 int CompleteTaskBits(CZinkoDoc& doc, int mode, std::uint32_t bits, bool refresh) {
     int completed = 0;
     for (const auto& c : doc.comps) {
-        if (!TakesPart(*c, mode) || (c->readMask & bits) == bits) continue;
+        if (!TakesPart(doc, *c, mode) || (c->readMask & bits) == bits) continue;
         c->readMask |= bits;
         ++completed;
         if (refresh) c->UpdateIconIndex();
     }
-    if (refresh) CurrentUi().RedrawViews();
+    if (refresh) UiOf(doc.Services()).RedrawViews();
     return completed;
 }
 
@@ -88,7 +92,7 @@ bool ReleaseTestBatch(CZinkoDoc& doc, int mode, std::uint32_t bit, bool refresh)
     int i = start;
     for (; i < count && released < size; ++i) {
         CComp& c = *doc.comps[static_cast<std::size_t>(i)];
-        if (!TakesPart(c, mode)) continue;
+        if (!TakesPart(doc, c, mode)) continue;
         c.readMask &= ~bit;
         // The plan's icon does not show an open test message, so the question mark is set
         // here: the device is still to be handled, and the mains phase waits for it.
@@ -96,9 +100,10 @@ bool ReleaseTestBatch(CZinkoDoc& doc, int mode, std::uint32_t bit, bool refresh)
         ++released;
     }
     doc.batchIndex = i;
-    if (refresh) CurrentUi().RedrawViews();
-    const bool remain = std::any_of(doc.comps.begin() + i, doc.comps.end(),
-                                    [mode](const auto& c) { return TakesPart(*c, mode); });
+    if (refresh) UiOf(doc.Services()).RedrawViews();
+    const bool remain =
+        std::any_of(doc.comps.begin() + i, doc.comps.end(),
+                    [&doc, mode](const auto& c) { return TakesPart(doc, *c, mode); });
     if (start != 0 || remain) return true;
     doc.batchIndex = count;
     return false;
@@ -127,7 +132,7 @@ void SetRoundMarks(CZinkoDoc& doc, int mode, std::int32_t value) {
 }
 
 bool IsLargeOldInstallation(const CZinkoDoc& doc) {
-    const std::size_t least = IsReceptionQualityRun() ? 18 : 10;
+    const std::size_t least = IsReceptionQualityRun(doc.State()) ? 18 : 10;
     if (doc.comps.size() < least) return false;
     return std::any_of(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
         return CZinkoDoc::IsRadioDevice(c.get(), true) && c->IsMainsPowered() &&
@@ -141,9 +146,10 @@ bool IsSearchRoundDone(const CZinkoDoc& doc, std::int32_t round, bool moreBatche
     return moreBatches || handled > static_cast<std::uint32_t>(TestBatchSize(doc));
 }
 
-bool IsSearchExhausted([[maybe_unused]] const CZinkoDoc& doc, std::int32_t round) {
-    if (OperationState().kind != OperationKind::ReadInWithCleanup) return false;
-    const std::int32_t limit = OperationState().phase == OperationPhase::Mains ? 1500 : 7;
+bool IsSearchExhausted(const CZinkoDoc& doc, std::int32_t round) {
+    if (OperationState(doc.State()).kind != OperationKind::ReadInWithCleanup) return false;
+    const std::int32_t limit =
+        OperationState(doc.State()).phase == OperationPhase::Mains ? 1500 : 7;
     return round >= limit;
 }
 
@@ -196,7 +202,7 @@ void MarkSharedSensorEntries(CZinkoDoc& doc) {
 
 void ForgetReceptionOf(CZinkoDoc& doc, const CComp& comp) {
     for (const auto& c : doc.comps) {
-        if (c.get() == &comp || !TakesPart(*c, CZinkoDoc::kAllDevices)) continue;
+        if (c.get() == &comp || !TakesPart(doc, *c, CZinkoDoc::kAllDevices)) continue;
         c->UpdateNeighbourRssi(comp.id, kRssiUnreachable);
     }
 }
@@ -225,7 +231,8 @@ void MirrorBatteryRssi(CZinkoDoc& doc) {
 
 void MirrorNeighbourRssi(CZinkoDoc& doc, const CComp& comp) {
     for (const auto& c : doc.comps) {
-        if (c.get() == &comp || !TakesPart(*c, CZinkoDoc::kAllDevices) || !comp.IsNeighbour(c->id))
+        if (c.get() == &comp || !TakesPart(doc, *c, CZinkoDoc::kAllDevices) ||
+            !comp.IsNeighbour(c->id))
             continue;
         c->UpdateNeighbourRssi(comp.id, comp.GetNeighbourRssi(c->id));
     }

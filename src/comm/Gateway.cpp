@@ -108,7 +108,10 @@ std::optional<std::string> ChooseHidPath() {
 }  // namespace
 
 GatewayTiming& CurrentGatewayTiming() {
-    return CommStateInForce().gatewayTiming;
+    return GatewayTimingOf(State());
+}
+GatewayTiming& GatewayTimingOf(ProgramState& state) {
+    return CommStateOf(state).gatewayTiming;
 }
 
 std::string PortNameOfSetting(const std::string& setting) {
@@ -117,7 +120,10 @@ std::string PortNameOfSetting(const std::string& setting) {
 }
 
 std::string GatewayPortName() {
-    return PortNameOfSetting(CurrentSettings().GetString(kPortSettingKey, kDefaultPort));
+    return GatewayPortName(Services());
+}
+std::string GatewayPortName(const ProgramServices& services) {
+    return PortNameOfSetting(SettingsOf(services).GetString(kPortSettingKey, kDefaultPort));
 }
 
 Bytes CGateway::BuildFrame(std::uint8_t code, std::span<const std::uint8_t> body) {

@@ -16,6 +16,8 @@
 #include "platform/Object.h"
 
 class CMsg;
+struct ProgramServices;
+struct ProgramState;
 
 // The waits of the link and of the devices behind it, in milliseconds. Tests shorten them, or
 // lengthen them where a busy machine answers late; the program keeps the defaults.
@@ -45,7 +47,9 @@ struct GatewayTiming {
     // device answers later or not at all (a status request, a table restart).
     std::uint32_t commandWaitMs = 300;
 };
+// The timing of the program state in force, or of the given one.
 GatewayTiming& CurrentGatewayTiming();
+GatewayTiming& GatewayTimingOf(ProgramState& state);
 
 // Progress of a gateway memory transfer: range 0..total bytes, position = bytes done.
 class GatewayProgress {
@@ -64,6 +68,8 @@ using UsbGatewayChooser =
 // The configured gateway interface: "HID" or a serial port name (setting "com"). A setting that
 // names nothing (empty or blank) means the default "COM1", as a missing one does.
 std::string GatewayPortName();
+// The same, in the given services' settings.
+std::string GatewayPortName(const ProgramServices& services);
 // The interface a "com" setting stands for (the same rule, for the program's settings).
 std::string PortNameOfSetting(const std::string& setting);
 

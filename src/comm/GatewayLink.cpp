@@ -49,9 +49,9 @@ bool UsbGatewayGone(const std::string& port) {
 }
 
 // Leaves the serial line as the gateway expects it between connections.
-void QuietenSerialLine() {
-    if (GatewayOpenTransport() != GatewayTransport::Serial) return;
-    const int port = GatewayPortHandle();
+void QuietenSerialLine(ProgramState& state) {
+    if (GatewayOpenTransport(state) != GatewayTransport::Serial) return;
+    const int port = GatewayPortHandle(state);
     PortPurge(port, 0);
     PortSetFlowControl(port, kFlowXonXoff);
     PortSetRts(port, 0);
@@ -60,7 +60,10 @@ void QuietenSerialLine() {
 }  // namespace
 
 bool RunGatewayQualityDialog(CGateway& link) {
-    const GatewayQualityDialog& dialog = Services().gatewayQualityDialog;
+    return RunGatewayQualityDialog(Services(), link);
+}
+bool RunGatewayQualityDialog(const ProgramServices& services, CGateway& link) {
+    const GatewayQualityDialog& dialog = services.gatewayQualityDialog;
     return dialog && dialog(link);
 }
 
@@ -74,52 +77,60 @@ GatewayLink::~GatewayLink() {
     UnregisterRemovalNotice();
 }
 
+bool GatewayLink::IsConnected() const {
+    return connected_ && GatewayIsOpen(doc_.State());
+}
+
 bool GatewayLink::Connect() {
     return ConnectTries(false);
 }
 
 bool GatewayLink::ConnectTries(bool afterReset) {
-    const std::string port = GatewayPortName();
+    const ProgramServices& services = doc_.Services();
+    ProgramState& state = doc_.State();
+    Ui& ui = UiOf(services);
+    const std::string port = GatewayPortName(services);
     // A serial gateway pulled during a try or the pause after it is lost, not a port that
     // another program holds.
-    const auto toldGone = [&port] {
+    const auto toldGone = [&port, &ui] {
         if (!SerialGatewayGone(port)) return false;
-        ShowMessage(gateway_text::kConnectionLostIdle, MB_OK | MB_ICONWARNING, port);
+        ShowMessage(ui, gateway_text::kConnectionLostIdle, MB_OK | MB_ICONWARNING, port);
         return true;
     };
     int result = CGateway::kOpenFailed;
     for (int attempt = 1; attempt <= kConnectTries; ++attempt) {
         {
-            const WaitCursor busy;
+            const WaitCursor busy(ui);
             result = link_.Open();
         }
         if (result != CGateway::kOpenNoAnswer) break;
         Disconnect();
         // The start's search ends without a word when the window was closed during it.
-        if (IsGatewaySearchStopped() || toldGone()) return false;
+        if (IsGatewaySearchStopped(state) || toldGone()) return false;
         if (attempt == kConnectTries) break;
-        GatewayPauseMs(CurrentGatewayTiming().reconnectPauseMs);
-        if (IsGatewaySearchStopped() || toldGone()) return false;
+        GatewayPauseMs(services, GatewayTimingOf(state).reconnectPauseMs);
+        if (IsGatewaySearchStopped(state) || toldGone()) return false;
     }
     // A USB gateway gets every try to come back from its reset before it counts as gone.
     if (result == CGateway::kOpenNoAnswer && afterReset && UsbGatewayGone(port)) {
         Disconnect();
-        ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
+        ShowMessage(ui, gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
         return false;
     }
-    if (result != CGateway::kOpenConnected && IsGatewaySearchStopped()) {
+    if (result != CGateway::kOpenConnected && IsGatewaySearchStopped(state)) {
         Disconnect();
         return false;
     }
     if (result != CGateway::kOpenConnected) {
-        ShowMessage(gateway_text::kNoConnection, MB_OK | MB_ICONWARNING, GatewayPortName());
+        ShowMessage(ui, gateway_text::kNoConnection, MB_OK | MB_ICONWARNING,
+                    GatewayPortName(services));
         Disconnect();
         return false;
     }
     connected_ = true;
     link_.SendCommand1();
     link_.RequestStatus();
-    if (const int sampleCase = SampleCaseNumber(); sampleCase != 0) {
+    if (const int sampleCase = SampleCaseNumber(state); sampleCase != 0) {
         link_.SetSampleCaseFilter(sampleCase);
     }
     return true;
@@ -127,11 +138,11 @@ bool GatewayLink::ConnectTries(bool afterReset) {
 
 void GatewayLink::Disconnect() {
     if (IsTransferRunning()) return;
-    const WaitCursor busy;
+    const WaitCursor busy(UiOf(doc_.Services()));
     connected_ = false;
-    if (!GatewayIsOpen()) return;
+    if (!GatewayIsOpen(doc_.State())) return;
     link_.SetRadioMode(0);
-    QuietenSerialLine();
+    QuietenSerialLine(doc_.State());
     GatewayClosePort();
 }
 
@@ -144,27 +155,28 @@ bool GatewayLink::WaitForAnswer(std::uint32_t ms) {
 }
 
 bool GatewayLink::TellOfLoss(LostDuring during) {
-    return TellOfLostGateway(during);
+    return TellOfLostGateway(doc_.Services(), during);
 }
 
 bool GatewayLink::Send(CMsg& msg, bool repeat) {
-    return SendMsg(msg, repeat, 0);
+    return SendMsg(doc_.State(), msg, repeat, 0);
 }
 
 void GatewayLink::ResetGateway() {
-    const WaitCursor busy;
+    Ui& ui = UiOf(doc_.Services());
+    const WaitCursor busy(ui);
     connected_ = false;
-    const std::string port = GatewayPortName();
-    if (GatewayIsOpen()) {
+    const std::string port = GatewayPortName(doc_.Services());
+    if (GatewayIsOpen(doc_.State())) {
         // Closing the gateway on purpose is no removal to react to, nor is the line dropping
         // while the gateway restarts.
         UnregisterRemovalNotice();
         link_.Reset();
         GatewayClosePort();
     }
-    DelayMs(CurrentGatewayTiming().resetPauseMs);
+    DelayMs(GatewayTimingOf(doc_.State()).resetPauseMs);
     if (SerialGatewayGone(port)) {
-        ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
+        ShowMessage(ui, gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
     } else {
         ConnectTries(true);
     }
@@ -172,10 +184,10 @@ void GatewayLink::ResetGateway() {
 }
 
 void GatewayLink::ReconnectWithQualitySettings() {
-    const WaitCursor busy;
+    const WaitCursor busy(UiOf(doc_.Services()));
     connected_ = false;
-    if (GatewayIsOpen()) GatewayClosePort();
-    DelayMs(CurrentGatewayTiming().reconnectPauseMs);
+    if (GatewayIsOpen(doc_.State())) GatewayClosePort();
+    DelayMs(GatewayTimingOf(doc_.State()).reconnectPauseMs);
     link_.extendedQuality = true;
     Connect();
 }
@@ -201,9 +213,15 @@ int LossMessageOf(LostDuring during) {
 }
 
 bool TellOfLostGateway(LostDuring during) {
-    if (!IsGatewayLost()) return false;
-    if (TakeGatewayLossToTell()) {
-        ShowMessage(LossMessageOf(during), MB_OK | MB_ICONWARNING, LostGatewayPort());
+    return TellOfLostGateway(Services(), during);
+}
+
+bool TellOfLostGateway(const ProgramServices& services, LostDuring during) {
+    ProgramState& state = services.State();
+    if (!IsGatewayLost(state)) return false;
+    if (TakeGatewayLossToTell(state)) {
+        ShowMessage(UiOf(services), LossMessageOf(during), MB_OK | MB_ICONWARNING,
+                    LostGatewayPort(state));
     }
     return true;
 }

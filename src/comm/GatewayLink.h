@@ -36,7 +36,7 @@ public:
     void Disconnect() override;
     // A gateway that went away (unplugged, hung up) closed the interface without a "Trennen":
     // it is not connected any more.
-    bool IsConnected() const override { return connected_ && GatewayIsOpen(); }
+    bool IsConnected() const override;
     void Reset() override {}
     // Encodes the request (a repeat keeps its sequence number) and hands it over with
     // command '0'.
@@ -71,10 +71,15 @@ void InstallGatewayLink(ProgramServices& services);
 // The document's gateway link, or null when it has none.
 GatewayLink* GatewayLinkOf(CZinkoDoc& doc);
 // The end of every transfer: tells the user, once per loss, that the gateway went away under it,
-// naming its port. True while the gateway is lost (told now or before).
+// naming its port. True while the gateway is lost (told now or before). Through the given
+// services' Ui and program state, or without them the set in force's.
 bool TellOfLostGateway(LostDuring during = LostDuring::LoadOrReadIn);
+bool TellOfLostGateway(const ProgramServices& services,
+                       LostDuring during = LostDuring::LoadOrReadIn);
 // The string-table text that tells of a loss during what ran.
 int LossMessageOf(LostDuring during);
 
-// Opens the quality settings dialog on the link; false without a dialog or when cancelled.
+// Opens the quality settings dialog of the services on the link; false without a dialog or when
+// cancelled.
 bool RunGatewayQualityDialog(CGateway& link);
+bool RunGatewayQualityDialog(const ProgramServices& services, CGateway& link);

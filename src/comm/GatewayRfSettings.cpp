@@ -25,11 +25,11 @@ GatewayRfSettings SettingsOf(const CGateway& link) {
 }
 
 // Radio mode 0 around the write, as the gateway takes its configuration only with the radio off.
-bool WriteConfig(CGateway& link) {
+bool WriteConfig(ProgramState& state, CGateway& link) {
     for (int attempt = 0; attempt < kConfigTries; ++attempt) {
         link.SetRadioMode(0);
         if (link.WriteConfig()) return true;
-        DelayMs(CurrentGatewayTiming().configRetryPauseMs);
+        DelayMs(GatewayTimingOf(state).configRetryPauseMs);
     }
     return false;
 }
@@ -37,15 +37,21 @@ bool WriteConfig(CGateway& link) {
 }  // namespace
 
 void EditGatewayRfSettings(CGateway& link) {
-    const GatewayRfSettingsDialog& dialog = Services().gatewayRfSettingsDialog;
+    EditGatewayRfSettings(Services(), link);
+}
+
+void EditGatewayRfSettings(const ProgramServices& services, CGateway& link) {
+    const GatewayRfSettingsDialog& dialog = services.gatewayRfSettingsDialog;
     if (link.config.size() != GatewayRfSettings::kConfigSize || !dialog) return;
     GatewayRfSettings settings = SettingsOf(link);
     if (!dialog(settings)) return;
-    WriteGatewayRfSettings(link, settings);
+    WriteGatewayRfSettings(services, link, settings);
 }
 
-void WriteGatewayRfSettings(CGateway& link, const GatewayRfSettings& settings) {
-    const WaitCursor busy;
+void WriteGatewayRfSettings(const ProgramServices& services, CGateway& link,
+                            const GatewayRfSettings& settings) {
+    Ui& ui = UiOf(services);
+    const WaitCursor busy(ui);
     bool configFailed = false;
     if (settings.writeName) {
         link.name = settings.name;
@@ -59,10 +65,10 @@ void WriteGatewayRfSettings(CGateway& link, const GatewayRfSettings& settings) {
         link.SetSwitchOff();
     } else {
         link.config.assign(settings.config.begin(), settings.config.end());
-        configFailed = !WriteConfig(link);
+        configFailed = !WriteConfig(services.State(), link);
         link.SetRadioMode(1);
     }
     // A gateway pulled while the dialog was open took nothing: the user hears that it is gone.
-    if (TellOfLostGateway(LostDuring::RfSettings)) return;
-    if (configFailed) ShowMessage(service_text::kGatewayWriteFailed, MB_OK | MB_ICONERROR);
+    if (TellOfLostGateway(services, LostDuring::RfSettings)) return;
+    if (configFailed) ShowMessage(ui, service_text::kGatewayWriteFailed, MB_OK | MB_ICONERROR);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class CGateway;
+struct ProgramServices;
 
 struct GatewayRfSettings {
     static constexpr std::size_t kConfigSize = 30;
@@ -32,10 +33,13 @@ struct GatewayRfSettings {
 using GatewayRfSettingsDialog = std::function<bool(GatewayRfSettings& settings)>;
 
 // Opens the dialog on the link's data, unless the link holds no configuration block of exactly
-// 30 bytes, and writes what the dialog asked for.
+// 30 bytes, and writes what the dialog asked for. The dialog, Ui and state are the given
+// services' (without them, the set in force's).
 void EditGatewayRfSettings(CGateway& link);
+void EditGatewayRfSettings(const ProgramServices& services, CGateway& link);
 
 // Carries out the first choice of the dialog: the name, the serial number, continuous sending on
 // or off; otherwise the configuration block is written (up to three tries around radio mode 0,
 // then radio mode 1); only a failed configuration write is reported.
-void WriteGatewayRfSettings(CGateway& link, const GatewayRfSettings& settings);
+void WriteGatewayRfSettings(const ProgramServices& services, CGateway& link,
+                            const GatewayRfSettings& settings);

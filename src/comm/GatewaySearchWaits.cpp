@@ -8,6 +8,7 @@
 #include "comm/CommState.h"
 #include "comm/GatewayState.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -16,9 +17,9 @@ namespace {
 constexpr int kSearchPumpSliceMs = 10;
 
 // Sleeps at most `ms` until a window message or input on `fd` (-1: none) comes.
-void RestPumping(int fd, int ms) {
-    if (CurrentUi().PumpMessagesUntilInput(fd, ms)) return;
-    CurrentUi().PumpMessages();
+void RestPumping(Ui& ui, int fd, int ms) {
+    if (ui.PumpMessagesUntilInput(fd, ms)) return;
+    ui.PumpMessages();
     DelayMs(static_cast<std::uint32_t>(std::clamp(ms, 0, kSearchPumpSliceMs)));
 }
 
@@ -31,28 +32,39 @@ int SearchMsLeft(std::uint32_t deadline) {
 }  // namespace
 
 PumpedGatewaySearch::PumpedGatewaySearch(std::function<bool()> stopRequested)
-    : stopRequested_(std::move(stopRequested)), outer_(CommStateInForce().pumpedSearch) {
-    CommStateInForce().pumpedSearch = this;
+    : PumpedGatewaySearch(State(), std::move(stopRequested)) {}
+
+PumpedGatewaySearch::PumpedGatewaySearch(ProgramState& state, std::function<bool()> stopRequested)
+    : state_(state),
+      stopRequested_(std::move(stopRequested)),
+      outer_(CommStateOf(state).pumpedSearch) {
+    CommStateOf(state_).pumpedSearch = this;
 }
 
 PumpedGatewaySearch::~PumpedGatewaySearch() {
-    CommStateInForce().pumpedSearch = outer_;
+    CommStateOf(state_).pumpedSearch = outer_;
 }
 
 bool IsGatewaySearchRunning() {
-    return CommStateInForce().pumpedSearch != nullptr;
+    return IsGatewaySearchRunning(State());
+}
+bool IsGatewaySearchRunning(ProgramState& state) {
+    return CommStateOf(state).pumpedSearch != nullptr;
 }
 
 bool IsGatewaySearchStopped() {
-    const PumpedGatewaySearch* search = CommStateInForce().pumpedSearch;
+    return IsGatewaySearchStopped(State());
+}
+bool IsGatewaySearchStopped(ProgramState& state) {
+    const PumpedGatewaySearch* search = CommStateOf(state).pumpedSearch;
     return search && search->stopRequested_ && search->stopRequested_();
 }
 
 namespace {
 
 // What is left of the owed quiet time, rounded up to whole milliseconds, and the debt cleared.
-std::uint32_t TakeQuietLeftMs() {
-    std::optional<std::chrono::steady_clock::time_point>& until = GatewayInForce().quietUntil;
+std::uint32_t TakeQuietLeftMs(ProgramState& state) {
+    std::optional<std::chrono::steady_clock::time_point>& until = GatewayOf(state).quietUntil;
     if (!until) return 0;
     const auto left = *until - std::chrono::steady_clock::now();
     until.reset();
@@ -69,25 +81,32 @@ void KeepGatewayQuietMs(std::uint32_t ms) {
 }
 
 void AwaitGatewayQuiet() {
-    if (GatewayInForce().quietUntil) GatewayPauseMs(0);
+    AwaitGatewayQuiet(Services());
+}
+void AwaitGatewayQuiet(const ProgramServices& services) {
+    if (GatewayOf(services.State()).quietUntil) GatewayPauseMs(services, 0);
 }
 
 void GatewayPauseMs(std::uint32_t ms) {
-    ms += TakeQuietLeftMs();
+    GatewayPauseMs(Services(), ms);
+}
+void GatewayPauseMs(const ProgramServices& services, std::uint32_t ms) {
+    ProgramState& state = services.State();
+    ms += TakeQuietLeftMs(state);
     if (ms == 0) return;
-    if (!IsGatewaySearchRunning()) {
+    if (!IsGatewaySearchRunning(state)) {
         DelayMs(ms);
         return;
     }
     const std::uint32_t deadline = NowMs() + ms;
-    for (int left = SearchMsLeft(deadline); left > 0 && !IsGatewaySearchStopped();
+    for (int left = SearchMsLeft(deadline); left > 0 && !IsGatewaySearchStopped(state);
          left = SearchMsLeft(deadline)) {
-        RestPumping(-1, left);
+        RestPumping(UiOf(services), -1, left);
     }
 }
 
 bool AwaitInputPumped(int fd, int ms) {
     if (!IsGatewaySearchRunning()) return false;
-    if (ms > 0 && !IsGatewaySearchStopped()) RestPumping(fd, ms);
+    if (ms > 0 && !IsGatewaySearchStopped()) RestPumping(CurrentUi(), fd, ms);
     return true;
 }

@@ -7,28 +7,39 @@
 #include <cstdint>
 #include <functional>
 
+struct ProgramServices;
+struct ProgramState;
+
+// Each wait below works on the given services (their Ui and program state); the forms without
+// them on the services in force.
+
 class PumpedGatewaySearch {
 public:
     // `stopRequested` says that the search should end (the window was closed).
     explicit PumpedGatewaySearch(std::function<bool()> stopRequested);
+    PumpedGatewaySearch(ProgramState& state, std::function<bool()> stopRequested);
     ~PumpedGatewaySearch();
     PumpedGatewaySearch(const PumpedGatewaySearch&) = delete;
     PumpedGatewaySearch& operator=(const PumpedGatewaySearch&) = delete;
 
 private:
+    ProgramState& state_;
     std::function<bool()> stopRequested_;
     PumpedGatewaySearch* outer_;
-    friend bool IsGatewaySearchStopped();
+    friend bool IsGatewaySearchStopped(ProgramState& state);
 };
 
 // Whether a pumped search runs, and whether it was asked to end.
 bool IsGatewaySearchRunning();
+bool IsGatewaySearchRunning(ProgramState& state);
 bool IsGatewaySearchStopped();
+bool IsGatewaySearchStopped(ProgramState& state);
 
 // A pause the gateway's protocol asks for. Sleeps `ms`; during a pumped search it handles window
 // messages meanwhile and returns early once the search is stopped. A quiet time still owed
 // (KeepGatewayQuietMs) is slept out first, in the same sleep.
 void GatewayPauseMs(std::uint32_t ms);
+void GatewayPauseMs(const ProgramServices& services, std::uint32_t ms);
 
 // A pause the gateway needs after a frame before it takes the next one (the switch of its radio
 // mode). The program goes on meanwhile; the next frame to the gateway, the next pause and the next
@@ -37,6 +48,7 @@ void GatewayPauseMs(std::uint32_t ms);
 void KeepGatewayQuietMs(std::uint32_t ms);
 // Sleeps out what is left of the quiet time, as GatewayPauseMs sleeps.
 void AwaitGatewayQuiet();
+void AwaitGatewayQuiet(const ProgramServices& services);
 
 // During a pumped search: waits up to `ms` for input on `fd`, handling window messages
 // meanwhile, and returns once input may be there, the time passed or the search was stopped.

@@ -13,64 +13,65 @@ namespace {
 
 using GatewayLoss = GatewayState::Loss;
 
-void SetOpen(GatewayTransport transport, int handle, const std::string& portName) {
-    GatewayInForce().transport = handle >= 0 ? transport : GatewayTransport::None;
-    GatewayInForce().handle = handle >= 0 ? handle : -1;
-    GatewayInForce().openPortName = portName;
-    if (handle >= 0) GatewayInForce().loss = GatewayLoss{};
+void SetOpen(GatewayState& gateway, GatewayTransport transport, int handle,
+             const std::string& portName) {
+    gateway.transport = handle >= 0 ? transport : GatewayTransport::None;
+    gateway.handle = handle >= 0 ? handle : -1;
+    gateway.openPortName = portName;
+    if (handle >= 0) gateway.loss = GatewayLoss{};
 }
 
-void CloseAsLost() {
-    const std::string port = GatewayInForce().openPortName;
+void CloseAsLost(GatewayState& gateway) {
+    const std::string port = gateway.openPortName;
     GatewayClosePort();
-    GatewayInForce().loss = GatewayLoss{true, false, port};
+    gateway.loss = GatewayLoss{true, false, port};
 }
 
 // The frame's size when its report went out whole, -1 when it does not fit the report, else 0.
-int HidWriteFrame(std::span<const std::uint8_t> frame) {
-    const auto report = BuildHidOutputReport(frame, HidOutputLength(GatewayInForce().handle));
+int HidWriteFrame(const GatewayState& gateway, std::span<const std::uint8_t> frame) {
+    const auto report = BuildHidOutputReport(frame, HidOutputLength(gateway.handle));
     if (!report) return -1;
     const int length = static_cast<int>(report->size());
-    return HidWrite(GatewayInForce().handle, report->data(), length) == length
+    return HidWrite(gateway.handle, report->data(), length) == length
                ? static_cast<int>(frame.size())
                : 0;
 }
 
 // One byte of a serial reply, waited for up to `waitMs`. During the start's pumped search the
 // wait handles window messages, and a stopped search or a port closed meanwhile ends it.
-bool ReadReplyByte(std::uint8_t* byte, int waitMs) {
-    if (!IsGatewaySearchRunning()) return PortReadByte(GatewayInForce().handle, byte, waitMs) == 1;
+bool ReadReplyByte(const GatewayState& gateway, std::uint8_t* byte, int waitMs) {
+    if (!IsGatewaySearchRunning()) return PortReadByte(gateway.handle, byte, waitMs) == 1;
     const std::uint32_t deadline = NowMs() + static_cast<std::uint32_t>(waitMs);
     for (;;) {
-        if (!GatewayIsOpen() || IsGatewaySearchStopped()) return false;
-        if (PortReadByte(GatewayInForce().handle, byte, 0) == 1) return true;
+        if (gateway.handle < 0 || IsGatewaySearchStopped()) return false;
+        if (PortReadByte(gateway.handle, byte, 0) == 1) return true;
         const auto left = static_cast<std::int32_t>(deadline - NowMs());
         if (left <= 0) return false;
         AwaitInputPumped(GatewayInputDescriptor(), left);
     }
 }
 
-int SerialTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
-    PortPurge(GatewayInForce().handle, 0);
+int SerialTransact(const GatewayState& gateway, std::vector<std::uint8_t>& frame, int wanted,
+                   int timeoutMs) {
+    PortPurge(gateway.handle, 0);
     const int size = static_cast<int>(frame.size());
-    if (PortWrite(GatewayInForce().handle, frame.data(), size) != size) return -1;
+    if (PortWrite(gateway.handle, frame.data(), size) != size) return -1;
     frame.clear();
     const int waitMs = timeoutMs < 1 ? kSerialReplyTimeoutMs : timeoutMs;
     std::uint8_t byte = 0;
-    while (static_cast<int>(frame.size()) < wanted && ReadReplyByte(&byte, waitMs)) {
+    while (static_cast<int>(frame.size()) < wanted && ReadReplyByte(gateway, &byte, waitMs)) {
         frame.push_back(byte);
     }
     return static_cast<int>(frame.size());
 }
 
-int HidTransact(std::vector<std::uint8_t>& frame, int timeoutMs) {
-    if (HidWriteFrame(frame) != static_cast<int>(frame.size())) return -1;
+int HidTransact(const GatewayState& gateway, std::vector<std::uint8_t>& frame, int timeoutMs) {
+    if (HidWriteFrame(gateway, frame) != static_cast<int>(frame.size())) return -1;
     frame.clear();
-    const int length = HidInputLength(GatewayInForce().handle);
+    const int length = HidInputLength(gateway.handle);
     std::vector<std::uint8_t> report(static_cast<std::size_t>(length), 0);
     const int waitMs = timeoutMs < 1 ? kHidReplyTimeoutMs : timeoutMs;
-    if (length < 1 || HidRead(GatewayInForce().handle, report.data(), length, waitMs) != length)
-        return 0;
+    if (length < 1 || HidRead(gateway.handle, report.data(), length, waitMs) != length) return 0;
     if (auto reply = FrameFromHidReport(report)) frame = std::move(*reply);
     return static_cast<int>(frame.size());
 }
@@ -92,51 +93,71 @@ bool IsHidPortName(const std::string& portName) {
 }
 
 int GatewayPortHandle() {
-    return GatewayInForce().handle;
+    return GatewayPortHandle(State());
+}
+int GatewayPortHandle(ProgramState& state) {
+    return GatewayOf(state).handle;
 }
 
 GatewayTransport GatewayOpenTransport() {
-    return GatewayInForce().transport;
+    return GatewayOpenTransport(State());
+}
+GatewayTransport GatewayOpenTransport(ProgramState& state) {
+    return GatewayOf(state).transport;
 }
 
 bool GatewayIsOpen() {
-    return GatewayInForce().handle >= 0;
+    return GatewayIsOpen(State());
+}
+bool GatewayIsOpen(ProgramState& state) {
+    return GatewayOf(state).handle >= 0;
 }
 
 int GatewayInputDescriptor() {
-    if (GatewayInForce().transport != GatewayTransport::Serial) return -1;
-    const PortRecord* record = PortGetRecord(GatewayInForce().handle);
+    return GatewayInputDescriptor(State());
+}
+int GatewayInputDescriptor(ProgramState& state) {
+    const GatewayState& gateway = GatewayOf(state);
+    if (gateway.transport != GatewayTransport::Serial) return -1;
+    const PortRecord* record = PortGetRecord(gateway.handle);
     return record ? record->fd : -1;
 }
 
 bool GatewayHasUnreadInput() {
-    if (GatewayInForce().transport != GatewayTransport::Serial) return false;
-    const PortRecord* record = PortGetRecord(GatewayInForce().handle);
+    return GatewayHasUnreadInput(State());
+}
+bool GatewayHasUnreadInput(ProgramState& state) {
+    const GatewayState& gateway = GatewayOf(state);
+    if (gateway.transport != GatewayTransport::Serial) return false;
+    const PortRecord* record = PortGetRecord(gateway.handle);
     return record && record->ringRead < record->ringFill;
 }
 
 int GatewayOpenHid(const std::string& path) {
-    if (GatewayIsOpen()) return kHidNoFreeSlot;
+    GatewayState& gateway = GatewayInForce();
+    if (gateway.handle >= 0) return kHidNoFreeSlot;
     const int slot = HidOpen(path);
-    SetOpen(GatewayTransport::Hid, slot, kHidPortName);
+    SetOpen(gateway, GatewayTransport::Hid, slot, kHidPortName);
     return slot;
 }
 
 int GatewayOpenSerial(const std::string& name) {
-    if (GatewayIsOpen()) return kPortAccessDenied;
+    GatewayState& gateway = GatewayInForce();
+    if (gateway.handle >= 0) return kPortAccessDenied;
     const int port = PortOpen(name, true);
-    SetOpen(GatewayTransport::Serial, port, name);
+    SetOpen(gateway, GatewayTransport::Serial, port, name);
     return port;
 }
 
 int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
     if (frame.empty()) return -2;
     AwaitGatewayQuiet();
-    switch (GatewayInForce().transport) {
+    const GatewayState& gateway = GatewayInForce();
+    switch (gateway.transport) {
         case GatewayTransport::Serial:
-            return PortWrite(GatewayInForce().handle, frame.data(), static_cast<int>(frame.size()));
+            return PortWrite(gateway.handle, frame.data(), static_cast<int>(frame.size()));
         case GatewayTransport::Hid:
-            return HidWriteFrame(frame);
+            return HidWriteFrame(gateway, frame);
         case GatewayTransport::None:
             break;
     }
@@ -146,11 +167,12 @@ int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
 int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
     if (frame.empty() || wanted < 1) return -2;
     AwaitGatewayQuiet();
-    switch (GatewayInForce().transport) {
+    const GatewayState& gateway = GatewayInForce();
+    switch (gateway.transport) {
         case GatewayTransport::Serial:
-            return SerialTransact(frame, wanted, timeoutMs);
+            return SerialTransact(gateway, frame, wanted, timeoutMs);
         case GatewayTransport::Hid:
-            return HidTransact(frame, timeoutMs);
+            return HidTransact(gateway, frame, timeoutMs);
         case GatewayTransport::None:
             break;
     }
@@ -158,40 +180,53 @@ int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs)
 }
 
 void GatewayClosePort() {
-    if (GatewayInForce().transport == GatewayTransport::Serial) {
-        PortPurge(GatewayInForce().handle, 0);
-        PortClose(GatewayInForce().handle);
-    } else if (GatewayInForce().transport == GatewayTransport::Hid) {
-        HidClose(GatewayInForce().handle);
+    GatewayState& gateway = GatewayInForce();
+    if (gateway.transport == GatewayTransport::Serial) {
+        PortPurge(gateway.handle, 0);
+        PortClose(gateway.handle);
+    } else if (gateway.transport == GatewayTransport::Hid) {
+        HidClose(gateway.handle);
     }
-    SetOpen(GatewayTransport::None, -1, GatewayInForce().openPortName);
-    GatewayInForce().loss = GatewayLoss{};  // closed on purpose: nothing is lost any more
+    SetOpen(gateway, GatewayTransport::None, -1, gateway.openPortName);
+    gateway.loss = GatewayLoss{};  // closed on purpose: nothing is lost any more
 }
 
 bool IsGatewayLost() {
-    return GatewayInForce().loss.lost;
+    return IsGatewayLost(State());
+}
+bool IsGatewayLost(ProgramState& state) {
+    return GatewayOf(state).loss.lost;
 }
 
 const std::string& LostGatewayPort() {
-    return GatewayInForce().loss.port;
+    return LostGatewayPort(State());
+}
+const std::string& LostGatewayPort(ProgramState& state) {
+    return GatewayOf(state).loss.port;
 }
 
 bool TakeGatewayLossToTell() {
-    if (!GatewayInForce().loss.lost || GatewayInForce().loss.told) return false;
-    GatewayInForce().loss.told = true;
+    return TakeGatewayLossToTell(State());
+}
+bool TakeGatewayLossToTell(ProgramState& state) {
+    GatewayLoss& loss = GatewayOf(state).loss;
+    if (!loss.lost || loss.told) return false;
+    loss.told = true;
     return true;
 }
 
 bool GatewayPortHungUp(int port) {
-    if (GatewayInForce().transport == GatewayTransport::Serial && GatewayInForce().handle == port)
-        CloseAsLost();
+    GatewayState& gateway = GatewayInForce();
+    if (gateway.transport == GatewayTransport::Serial && gateway.handle == port)
+        CloseAsLost(gateway);
     return true;
 }
 
 bool GatewayDeviceRemoved(const std::string& interfaceName) {
-    if (GatewayInForce().transport == GatewayTransport::Hid &&
-        strcasecmp(interfaceName.c_str(), HidGetPath(GatewayInForce().handle).c_str()) == 0) {
-        CloseAsLost();
+    GatewayState& gateway = GatewayInForce();
+    if (gateway.transport == GatewayTransport::Hid &&
+        strcasecmp(interfaceName.c_str(), HidGetPath(gateway.handle).c_str()) == 0) {
+        CloseAsLost(gateway);
     }
     return true;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct ProgramState;
+
 enum class GatewayTransport { None, Hid, Serial };
 
 // The configured port name that selects the USB HID gateway.
@@ -23,16 +25,22 @@ constexpr int kHidReplyTimeoutMs = 2000;
 // True when a configured port name selects the HID transport.
 bool IsHidPortName(const std::string& portName);
 
-// The open interface's handle (HID slot or port index), -1 when none is open.
+// The open interface's handle (HID slot or port index), -1 when none is open. Each query reads
+// the given program state's gateway; the forms without one read the state in force.
 int GatewayPortHandle();
+int GatewayPortHandle(ProgramState& state);
 GatewayTransport GatewayOpenTransport();
+GatewayTransport GatewayOpenTransport(ProgramState& state);
 bool GatewayIsOpen();
+bool GatewayIsOpen(ProgramState& state);
 // What a caller that waits for the gateway's input can wait on: the serial port's file
 // descriptor, -1 for the USB gateway (no descriptor of ours) or no open interface.
 int GatewayInputDescriptor();
+int GatewayInputDescriptor(ProgramState& state);
 // Bytes already taken from the serial port and not yet polled: waiting on the descriptor would
 // not see them.
 bool GatewayHasUnreadInput();
+bool GatewayHasUnreadInput(ProgramState& state);
 
 // Opens the HID gateway at `path` (its report lengths are read first; an open fails when they
 // cannot be read). Returns the slot or HidOpen's code; -1 too while an interface is open.
@@ -64,9 +72,12 @@ void GatewayClosePort();
 // try, the program's end). Every transfer ends on it: the running read-in or load counts it as its
 // abort, gateway waits end at once, and stoppable waits stop. A "Trennen" or a reset is no loss.
 bool IsGatewayLost();
+bool IsGatewayLost(ProgramState& state);
 const std::string& LostGatewayPort();
+const std::string& LostGatewayPort(ProgramState& state);
 // True once per loss, for whoever tells the user of it.
 bool TakeGatewayLossToTell();
+bool TakeGatewayLossToTell(ProgramState& state);
 
 // A device-removal notice: while a HID gateway is open and `interfaceName` is its path (in any
 // case), the interface is closed as lost. Always returns true.

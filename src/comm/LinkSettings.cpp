@@ -4,6 +4,7 @@
 
 #include "comm/CommState.h"
 #include "comm/GatewayTransport.h"
+#include "model/ModelState.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 
@@ -14,29 +15,44 @@ constexpr const char* kBeepOnErrorKey = "BeepOnError";
 }  // namespace
 
 bool BeepOnError() {
-    return CurrentSettings().GetInt(kBeepOnErrorKey, 0) != 0;
+    return BeepOnError(Services());
+}
+bool BeepOnError(const ProgramServices& services) {
+    return SettingsOf(services).GetInt(kBeepOnErrorKey, 0) != 0;
 }
 void SetBeepOnError(bool on) {
-    CurrentSettings().SetInt(kBeepOnErrorKey, on ? 1 : 0);
+    SetBeepOnError(Services(), on);
+}
+void SetBeepOnError(const ProgramServices& services, bool on) {
+    SettingsOf(services).SetInt(kBeepOnErrorKey, on ? 1 : 0);
 }
 
 int SampleCaseNumber() {
-    return CommStateInForce().sampleCase;
+    return SampleCaseNumber(State());
+}
+int SampleCaseNumber(ProgramState& state) {
+    return CommStateOf(state).sampleCase;
 }
 void SetSampleCaseNumber(int n) {
-    CommStateInForce().sampleCase = n;
+    SetSampleCaseNumber(State(), n);
+}
+void SetSampleCaseNumber(ProgramState& state, int n) {
+    CommStateOf(state).sampleCase = n;
 }
 
 std::uint32_t SampleCaseFirstSerial(int n) {
     return (3u * static_cast<std::uint32_t>(n) + 6144u) * 10u;
 }
 
-bool IsPlanSelectionModeOn() {
-    const std::function<bool()>& query = Services().planSelectionModeQuery;
+bool IsPlanSelectionModeOn(const ProgramServices& services) {
+    const std::function<bool()>& query = services.planSelectionModeQuery;
     return query && query();
 }
 
 bool IsAbortRequested() {
+    return IsAbortRequested(State());
+}
+bool IsAbortRequested(ProgramState& state) {
     // A lost gateway ends the operation as "Abbrechen" does, at every step until it is over.
-    return IsAbortPressed() || IsGatewayLost();
+    return ModelStateOf(state).abortPressed || IsGatewayLost(state);
 }

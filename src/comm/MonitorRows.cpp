@@ -35,7 +35,10 @@ std::string Plus(const std::string& text) {
 }  // namespace
 
 MonitorOptions& ProgramMonitorOptions() {
-    return CommStateInForce().monitorOptions;
+    return ProgramMonitorOptions(State());
+}
+MonitorOptions& ProgramMonitorOptions(ProgramState& state) {
+    return CommStateOf(state).monitorOptions;
 }
 
 namespace {
@@ -173,7 +176,10 @@ std::string AutoSaveFileName(const std::string& base, const std::tm& local) {
 }
 
 std::tm MonitorLocalNow() {
-    const std::function<std::time_t()>& clock = Services().monitorClock;
+    return MonitorLocalNow(Services());
+}
+std::tm MonitorLocalNow(const ProgramServices& services) {
+    const std::function<std::time_t()>& clock = services.monitorClock;
     const std::time_t now = clock ? clock() : std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -14,6 +14,8 @@
 
 class CMsg;
 class CZinkoDoc;
+struct ProgramServices;
+struct ProgramState;
 
 // The options that outlive the monitor for the program's run (never stored). "hexadezimal" and
 // "Beep on error" are the program-wide flags of the address names and the receive side.
@@ -27,7 +29,9 @@ struct MonitorOptions {
     int autoSaveMode = 0;  // 0 off, 1 every 5 minutes, 2 hourly, 3/4/5 every 6/12/24 hours
     std::string autoSaveBase;
 };
+// The options of the program state in force, or of the given one.
 MonitorOptions& ProgramMonitorOptions();
+MonitorOptions& ProgramMonitorOptions(ProgramState& state);
 
 // Filter values: 0 shows everything, this one only gateway notices, any other one message type.
 constexpr int kMonitorFilterGateway = 0xFFF0;
@@ -99,6 +103,7 @@ std::string AutoSaveFileName(const std::string& base, const std::tm& local);
 
 // The local time the automatic save goes by; tests put a fixed clock in the services.
 std::tm MonitorLocalNow();
+std::tm MonitorLocalNow(const ProgramServices& services);
 
 // Once per period: the file name to save under when a save is due now (the period's latch is
 // then set, whether the save works or not), nothing otherwise. Without a base name nothing is

@@ -4,6 +4,7 @@
 #include "comm/ReceivePoll.h"
 #include "model/Msg.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ constexpr std::uint32_t kMaxGapWaitMs = 3000;
 
 // Waits until `minGapMs` have passed since the last radio reception, at most kMaxGapWaitMs.
 // Before the first reception nothing is waited for.
-void HoldBackBehindReception(std::uint32_t minGapMs) {
-    const std::optional<std::uint32_t> last = LastRadioTelegramMs();
+void HoldBackBehindReception(ProgramState& state, std::uint32_t minGapMs) {
+    const std::optional<std::uint32_t> last = LastRadioTelegramMs(state);
     if (!last) return;
     const std::uint32_t start = NowMs();
     while (NowMs() - *last < minGapMs && NowMs() - start < kMaxGapWaitMs) DelayMs(1);
@@ -22,9 +23,13 @@ void HoldBackBehindReception(std::uint32_t minGapMs) {
 }  // namespace
 
 bool SendMsg(CMsg& msg, bool repeat, int minGapMs) {
-    if (!GatewayIsOpen()) return false;
+    return SendMsg(State(), msg, repeat, minGapMs);
+}
+
+bool SendMsg(ProgramState& state, CMsg& msg, bool repeat, int minGapMs) {
+    if (!GatewayIsOpen(state)) return false;
     if (!msg.Encode(repeat)) return false;
     const std::vector<std::uint8_t> frame = msg.BuildSendFrame();
-    if (minGapMs > 0) HoldBackBehindReception(static_cast<std::uint32_t>(minGapMs));
+    if (minGapMs > 0) HoldBackBehindReception(state, static_cast<std::uint32_t>(minGapMs));
     return GatewayWriteFrame(frame) == static_cast<int>(frame.size());
 }

@@ -87,7 +87,7 @@ bool PingPass(CZinkoDoc& doc, std::uint32_t eciSerial, const Pass& pass, bool& r
               const PingStatusSink& status) {
     const auto request = PingRequest(eciSerial, pass);
     doc.DeleteReceivedTelegrams();
-    if (!SendMsg(*request, false, 0)) return false;
+    if (!SendMsg(doc.State(), *request, false, 0)) return false;
     doc.ExpectAnswer(eciSerial, kPingMsgType, -1, 0);
     WaitForGateway(doc, kWaitForAnswer, AnswerWaitMs(pass.asked.size()), 0, &running);
     const CMsg* answer = AnswerTo(doc, eciSerial, pass);
@@ -129,7 +129,7 @@ void RunPingLoop(CZinkoDoc& doc, std::uint32_t eciSerial, const std::vector<bool
     for (int offset = first; running && offset <= last;) {
         const Pass pass = PlanPass(ticked, offset, last);
         for (const int device : pass.asked) status(device, PingStatus::Running);
-        CurrentUi().PumpMessages();
+        UiOf(doc.Services()).PumpMessages();
         if (!pass.asked.empty() && running && !PingPass(doc, eciSerial, pass, running, status)) {
             running = false;
         }
@@ -139,7 +139,7 @@ void RunPingLoop(CZinkoDoc& doc, std::uint32_t eciSerial, const std::vector<bool
         offset += 8 * pass.length;
     }
     running = false;
-    TellOfLostGateway(LostDuring::DeviceExchange);
+    TellOfLostGateway(doc.Services(), LostDuring::DeviceExchange);
 }
 
 }  // namespace networkping

@@ -19,8 +19,8 @@ namespace read_in_end {
 
 using namespace docsvc_text;
 
-bool AskYesNo(int textId) {
-    return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
+bool AskYesNo(Ui& ui, int textId) {
+    return ShowMessage(ui, textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // --- removing components ---
@@ -41,7 +41,7 @@ int DeleteCompsWhere(CZinkoDoc& doc, Pred pred) {
 
 void DeleteUnconfirmedFinds(CZinkoDoc& doc) {
     DeleteCompsWhere(doc, [](const CComp& c) { return c.foundOnRadio != 0; });
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }
 
 std::string CountedLine(int count, int oneId, int severalId) {
@@ -69,6 +69,7 @@ std::vector<std::string> IncompatibleDeviceLines(const CZinkoDoc& doc) {
 }  // namespace
 
 void RemoveRejectedDevices(CZinkoDoc& doc) {
+    Ui& ui = UiOf(doc.Services());
     const std::vector<std::string> incompatibleDevices = IncompatibleDeviceLines(doc);
     // A device that is both incompatible and locked counts once, as incompatible.
     const int incompatible =
@@ -76,7 +77,7 @@ void RemoveRejectedDevices(CZinkoDoc& doc) {
     const int locked =
         read_in_end::DeleteCompsWhere(doc, [](const CComp& c) { return c.wrongPassword != 0; });
     read_in_end::DeleteCompsWhere(doc, [](const CComp& c) { return c.type == 32 || c.type == 33; });
-    CurrentUi().RedrawViews();
+    ui.RedrawViews();
 
     std::string text;
     if (incompatible) {
@@ -90,7 +91,7 @@ void RemoveRejectedDevices(CZinkoDoc& doc) {
                                          docsvc_text::kSeveralWrongPasswords);
     }
     if (text.empty()) return;
-    ShowText(text, MB_OK | MB_ICONWARNING);
+    ShowText(ui, text, MB_OK | MB_ICONWARNING);
 }
 
 namespace {
@@ -119,6 +120,7 @@ void ResetUnconfirmedFind(CZinkoDoc& doc, CComp& c) {
 
 // Applies the dialog's answer; true when the question is settled.
 bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& answer) {
+    Ui& ui = UiOf(doc.Services());
     const std::string before = doc.CurrentPassword();
     if (answer.useAsProjectPassword && answer.entry != before)
         SetDocumentPassword(doc, answer.entry);
@@ -139,11 +141,11 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
 
     if (confirmed && projectPasswordChanged) {
         if (AnyToLoadInLoadSelection(doc) &&
-            read_in_end::AskYesNo(docsvc_text::kLoadPasswordNowQuestion)) {
+            read_in_end::AskYesNo(ui, docsvc_text::kLoadPasswordNowQuestion)) {
             doc.deferredLoadRequest = 1;
         }
     } else if (confirmed) {
-        ShowMessage(docsvc_text::kProjectPasswordGiven, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui, docsvc_text::kProjectPasswordGiven, MB_OK | MB_ICONINFORMATION);
     }
 
     if (!answer.skipUnconfirmedDevices) return false;
@@ -167,7 +169,9 @@ void AskPasswordOfFoundDevices(CZinkoDoc& doc) {
         request.prompt = LoadString(docsvc_text::kFoundDevicesPasswordPrompt);
         request.useAsProjectPassword = doc.CurrentPassword().empty();
         if (!dialogs->AskFoundDevicePassword(request)) {
-            if (!read_in_end::AskYesNo(docsvc_text::kDeleteUnconfirmedQuestion)) continue;
+            if (!read_in_end::AskYesNo(UiOf(doc.Services()),
+                                       docsvc_text::kDeleteUnconfirmedQuestion))
+                continue;
             read_in_end::DeleteUnconfirmedFinds(doc);
             return;
         }

@@ -23,8 +23,8 @@ namespace {
 
 // The next frame from the HID gateway; nothing when no report is waiting, an empty frame for a
 // report that carries none.
-std::optional<std::vector<std::uint8_t>> ReadHidFrame() {
-    const int slot = GatewayPortHandle();
+std::optional<std::vector<std::uint8_t>> ReadHidFrame(ProgramState& state) {
+    const int slot = GatewayPortHandle(state);
     const int length = HidInputLength(slot);
     if (length < 1) return std::nullopt;
     std::vector<std::uint8_t> report(static_cast<std::size_t>(length), 0);
@@ -34,14 +34,14 @@ std::optional<std::vector<std::uint8_t>> ReadHidFrame() {
 
 // The next byte from the serial gateway, fed to the frame assembler; nothing when none came.
 // The frame it completes, or an empty one.
-std::optional<std::vector<std::uint8_t>> ReadSerialFrame(int waitMs) {
+std::optional<std::vector<std::uint8_t>> ReadSerialFrame(ProgramState& state, int waitMs) {
     std::uint8_t byte = 0;
-    if (PortReadByte(GatewayPortHandle(), &byte, waitMs) != 1) return std::nullopt;
-    return GatewayInForce().assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
+    if (PortReadByte(GatewayPortHandle(state), &byte, waitMs) != 1) return std::nullopt;
+    return GatewayOf(state).assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
 }
 
-bool CanPoll() {
-    return GatewayIsOpen() && !GatewayInForce().exchangeActive;
+bool CanPoll(ProgramState& state) {
+    return GatewayIsOpen(state) && !GatewayOf(state).exchangeActive;
 }
 
 // Signed distance of two wrapping clock values: positive when `a` is later than `b`.
@@ -52,37 +52,57 @@ std::int32_t Later(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 StoppableWaits::StoppableWaits(std::function<bool()> stopRequested, LostDuring during)
-    : stopRequested_(std::move(stopRequested)),
+    : StoppableWaits(Services(), std::move(stopRequested), during) {}
+
+StoppableWaits::StoppableWaits(const ProgramServices& services, std::function<bool()> stopRequested,
+                               LostDuring during)
+    : services_(services),
+      stopRequested_(std::move(stopRequested)),
       during_(during),
-      outer_(CommStateInForce().stoppable) {
-    CommStateInForce().stoppable = this;
+      outer_(CommStateOf(services.State()).stoppable) {
+    CommStateOf(services_.State()).stoppable = this;
 }
 
 StoppableWaits::~StoppableWaits() {
-    CommStateInForce().stoppable = outer_;
+    CommStateOf(services_.State()).stoppable = outer_;
     // The transfer is over: a gateway it lost is told now.
-    if (!outer_) TellOfLostGateway(during_);
+    if (!outer_) TellOfLostGateway(services_, during_);
 }
 
 bool AreWaitsStoppable() {
-    return CommStateInForce().stoppable != nullptr;
+    return AreWaitsStoppable(State());
+}
+bool AreWaitsStoppable(ProgramState& state) {
+    return CommStateOf(state).stoppable != nullptr;
 }
 
 bool IsWaitStopRequested() {
-    if (!CommStateInForce().stoppable) return false;
-    const StoppableWaits& waits = *CommStateInForce().stoppable;
-    return IsGatewayLost() || (waits.stopRequested_ && waits.stopRequested_());
+    return IsWaitStopRequested(State());
+}
+bool IsWaitStopRequested(ProgramState& state) {
+    const StoppableWaits* waits = CommStateOf(state).stoppable;
+    if (!waits) return false;
+    return IsGatewayLost(state) || (waits->stopRequested_ && waits->stopRequested_());
 }
 
 std::optional<std::uint32_t> LastRadioTelegramMs() {
-    return GatewayInForce().lastRadioMs;
+    return LastRadioTelegramMs(State());
+}
+std::optional<std::uint32_t> LastRadioTelegramMs(ProgramState& state) {
+    return GatewayOf(state).lastRadioMs;
 }
 void NoteRadioTelegramReceived(std::uint32_t nowMs) {
-    GatewayInForce().lastRadioMs = nowMs;
+    NoteRadioTelegramReceived(State(), nowMs);
+}
+void NoteRadioTelegramReceived(ProgramState& state, std::uint32_t nowMs) {
+    GatewayOf(state).lastRadioMs = nowMs;
 }
 
 bool IsGatewayExchangeActive() {
-    return GatewayInForce().exchangeActive;
+    return IsGatewayExchangeActive(State());
+}
+bool IsGatewayExchangeActive(ProgramState& state) {
+    return GatewayOf(state).exchangeActive;
 }
 void BeginGatewayExchange() {
     GatewayInForce().exchangeActive = true;
@@ -92,16 +112,25 @@ void EndGatewayExchange() {
 }
 
 void ResetReceiveState() {
-    GatewayInForce().assembler.Reset();
-    GatewayInForce().lastRadioMs.reset();
+    ResetReceiveState(State());
+}
+void ResetReceiveState(ProgramState& state) {
+    GatewayState& gateway = GatewayOf(state);
+    gateway.assembler.Reset();
+    gateway.lastRadioMs.reset();
 }
 
 int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done,
                       int serialWaitMs) {
+    return PollGatewayFrames(State(), handle, done, serialWaitMs);
+}
+
+int PollGatewayFrames(ProgramState& state, const GatewayFrameHandler& handle,
+                      const std::function<bool()>& done, int serialWaitMs) {
     int handed = 0;
-    while (CanPoll()) {
-        const bool hid = GatewayOpenTransport() == GatewayTransport::Hid;
-        const auto frame = hid ? ReadHidFrame() : ReadSerialFrame(serialWaitMs);
+    while (CanPoll(state)) {
+        const bool hid = GatewayOpenTransport(state) == GatewayTransport::Hid;
+        const auto frame = hid ? ReadHidFrame(state) : ReadSerialFrame(state, serialWaitMs);
         if (!frame) break;
         if (frame->empty()) continue;
         ++handed;
@@ -114,6 +143,7 @@ int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<boo
 namespace {
 int PollDocument(CZinkoDoc& doc, bool untilAnswered = false, int serialWaitMs = kSerialPollWaitMs) {
     return PollGatewayFrames(
+        doc.State(),
         [&doc](const std::vector<std::uint8_t>& frame) { HandleGatewayFrame(doc, frame); },
         untilAnswered ? std::function<bool()>([&doc] { return doc.answered != 0; })
                       : std::function<bool()>(),
@@ -137,20 +167,22 @@ constexpr int kLongestPumpedRestMs = 250;
 // the deadline, so the wait ends on time; a short pause when nothing came keeps the wait from
 // spinning a core; then the window messages are pumped.
 void PollAndRest(CZinkoDoc& doc, bool untilAnswered, int restMs, bool pump) {
-    const bool serial = GatewayOpenTransport() == GatewayTransport::Serial;
-    const int fd = serial ? GatewayInputDescriptor() : -1;
+    ProgramState& state = doc.State();
+    Ui& ui = UiOf(doc.Services());
+    const bool serial = GatewayOpenTransport(state) == GatewayTransport::Serial;
+    const int fd = serial ? GatewayInputDescriptor(state) : -1;
     if (pump && fd >= 0) {
         const bool took = PollDocument(doc, untilAnswered, 0) > 0;
-        const bool sleep = !took && !GatewayHasUnreadInput() && restMs > 0;
+        const bool sleep = !took && !GatewayHasUnreadInput(state) && restMs > 0;
         if (!sleep) {
-            CurrentUi().PumpMessages();
+            ui.PumpMessages();
             return;
         }
-        if (CurrentUi().PumpMessagesUntilInput(fd, std::min(restMs, kLongestPumpedRestMs))) return;
+        if (ui.PumpMessagesUntilInput(fd, std::min(restMs, kLongestPumpedRestMs))) return;
     }
     const int serialWaitMs = std::clamp(restMs, 0, kSerialPollWaitMs);
     if (PollDocument(doc, untilAnswered, serialWaitMs) == 0 && !serial) DelayMs(1);
-    if (pump) CurrentUi().PumpMessages();
+    if (pump) ui.PumpMessages();
 }
 
 // How long a turn of a wait may rest: up to the deadline, and in the modes with a cap never past
@@ -168,31 +200,32 @@ int RestMs(int mode, std::uint32_t deadline, std::uint32_t now, std::uint32_t st
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag) {
     if (ms == 0) return true;
+    ProgramState& state = doc.State();
     // A wait for the radio starts once the gateway has had its quiet time, as it did when the
     // quiet time was slept at once.
-    AwaitGatewayQuiet();
+    AwaitGatewayQuiet(doc.Services());
     const std::uint32_t start = NowMs();
     std::uint32_t base = start;
     for (;;) {
         // No answer can come through a gateway that went away.
-        if (IsGatewayLost()) return true;
+        if (IsGatewayLost(state)) return true;
         const std::uint32_t now = NowMs();
         if (mode == kWaitForAnswer) {
             if (doc.answered) return false;
         } else if (now - start > capMs) {
             return false;
         }
-        const std::optional<std::uint32_t> lastRadio = LastRadioTelegramMs();
+        const std::optional<std::uint32_t> lastRadio = LastRadioTelegramMs(state);
         if (lastRadio && Later(*lastRadio, base) > 0) base = *lastRadio;
 
         const std::uint32_t deadline = base + ms;
         const bool transferRunning = IsTransferRunning();
-        const bool pump = transferRunning || stopFlag || AreWaitsStoppable();
+        const bool pump = transferRunning || stopFlag || AreWaitsStoppable(state);
         PollAndRest(doc, mode == kWaitForAnswer, RestMs(mode, deadline, now, start, capMs), pump);
         // The user ended the read-in or load, or stopped the transfer: the wait is over, and it
         // counts as unanswered.
-        if (transferRunning && IsAbortRequested()) return true;
-        if (IsWaitStopRequested()) return true;
+        if (transferRunning && IsAbortRequested(state)) return true;
+        if (IsWaitStopRequested(state)) return true;
         if (!transferRunning && stopFlag && !*stopFlag) return true;
         // The last poll may come to the line after the deadline, when the program was kept busy
         // (by the window system, or by a loaded machine): an answer it took there counts.

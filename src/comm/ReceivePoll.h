@@ -12,16 +12,21 @@
 #include "model/GatewayPort.h"
 
 class CZinkoDoc;
+struct ProgramServices;
+struct ProgramState;
 
-// --- program-wide receive state ---
+// --- program-wide receive state: the given program state's, or without one the state in force ---
 
 // When the last radio telegram was received (NowMs); nothing before the first.
 std::optional<std::uint32_t> LastRadioTelegramMs();
+std::optional<std::uint32_t> LastRadioTelegramMs(ProgramState& state);
 void NoteRadioTelegramReceived(std::uint32_t nowMs);
+void NoteRadioTelegramReceived(ProgramState& state, std::uint32_t nowMs);
 
 // The exchange flag: set while a gateway command waits for its reply, so that the poll leaves
 // the reply to the command.
 bool IsGatewayExchangeActive();
+bool IsGatewayExchangeActive(ProgramState& state);
 void BeginGatewayExchange();
 void EndGatewayExchange();
 
@@ -42,6 +47,7 @@ private:
 
 // Forgets the frame under assembly and the time of the last reception (a new program run).
 void ResetReceiveState();
+void ResetReceiveState(ProgramState& state);
 
 // --- polling ---
 
@@ -57,6 +63,8 @@ constexpr int kSerialPollWaitMs = 10;
 // (a wait whose answer came need not listen for more). Returns the number of frames handed on.
 int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done = {},
                       int serialWaitMs = kSerialPollWaitMs);
+int PollGatewayFrames(ProgramState& state, const GatewayFrameHandler& handle,
+                      const std::function<bool()>& done = {}, int serialWaitMs = kSerialPollWaitMs);
 
 // The poll of the project document: every frame goes to HandleGatewayFrame.
 // The idle loop passes a serial wait of 0: it waits on the port's descriptor itself, and a
@@ -72,24 +80,29 @@ void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);
 // nest; the innermost holds. The end of the outermost tells of a gateway lost meanwhile.
 class StoppableWaits {
 public:
+    // The waits of the given services' program state; without them, of the services in force.
     explicit StoppableWaits(std::function<bool()> stopRequested,
                             LostDuring during = LostDuring::DeviceExchange);
+    StoppableWaits(const ProgramServices& services, std::function<bool()> stopRequested,
+                   LostDuring during = LostDuring::DeviceExchange);
     ~StoppableWaits();
     StoppableWaits(const StoppableWaits&) = delete;
     StoppableWaits& operator=(const StoppableWaits&) = delete;
 
 private:
+    const ProgramServices& services_;
     std::function<bool()> stopRequested_;
     LostDuring during_;
     StoppableWaits* outer_;
-    friend bool AreWaitsStoppable();
-    friend bool IsWaitStopRequested();
+    friend bool IsWaitStopRequested(ProgramState& state);
 };
 
 // Whether a StoppableWaits is in force, and whether its user asked to stop (or the gateway was
 // lost).
 bool AreWaitsStoppable();
+bool AreWaitsStoppable(ProgramState& state);
 bool IsWaitStopRequested();
+bool IsWaitStopRequested(ProgramState& state);
 
 // Answer mode of WaitForGateway: ends as soon as the expected answer arrived.
 constexpr int kWaitForAnswer = 2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Msg.h"
+#include "platform/ProgramServices.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ std::unique_ptr<CMsg> BuildTestTelegram(int index) {
 }
 
 bool SendTestTelegram(int index) {
+    return SendTestTelegram(State(), index);
+}
+
+bool SendTestTelegram(ProgramState& state, int index) {
     const std::unique_ptr<CMsg> msg = BuildTestTelegram(index);
-    return msg && SendMsg(*msg, false, 0);
+    return msg && SendMsg(state, *msg, false, 0);
 }

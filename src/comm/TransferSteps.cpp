@@ -16,25 +16,25 @@
 void SetGatewayRadioMode(CZinkoDoc& doc, int mode) {
     if (GatewayLink* link = GatewayLinkOf(doc)) {
         link->Link().SetRadioMode(mode);
-    } else if (GatewayIsOpen()) {
+    } else if (GatewayIsOpen(doc.State())) {
         CGateway().SetRadioMode(mode);  // the command goes to the open interface as it stands
     }
 }
 
 bool HasTransferStepWork(const CZinkoDoc& doc) {
-    return IsTransferRunning() || OperationState().finishingPending ||
-           ReadInProcess().state != ReadInState::kIdle || doc.deferredLoadRequest != 0 ||
+    return IsTransferRunning() || OperationState(doc.State()).finishingPending ||
+           ReadInProcess(doc.State()).state != ReadInState::kIdle || doc.deferredLoadRequest != 0 ||
            doc.deferredReadInRequest != 0;
 }
 
-bool IsReceptionQualityRun() {
-    return OperationState().kind == OperationKind::ReceptionQuality;
+bool IsReceptionQualityRun(ProgramState& state) {
+    return OperationState(state).kind == OperationKind::ReceptionQuality;
 }
 
 bool SendTelegramThroughGateway(CZinkoDoc& doc, CMsg& msg) {
     if (!msg.Encode(false)) return false;
     if (GatewayLink* link = GatewayLinkOf(doc)) return link->Link().SendTelegram(msg);
-    return GatewayIsOpen() && CGateway().SendTelegram(msg);
+    return GatewayIsOpen(doc.State()) && CGateway().SendTelegram(msg);
 }
 
 void PollFor(CZinkoDoc& doc, std::uint32_t ms) {
@@ -45,10 +45,10 @@ bool AwaitAnswer(CZinkoDoc& doc, std::uint32_t ms) {
     return !WaitForGateway(doc, kWaitForAnswer, ms, ms);
 }
 
-void SendPlainRequest(int msgType, std::uint32_t dst, bool requestFlag) {
+void SendPlainRequest(CZinkoDoc& doc, int msgType, std::uint32_t dst, bool requestFlag) {
     CMsg request(msgType, 1, requestFlag ? 1 : 0, 0, 4, 0, CMsg::kToolSerial, 0, dst, 0, 0, 7, 120,
                  0);
-    SendMsg(request, false, 0);
+    SendMsg(doc.State(), request, false, 0);
 }
 
 void ShowHints(CZinkoDoc& doc, int picture, int headingId, int explanationId) {

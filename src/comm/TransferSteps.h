@@ -8,6 +8,7 @@
 class CComp;
 class CMsg;
 class CZinkoDoc;
+struct ProgramState;
 
 // The two idle steps; each returns at once when its operation is not running.
 void ReadInStep(CZinkoDoc& doc);
@@ -15,7 +16,7 @@ void LoadDevicesStep(CZinkoDoc& doc);
 // Whether the next idle turn has work for them: a read-in or load runs, finishes or is asked for.
 bool HasTransferStepWork(const CZinkoDoc& doc);
 // Whether the running operation is the read-in of the reception quality.
-bool IsReceptionQualityRun();
+bool IsReceptionQualityRun(ProgramState& state);
 
 // Gateway command 0x1A (radio mode); nothing without a gateway link.
 void SetGatewayRadioMode(CZinkoDoc& doc, int mode);
@@ -27,7 +28,7 @@ void PollFor(CZinkoDoc& doc, std::uint32_t ms);
 // Waits up to `ms` for the expected answer; true when it came.
 bool AwaitAnswer(CZinkoDoc& doc, std::uint32_t ms);
 // A request of the tool (class 1, origin 4, from the gateway's address) to `dst` without data.
-void SendPlainRequest(int msgType, std::uint32_t dst, bool requestFlag);
+void SendPlainRequest(CZinkoDoc& doc, int msgType, std::uint32_t dst, bool requestFlag);
 
 // --- the progress window (each does nothing without one) ---
 // Picture and the two texts, by string number; the controls are updated.

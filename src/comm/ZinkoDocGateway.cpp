@@ -35,8 +35,8 @@ constexpr std::uint8_t kBatteryEmpty = 4;
 constexpr int kTypeAnnounced = 33;  // announced itself with MSG_ALLIVE
 constexpr int kTypeAnswered = 32;   // gave the awaited answer
 
-void Beeps(int count) {
-    for (int i = 0; i < count; ++i) CurrentUi().Beep(MB_ICONWARNING);
+void Beeps(Ui& ui, int count) {
+    for (int i = 0; i < count; ++i) ui.Beep(MB_ICONWARNING);
 }
 
 bool IsGatewayNotice(int type) {
@@ -58,8 +58,8 @@ bool MatchModeAccepts(std::int32_t mode, const CMsg& msg) {
 
 // While a sample case is set only its devices count; the gateway filters too, but a telegram
 // that was on its way before the filter was set must not reach the project.
-bool OutsideSampleCase(std::uint32_t serial) {
-    const int n = SampleCaseNumber();
+bool OutsideSampleCase(ProgramState& state, std::uint32_t serial) {
+    const int n = SampleCaseNumber(state);
     if (n == 0) return false;
     const std::uint32_t first = SampleCaseFirstSerial(n);
     return serial < first || serial > first + kSampleCaseSerialSpan;
@@ -69,18 +69,19 @@ void HandleGatewayBattery(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame
     // Only a gateway that runs on its battery can run out of power.
     if (frame.size() < kBatteryFrameMinSize || frame[kPowerSourceAt] != 0) return;
     const std::uint8_t status = frame[kBatteryStatusAt];
+    Ui& ui = UiOf(doc.Services());
     if (status == kBatteryNearlyEmpty) {
-        ShowMessage(gateway_text::kBatteryLow, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, gateway_text::kBatteryLow, MB_OK | MB_ICONWARNING);
     } else if (status == kBatteryEmpty) {
         doc.OnDisconnectGateway();
-        ShowMessage(gateway_text::kBatteryEmpty, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, gateway_text::kBatteryEmpty, MB_OK | MB_ICONWARNING);
     }
 }
 
 void HandleGatewayNotice(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
     doc.messageLog.push_back(CMsg::FromFrame(frame, true));
     const int type = frame[2];
-    if (type == kFrameInfoNotice && BeepOnError()) Beeps(2);
+    if (type == kFrameInfoNotice && BeepOnError(doc.Services())) Beeps(UiOf(doc.Services()), 2);
     if (type == kFrameBatteryStatus) HandleGatewayBattery(doc, frame);
 }
 
@@ -93,21 +94,22 @@ void AddAnnouncedDevice(CZinkoDoc& doc, const CMsg& msg, bool expected) {
     doc.comps.push_back(std::make_unique<CComp>(announced ? kTypeAnnounced : kTypeAnswered,
                                                 msg.srcSerial, false, 0,
                                                 std::array<std::int32_t, 3>{0, 0, 0}, -1));
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }
 
 void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
-    NoteRadioTelegramReceived(NowMs());
+    Ui& ui = UiOf(doc.Services());
+    NoteRadioTelegramReceived(doc.State(), NowMs());
     doc.messageLog.push_back(CMsg::FromFrame(frame, true));
     CMsg& logged = *doc.messageLog.back();
     const CComp* owner = doc.FindCompById(MemoryOwnerOf(logged));
     MaskSecretMemoryBytes(logged, owner ? owner->type : kAnyDeviceType);
     MaskSecretsOfDamagedTelegram(logged);
     if (!doc.messageLog.back()->valid) {
-        Beeps(3);
+        Beeps(ui, 3);
         return;
     }
-    if (OutsideSampleCase(doc.messageLog.back()->srcSerial)) return;
+    if (OutsideSampleCase(doc.State(), doc.messageLog.back()->srcSerial)) return;
 
     doc.answers.push_back(CMsg::FromFrame(frame, false));
     const CMsg& msg = *doc.answers.back();
@@ -116,8 +118,8 @@ void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame)
     for (const auto& comp : doc.comps) {
         if (comp->id != msg.srcSerial) continue;
         comp->ProcessReceivedMsg(msg);
-        if (msg.origin == kOriginUserEvent && !IsPlanSelectionModeOn()) {
-            CurrentUi().SelectComponent(comp->id);
+        if (msg.origin == kOriginUserEvent && !IsPlanSelectionModeOn(doc.Services())) {
+            ui.SelectComponent(comp->id);
         }
     }
     if (expected) doc.answered = 1;
@@ -157,13 +159,13 @@ void OnGatewayReset(CZinkoDoc& doc) {
 
 void OnGatewayQualityTest(CZinkoDoc& doc) {
     GatewayLink* link = GatewayLinkOf(doc);
-    if (!link || !RunGatewayQualityDialog(link->Link())) return;
+    if (!link || !RunGatewayQualityDialog(doc.Services(), link->Link())) return;
     if (IsTransferRunning()) return;
     link->ReconnectWithQualitySettings();
 }
 
 void OnGatewayRfSettings(CZinkoDoc& doc) {
-    if (GatewayLink* link = GatewayLinkOf(doc)) EditGatewayRfSettings(link->Link());
+    if (GatewayLink* link = GatewayLinkOf(doc)) EditGatewayRfSettings(doc.Services(), link->Link());
 }
 
 void OnDeleteAllTables(CZinkoDoc& doc) {
