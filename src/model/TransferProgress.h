@@ -68,7 +68,8 @@ public:
     static constexpr int kPictureBattery = 2;
     static constexpr int kPictureStop = 3;
 
-    TransferProgress() = default;
+    // The buttons act on the long operation of `state`, which must outlive the object.
+    explicit TransferProgress(ProgramState& state) : state_(state) {}
     TransferProgress(const TransferProgress&) = delete;
     TransferProgress& operator=(const TransferProgress&) = delete;
 
@@ -109,8 +110,9 @@ public:
     int barPosition = 0;
 
 private:
-    static std::string PhaseButtonText();
+    std::string PhaseButtonText() const;
 
+    ProgramState& state_;
     std::unique_ptr<TransferProgressWindow> window_;
     int phasePicture_ = 0;
     bool skipEndsCleanUp_ = false;
@@ -132,6 +134,3 @@ public:
     // The network test of the document's Ethernet interface `comp`, modal.
     virtual void RunNetworkTest(CZinkoDoc& doc, CComp& comp) = 0;
 };
-
-// The windows of the services in force, or null.
-TransferWindows* CurrentTransferWindows();

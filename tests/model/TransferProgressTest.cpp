@@ -40,7 +40,7 @@ protected:
     }
 
     ScriptedTransferWindows windows;
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(TransferProgressTest, OpeningShowsTheWindowShiftedWithTheOneItemMenuAndClosingUndoesIt) {
