@@ -48,7 +48,7 @@ void FillProject(CZinkoDoc& doc) {
 }
 
 void BM_SaveProject(benchmark::State& state) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     FillProject(doc);
     std::size_t size = 0;
     for (auto _ : state) {
@@ -62,11 +62,11 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
-    CZinkoDoc source(true);
+    CZinkoDoc source(true, Services());
     FillProject(source);
     const std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
     for (auto _ : state) {
-        CZinkoDoc doc(true);
+        CZinkoDoc doc(true, Services());
         if (!doc.ReadProjectBytes(bytes, "bench.vyr"))
             state.SkipWithError("the project did not open");
         benchmark::DoNotOptimize(doc.comps.data());

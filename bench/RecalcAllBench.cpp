@@ -86,7 +86,7 @@ void BuildMesh(CZinkoDoc& doc) {
 
 void BM_RecalcAllConnections(benchmark::State& state) {
     ApplyGoodConnectionsOnly(false);
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     BuildMesh(doc);
     bool failed = false;
     for (auto _ : state) {

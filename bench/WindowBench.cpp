@@ -307,7 +307,7 @@ void BM_ReadProjectBytes(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = program->Doc().WriteProjectBytes();
     for (auto _ : state) {
         const double start = ThreadCpuSeconds();
-        CZinkoDoc doc(true);
+        CZinkoDoc doc(true, Services());
         if (!doc.ReadProjectBytes(bytes, "gross.vyr")) state.SkipWithError("not read");
         benchmark::DoNotOptimize(doc.comps.data());
         state.SetIterationTime(ThreadCpuSeconds() - start);

@@ -73,14 +73,14 @@ void DropImages(CZinkoDoc& doc) {
 }
 
 void WriteProjects() {
-    CZinkoDoc empty(true);
+    CZinkoDoc empty(true, Services());
     Write("ProjectOpenFuzz", "empty.vyr", empty.WriteProjectBytes());
-    CZinkoDoc tables(true);
+    CZinkoDoc tables(true, Services());
     fuzz::AddComponentsWithTables(tables);
     Write("ProjectOpenFuzz", "tables.vyr", tables.WriteProjectBytes());
     DropImages(tables);
     Write("ProjectOpenFuzz", "tables-small.vyr", tables.WriteProjectBytes());
-    CZinkoDoc every(true);
+    CZinkoDoc every(true, Services());
     fuzz::AddComponentsWithTables(every);
     AddOneOfEveryType(every);
     DropImages(every);
@@ -121,7 +121,7 @@ void WriteArchiveRecords() {
     Write("ArchiveFuzz", "generic.bin",
           {0,   1,   0,   0,   0,   1,   'a', 1, 0,   0xFF, 0xFF, 1, 0, 8, 0, 'F',
            'u', 'z', 'z', 'N', 'o', 'd', 'e', 1, 'b', 0,    0,    0, 0, 0, 0});
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     fuzz::AddComponentsWithTables(doc);
     AddOneOfEveryType(doc);
     DropImages(doc);
@@ -323,7 +323,7 @@ void WriteSoftwareFiles() {
 
 // A tree of three depths with its names, the same tree as a first-version file, and a library.
 void WriteTopologyInputs() {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     CLevel& root = *doc.rootLevel;
     CLevel* house = root.AddChild(doc.FindOrAddArea(1, "Haus", true));
     CLevel* floor = house->AddChild(doc.FindOrAddArea(2, "Erdgeschoss", true));
@@ -447,7 +447,7 @@ void WriteFixtureDeviceMemories(const fs::path& fixtures) {
     }
     std::sort(projects.begin(), projects.end());
     for (const fs::path& project : projects) {
-        CZinkoDoc doc(true);
+        CZinkoDoc doc(true, Services());
         if (!doc.ReadProjectFile(project)) continue;
         int n = 0;
         for (const auto& comp : doc.comps) {

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory[imageaddr::kType + 1] = 0;
 
     // One project for all runs, holding the one device being read in.
-    static CZinkoDoc doc(true);
+    static CZinkoDoc doc(true, Services());
     if (doc.comps.size() != 1) {
         doc.comps.clear();
         doc.comps.push_back(std::make_unique<CComp>(type, kSerial, false, 0));

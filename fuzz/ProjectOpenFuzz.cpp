@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The live document, as the program has one; its first start keeps it away from the gateway.
 CZinkoDoc& LiveDoc() {
-    static CZinkoDoc* doc = new CZinkoDoc(false);
+    static CZinkoDoc* doc = new CZinkoDoc(false, Services());
     return *doc;
 }
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!doc.OnOpenDocument(file.Path())) return 0;
 
     const Bytes saved = doc.WriteProjectBytes();
-    CZinkoDoc readBack(true);
+    CZinkoDoc readBack(true, Services());
     if (!readBack.ReadProjectBytes(saved, "fuzz.vyr")) __builtin_trap();
     if (readBack.WriteProjectBytes() != saved) __builtin_trap();  // the bytes must settle
     file.Write(saved.data(), saved.size());

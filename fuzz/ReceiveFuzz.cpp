@@ -129,7 +129,7 @@ private:
         }
         return copies;
     }
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     std::vector<Neighbours> neighbours;
 };
 

@@ -28,7 +28,7 @@ void CheckDecoded(const CMsg& msg, const std::vector<std::uint8_t>& frame) {
 constexpr int kSenderTypes[] = {1, 5, 16, 22, 23, 24, 26, 27, 51, 53, 54, 55, 62, 63, 65, 67, 70};
 
 void MonitorTexts(const CMsg& msg, std::uint8_t choice) {
-    static CZinkoDoc doc(true);
+    static CZinkoDoc doc(true, Services());
     doc.comps.clear();
     const int type = kSenderTypes[choice % std::size(kSenderTypes)];
     for (std::uint32_t id : {msg.srcSerial, msg.dstSerial}) {

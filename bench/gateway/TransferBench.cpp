@@ -498,7 +498,7 @@ constexpr int kLargeProjectComps = 500;
 void WriteLargeProject(const QString& path) {
     static const int kTypeMix[] = {1,  2,  3,  16, 16, 17, 18, 19, 20, 21, 23, 5,
                                    51, 50, 52, 54, 55, 65, 66, 26, 70, 62, 24, 25};
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     for (int i = 0; i < kLargeProjectComps; ++i) {
         const int type = kTypeMix[static_cast<std::size_t>(i) % std::size(kTypeMix)];
         auto comp = std::make_unique<CComp>(type, 196608 + static_cast<std::uint32_t>(i), true, 0);

@@ -386,12 +386,18 @@ void DecodeTypeParameters(CComp& c) {
 // --- the project password ---
 
 std::string ImageProjectPassword() {
-    const std::function<std::string()>& source = Services().projectPasswordSource;
-    return source ? source() : GetProjectPassword();
+    return ImageProjectPassword(Services());
+}
+std::string ImageProjectPassword(const ProgramServices& services) {
+    const std::function<std::string()>& source = services.projectPasswordSource;
+    return source ? source() : GetProjectPassword(services.State());
 }
 
 void SetSelectiveReadInPassword(std::optional<std::string> password) {
-    State().selectiveReadInPassword = std::move(password);
+    SetSelectiveReadInPassword(State(), std::move(password));
+}
+void SetSelectiveReadInPassword(ProgramState& state, std::optional<std::string> password) {
+    state.selectiveReadInPassword = std::move(password);
 }
 
 // --- the two operations ---

@@ -19,6 +19,8 @@
 #include "model/LoadBlocks.h"
 
 class CComp;
+struct ProgramServices;
+struct ProgramState;
 
 // Fixed addresses of the common blocks in device memory.
 namespace imageaddr {
@@ -68,8 +70,11 @@ std::optional<memberrows::HeldRange> HeaderFieldHeld(int aux);
 // The project password as the codec sees it: the live project's unless the services name a
 // source. The builder gives it to a device without a password; the password decoder compares
 // with it.
+// The form without services uses the services in force.
 std::string ImageProjectPassword();
+std::string ImageProjectPassword(const ProgramServices& services);
 
 // During a password-selective read-in the loader names the password given for it; a device
 // password equal to it does not count as foreign. std::nullopt outside such a read-in.
 void SetSelectiveReadInPassword(std::optional<std::string> password);
+void SetSelectiveReadInPassword(ProgramState& state, std::optional<std::string> password);

@@ -302,21 +302,22 @@ void WindowCommit::Take() {
 
 void WindowCommit::TakeOutside() {
     outside_.clear();
-    if (!ImagesStateInForce().checkWholeProject) return;
+    if (!ImagesStateOf(doc_.State()).checkWholeProject) return;
     for (const auto& comp : doc_.comps) {
         if (!HeldOf(*comp)) outside_[comp->id] = RecordWithMarks(*comp, comp->pendingMask);
     }
 }
 
 void WindowCommit::CheckOutside() {
-    if (!ImagesStateInForce().checkWholeProject) return;
+    ImagesState& images = ImagesStateOf(doc_.State());
+    if (!images.checkWholeProject) return;
     for (const auto& comp : doc_.comps) {
         if (HeldOf(*comp)) continue;
         const auto kept = outside_.find(comp->id);
         if (kept == outside_.end()) continue;  // new to the project
         if (RecordWithMarks(*comp, comp->pendingMask) != kept->second) {
-            ImagesStateInForce().outsideChanges.push_back("a window changed " + DeviceLabel(*comp) +
-                                                          ", which its commit did not name");
+            images.outsideChanges.push_back("a window changed " + DeviceLabel(*comp) +
+                                            ", which its commit did not name");
         }
     }
 }

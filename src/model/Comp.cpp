@@ -222,8 +222,12 @@ void CComp::CopyFrom(const CComp& source, bool withIdentity) {
 // --- plan place counters ---
 
 void CComp::SetPlanPlaceCounters(std::int32_t newX, std::int32_t newY) {
-    ModelStateInForce().nextPlanX = newX;
-    ModelStateInForce().nextPlanY = newY;
+    SetPlanPlaceCounters(State(), newX, newY);
+}
+void CComp::SetPlanPlaceCounters(ProgramState& state, std::int32_t newX, std::int32_t newY) {
+    ModelState& model = ModelStateOf(state);
+    model.nextPlanX = newX;
+    model.nextPlanY = newY;
 }
 std::int32_t CComp::NextPlanX() { return ModelStateInForce().nextPlanX; }
 std::int32_t CComp::NextPlanY() { return ModelStateInForce().nextPlanY; }
@@ -328,7 +332,12 @@ void CComp::SetBlocksPending(std::uint32_t mask, int targetSlot) {
     if (mask & loadblocks::kTargetTable) MarkTargetsChanged(targetSlot);
 }
 
-void CComp::SetLoadingMode(int mode) { ModelStateInForce().loadingMode = mode; }
+void CComp::SetLoadingMode(int mode) {
+    SetLoadingMode(State(), mode);
+}
+void CComp::SetLoadingMode(ProgramState& state, int mode) {
+    ModelStateOf(state).loadingMode = mode;
+}
 int CComp::LoadingMode() { return ModelStateInForce().loadingMode; }
 
 // --- names, versions and kinds ---

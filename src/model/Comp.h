@@ -42,6 +42,7 @@
 #include "roommanager/RoomManager.h"
 
 class CMsg;
+struct ProgramState;
 
 class CComp : public CObject {
     ZK_DECLARE_SERIAL(CComp)
@@ -81,6 +82,7 @@ public:
 
     // --- plan place counters shared by all new components ---
     static void SetPlanPlaceCounters(std::int32_t x, std::int32_t y);
+    static void SetPlanPlaceCounters(ProgramState& state, std::int32_t x, std::int32_t y);
     static std::int32_t NextPlanX();
     static std::int32_t NextPlanY();
 
@@ -125,6 +127,7 @@ public:
     void SetBlocksPending(std::uint32_t mask, int targetSlot);
     // While the program-wide loading mode is 1, some blocks do not count as pending.
     static void SetLoadingMode(int mode);
+    static void SetLoadingMode(ProgramState& state, int mode);
     static int LoadingMode();
 
     // --- names, versions and kinds (the device-type table) ---
@@ -273,7 +276,9 @@ public:
                    std::uint32_t flags);
     // While the program-wide manual-routing mode is on, targets set carry flag 16.
     static void SetManualRoutingMode(bool on);
+    static void SetManualRoutingMode(ProgramState& state, bool on);
     static bool ManualRoutingMode();
+    static bool ManualRoutingMode(ProgramState& state);
 
     // --- routing table ---
     // Entry with that first address and channel (and next address when not 0; and last address

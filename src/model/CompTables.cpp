@@ -333,10 +333,16 @@ std::string CComp::GetLinkedDeviceNamesText(int dataPoint,
 // --- target table ---
 
 void CComp::SetManualRoutingMode(bool on) {
-    ModelStateInForce().manualRoutingMode = on;
+    SetManualRoutingMode(State(), on);
+}
+void CComp::SetManualRoutingMode(ProgramState& state, bool on) {
+    ModelStateOf(state).manualRoutingMode = on;
 }
 bool CComp::ManualRoutingMode() {
-    return ModelStateInForce().manualRoutingMode;
+    return ManualRoutingMode(State());
+}
+bool CComp::ManualRoutingMode(ProgramState& state) {
+    return ModelStateOf(state).manualRoutingMode;
 }
 
 // An Ethernet interface reaches its next hop over the LAN while the route calculation gives the

@@ -149,7 +149,10 @@ std::string DeleteWarningText(const CComp* comp, int consequences) {
 }
 
 bool AskDeleteDevices(const CComp* comp, int consequences) {
+    return AskDeleteDevices(CurrentUi(), comp, consequences);
+}
+bool AskDeleteDevices(Ui& ui, const CComp* comp, int consequences) {
     const std::string caption = comp ? comp->GetName() : std::string();
-    return CurrentUi().CaptionedMessageBox(caption, 0, DeleteWarningText(comp, consequences),
-                                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ui.CaptionedMessageBox(caption, 0, DeleteWarningText(comp, consequences),
+                                  MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

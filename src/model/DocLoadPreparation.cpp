@@ -44,7 +44,7 @@ void CZinkoDoc::PrepareLoadChanges() {
             !singleTarget || singleTarget == c.get() || selection.Find(c.get()) >= 0;
         if (touched) c->MarkUnhandled();
     }
-    CurrentUi().RedrawViews();
+    UiOf(Services()).RedrawViews();
 }
 
 bool CZinkoDoc::HasUncomputedConnections(bool onlyPending) const {

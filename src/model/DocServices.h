@@ -31,9 +31,6 @@ public:
     virtual void ForgetComp(const CComp& comp) = 0;
 };
 
-// The dialogs of the services in force, or null (then the commands that need them do nothing).
-ProjectDialogs* CurrentProjectDialogs();
-
 // The backup copy's name: the file name with "_YYYY-MM-DD_HHhMM" before its last '.', or at its
 // end without one. Dots in folder names never count.
 std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std::tm& when);

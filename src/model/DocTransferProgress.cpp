@@ -22,7 +22,7 @@ void CZinkoDoc::StartProgressDialog() {
     TransferWindows* windows = Services().transferWindows;
     if (!windows) return;
     CloseProgressDialog();
-    progress = std::make_unique<TransferProgress>();
+    progress = std::make_unique<TransferProgress>(State());
     progress->Attach(windows->CreateProgressWindow(*progress));
     windows->ShowFullMenu(false);
     progress->Window().MoveBy(kWindowShiftX, kWindowShiftY);

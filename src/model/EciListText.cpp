@@ -124,6 +124,6 @@ void CZinkoDoc::ShowEciList(const CComp* comp) {
     if (TransferWindows* windows = Services().transferWindows) {
         windows->ShowInformation(text);
     } else {
-        ShowText(text, MB_OK | MB_ICONINFORMATION);
+        ShowText(UiOf(Services()), text, MB_OK | MB_ICONINFORMATION);
     }
 }

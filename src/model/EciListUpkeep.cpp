@@ -46,7 +46,7 @@ void CZinkoDoc::UpdateEciList() {
     if (eciList.checksum != before) {
         eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)));
     }
-    if (!IsReadInActive()) CheckEciComps();
+    if (!IsReadInActive(State())) CheckEciComps();
 }
 
 void CZinkoDoc::CheckEciComps() {

@@ -111,12 +111,12 @@ CLevel::CLevel(std::int32_t levelNumber, std::int32_t levelDepth, std::int32_t k
 
 CLevel::~CLevel() = default;
 
-AreaTreeOwner* CLevel::LiveOwner() {
-    return ModelStateInForce().liveOwner;
+AreaTreeOwner* CLevel::LiveOwner(ProgramState& state) {
+    return ModelStateOf(state).liveOwner;
 }
 
-void CLevel::SetLiveOwner(AreaTreeOwner* owner) {
-    ModelStateInForce().liveOwner = owner;
+void CLevel::SetLiveOwner(ProgramState& state, AreaTreeOwner* owner) {
+    ModelStateOf(state).liveOwner = owner;
 }
 
 void CLevel::CopyFrom(const CLevel& other) {
@@ -447,7 +447,7 @@ bool CLevel::ClearRoutesOfForeignSensors(AreaRouteUpkeep& routes,
     return changed;
 }
 
-void CLevel::RecalcAreaRoutes(AreaRouteUpkeep& routes, bool acrossAreas) {
+void CLevel::RecalcAreaRoutes(Ui& ui, AreaRouteUpkeep& routes, bool acrossAreas) {
     if (!ownerDocument) return;
     std::vector<CComp*> comps;
     CollectComps(comps, -1, true);
@@ -459,7 +459,7 @@ void CLevel::RecalcAreaRoutes(AreaRouteUpkeep& routes, bool acrossAreas) {
     if (failures) {
         routes.ShowRouteFailures();
     } else {
-        ShowMessage(kTextAllRoutesCalculated, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui, kTextAllRoutesCalculated, MB_OK | MB_ICONINFORMATION);
     }
 }
 

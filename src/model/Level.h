@@ -17,6 +17,8 @@ class CArchive;
 class CComp;
 class CAreaMap;
 class CLevel;
+struct ProgramState;
+class Ui;
 
 // A named area of one depth; held in the area map of its depth under its number.
 class CArea : public CObject {
@@ -125,8 +127,8 @@ public:
     ~CLevel() override;
 
     // The document that new nodes belong to (the live document registers itself).
-    static AreaTreeOwner* LiveOwner();
-    static void SetLiveOwner(AreaTreeOwner* owner);
+    static AreaTreeOwner* LiveOwner(ProgramState& state);
+    static void SetLiveOwner(ProgramState& state, AreaTreeOwner* owner);
 
     // Takes the other node's owner, key, depth, number and links and a deep copy of its children.
     void CopyFrom(const CLevel& other);
@@ -169,8 +171,9 @@ public:
     void CollectComps(std::vector<CComp*>& comps, int compType, bool withSubAreas) const;
     // The area's own components include an Ethernet CI that serves as the area's interface.
     bool HasAreaEci() const;
-    // Recalculates the connections that stay within the area (or, across areas, that leave it).
-    void RecalcAreaRoutes(AreaRouteUpkeep& routes, bool acrossAreas);
+    // Recalculates the connections that stay within the area (or, across areas, that leave it);
+    // the message that all were calculated goes to `ui`.
+    void RecalcAreaRoutes(Ui& ui, AreaRouteUpkeep& routes, bool acrossAreas);
 
     AreaTreeOwner* ownerDocument = nullptr;
     std::int32_t areaKey = 0;  // key in the area map of this node's depth; 0: no named area

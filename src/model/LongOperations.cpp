@@ -4,25 +4,43 @@
 #include "model/ModelState.h"
 
 bool IsAbortPressed() {
-    return ModelStateInForce().abortPressed;
+    return IsAbortPressed(State());
+}
+bool IsAbortPressed(ProgramState& state) {
+    return ModelStateOf(state).abortPressed;
 }
 void SetAbortRequested(bool requested) {
-    ModelStateInForce().abortPressed = requested;
+    SetAbortRequested(State(), requested);
+}
+void SetAbortRequested(ProgramState& state, bool requested) {
+    ModelStateOf(state).abortPressed = requested;
 }
 
 bool IsReadInActive() {
-    return ModelStateInForce().readInActive;
+    return IsReadInActive(State());
+}
+bool IsReadInActive(ProgramState& state) {
+    return ModelStateOf(state).readInActive;
 }
 void SetReadInActive(bool active) {
-    ModelStateInForce().readInActive = active;
+    SetReadInActive(State(), active);
+}
+void SetReadInActive(ProgramState& state, bool active) {
+    ModelStateOf(state).readInActive = active;
     // The read-in's choice to keep the application data back ends with it, however it ends.
-    if (!active) CComp::SetLoadingMode(0);
+    if (!active) CComp::SetLoadingMode(state, 0);
 }
 bool IsLoadActive() {
-    return ModelStateInForce().loadActive;
+    return IsLoadActive(State());
+}
+bool IsLoadActive(ProgramState& state) {
+    return ModelStateOf(state).loadActive;
 }
 void SetLoadActive(bool active) {
-    ModelStateInForce().loadActive = active;
+    SetLoadActive(State(), active);
+}
+void SetLoadActive(ProgramState& state, bool active) {
+    ModelStateOf(state).loadActive = active;
 }
 
 LongOperationState& OperationState() {

@@ -8,11 +8,19 @@
 
 struct ProgramState;
 
+// The forms without a state read the state of the services in force.
 bool IsReadInActive();
+bool IsReadInActive(ProgramState& state);
 void SetReadInActive(bool active);
+void SetReadInActive(ProgramState& state, bool active);
 bool IsLoadActive();
+bool IsLoadActive(ProgramState& state);
 void SetLoadActive(bool active);
+void SetLoadActive(ProgramState& state, bool active);
 
+inline bool IsTransferRunning(ProgramState& state) {
+    return IsReadInActive(state) || IsLoadActive(state);
+}
 inline bool IsTransferRunning() {
     return IsReadInActive() || IsLoadActive();
 }
@@ -31,7 +39,9 @@ enum class OperationKind : std::int32_t {
 // "Beenden" and "Abbrechen", cleared when an operation is armed and by the step that acts on it.
 // The gateway waits read it together with a lost gateway (IsAbortRequested in the link settings).
 bool IsAbortPressed();
+bool IsAbortPressed(ProgramState& state);
 void SetAbortRequested(bool requested);
+void SetAbortRequested(ProgramState& state, bool requested);
 
 // The rest of the shared state.
 struct LongOperationState {

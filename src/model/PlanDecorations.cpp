@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/Archive.h"
+#include "platform/ProgramServices.h"
 #include "platform/StringTable.h"
 
 ZK_IMPLEMENT_SERIAL(CGroupFrame, CObject)
@@ -142,8 +143,8 @@ void CPlanTracker::AdjustRect(Handle handle, PlanRect& moving) const {
 // ---------------------------------------------------------------------------------------------
 // Background picture
 
-std::optional<Bitmap> LoadPictureAsBitmap(const std::filesystem::path& file) {
-    const PictureDecoder* decoder = CurrentPictureDecoder();
+std::optional<Bitmap> LoadPictureAsBitmap(const PictureDecoder* decoder,
+                                          const std::filesystem::path& file) {
     if (!decoder) return std::nullopt;
     try {
         std::error_code ec;
@@ -176,7 +177,10 @@ CPlanPicture::CPlanPicture() {
 }
 
 bool CPlanPicture::SetFromFile(const std::filesystem::path& file) {
-    std::optional<Bitmap> decoded = LoadPictureAsBitmap(file);
+    return SetFromFile(Services(), file);
+}
+bool CPlanPicture::SetFromFile(const ProgramServices& services, const std::filesystem::path& file) {
+    std::optional<Bitmap> decoded = LoadPictureAsBitmap(services.pictureDecoder, file);
     if (!decoded) return false;
     SetBitmap(std::move(*decoded), file.string());
     return true;

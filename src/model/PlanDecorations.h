@@ -12,6 +12,7 @@
 #include "platform/PictureDecoder.h"
 
 class CArchive;
+struct ProgramServices;
 
 struct PlanPoint {
     std::int32_t x = 0;
@@ -95,7 +96,9 @@ public:
 
     // Decodes the image file; on success the picture takes it at full size at the plan's origin.
     // On failure nothing changes.
+    // Decoded by the decoder of the services in force, or of the given services.
     bool SetFromFile(const std::filesystem::path& file);
+    bool SetFromFile(const ProgramServices& services, const std::filesystem::path& file);
     // Takes a decoded bitmap as SetFromFile does.
     void SetBitmap(Bitmap newBitmap, const std::string& newPath);
     // Copies the path, the bitmap as held in memory, the tracker and the selection flag; the
@@ -115,7 +118,8 @@ private:
 };
 
 // Reads and decodes an image file; nothing on any failure (file, size, decoding).
-std::optional<Bitmap> LoadPictureAsBitmap(const std::filesystem::path& file);
+std::optional<Bitmap> LoadPictureAsBitmap(const PictureDecoder* decoder,
+                                          const std::filesystem::path& file);
 
 // A font as the plan creates it for drawing.
 struct PlanFont {

@@ -89,18 +89,18 @@ void CZinkoDoc::ReadProject(CArchive& ar) {
     std::uint32_t version = 0;
     std::string filePassword;
     ExchangeHeader(ar, version, filePassword);
-    if (!secondary) SetProjectPassword(filePassword);
+    if (!secondary) SetProjectPassword(State(), filePassword);
     if (version < kFirstVersionWithOptions) goodConnectionsOnly = 0;
     ApplyQualityThresholds();
     if (version > static_cast<std::uint32_t>(kFileVersion)) {
-        ShowMessage(doc_text::kNewerFileVersion, MB_OK);
+        ShowMessage(UiOf(Services()), doc_text::kNewerFileVersion, MB_OK);
         return;
     }
     password = filePassword;
     ar.fileVersion = static_cast<int>(version);
     loadedVersion = static_cast<std::int32_t>(version);
     if (!ReadComps(ar)) {
-        ShowMessage(doc_text::kDataLengthMismatch, MB_OK);
+        ShowMessage(UiOf(Services()), doc_text::kDataLengthMismatch, MB_OK);
         loadedVersion = -1;
         return;
     }
@@ -144,7 +144,7 @@ void CZinkoDoc::DropNullNotes() {
 // from another project (an import) can show their windows there; only the live document's notes
 // hold a window.
 void CZinkoDoc::AttachNotesToView() {
-    const CZinkoDoc* live = LiveDocument();
+    const CZinkoDoc* live = LiveDocument(State());
     NoteWindowParent* parent = (live && live->view) ? live->view->NoteParent() : nullptr;
     for (auto& note : notes) {
         note->ownerWindow = parent;
@@ -168,7 +168,7 @@ bool CZinkoDoc::ReadProjectFile(const std::filesystem::path& path,
         if (readBytes) readBytes(ar.Bytes());
         return ReadProjectArchive(ar, name, asRead);
     } catch (const std::exception&) {  // unreadable, or too big to hold in memory
-        ShowMessage(doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, name);
+        ShowMessage(UiOf(Services()), doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, name);
         return false;
     }
 }
@@ -188,7 +188,7 @@ bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName,
     try {
         read->Serialize(ar);
     } catch (const std::exception&) {
-        ShowMessage(doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, fileName);
+        ShowMessage(UiOf(Services()), doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, fileName);
         return false;
     }
     if (read->loadedVersion < 0) return false;  // refused with its own message
@@ -200,9 +200,9 @@ bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName,
 namespace {
 
 // The characters of a text as filed that the file's code page cannot hold, each quoted.
-std::string LettersNotKept(const std::string& asFiled) {
+std::string LettersNotKept(const std::string& asFiled, CodePage cp) {
     std::string letters;
-    for (const std::string& letter : UnrepresentableLetters(asFiled, FileCodePage())) {
+    for (const std::string& letter : UnrepresentableLetters(asFiled, cp)) {
         letters += (letters.empty() ? "„" : ", „") + letter + "“";
     }
     return letters;
@@ -218,69 +218,75 @@ std::string TextOnOneLine(std::string text) {
 
 // One line for a text read with "?" in place of characters the file cannot keep, `label` naming
 // whose it is (a device, a note); the text as filed is dropped, so that it is told once.
-void AddLineNotKept(std::string& lines, const std::string& label, const std::string& text,
-                    std::string& asFiled) {
+void AddLineNotKept(std::string& lines, CodePage cp, const std::string& label,
+                    const std::string& text, std::string& asFiled) {
     if (asFiled.empty()) return;
     if (!lines.empty()) lines += "\n";
     if (label.empty()) {
-        lines +=
-            Format(LoadString(doc_text::kNameNotKeptLine), text, asFiled, LettersNotKept(asFiled));
+        lines += Format(LoadString(doc_text::kNameNotKeptLine), text, asFiled,
+                        LettersNotKept(asFiled, cp));
     } else {
         lines += Format(LoadString(doc_text::kTextNotKeptLine), label, TextOnOneLine(text),
-                        TextOnOneLine(asFiled), LettersNotKept(asFiled));
+                        TextOnOneLine(asFiled), LettersNotKept(asFiled, cp));
     }
     asFiled.clear();
 }
 
-void ShowLinesNotKept(int message, const std::string& lines) {
+void ShowLinesNotKept(const CZinkoDoc& doc, int message, const std::string& lines) {
     if (lines.empty()) return;
-    ShowMessage(message, MB_OK | MB_ICONWARNING, static_cast<int>(FileCodePage()), lines);
+    ShowMessage(UiOf(doc.Services()), message, MB_OK | MB_ICONWARNING,
+                static_cast<int>(FileCodePage(doc.State())), lines);
 }
 
 }  // namespace
 
-void CZinkoDoc::TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices) {
+void CZinkoDoc::TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices) const {
+    const CodePage cp = FileCodePage(State());
     std::string lines;
-    for (const auto& c : devices) AddLineNotKept(lines, "", c->name, c->nameAsFiled);
-    ShowLinesNotKept(doc_text::kNamesNotKept, lines);
+    for (const auto& c : devices) AddLineNotKept(lines, cp, "", c->name, c->nameAsFiled);
+    ShowLinesNotKept(*this, doc_text::kNamesNotKept, lines);
 }
 
-void CZinkoDoc::TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& devices) {
+void CZinkoDoc::TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& devices) const {
+    const CodePage cp = FileCodePage(State());
     std::string lines;
-    for (const auto& c : devices) AddLineNotKept(lines, c->name, c->description, c->remarkAsFiled);
-    ShowLinesNotKept(doc_text::kRemarksNotKept, lines);
+    for (const auto& c : devices)
+        AddLineNotKept(lines, cp, c->name, c->description, c->remarkAsFiled);
+    ShowLinesNotKept(*this, doc_text::kRemarksNotKept, lines);
 }
 
 // A note has no name: it is named by its place among the project's notes.
-void CZinkoDoc::TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>& notes) {
+void CZinkoDoc::TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>& notes) const {
+    const CodePage cp = FileCodePage(State());
     std::string lines;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         CNotiz& note = *notes[i];
         const int number = static_cast<int>(i) + 1;
-        AddLineNotKept(lines, Format(LoadString(doc_text::kNoteLabel), number), note.text,
+        AddLineNotKept(lines, cp, Format(LoadString(doc_text::kNoteLabel), number), note.text,
                        note.textAsFiled);
-        AddLineNotKept(lines, Format(LoadString(doc_text::kNoteTitleLabel), number),
+        AddLineNotKept(lines, cp, Format(LoadString(doc_text::kNoteTitleLabel), number),
                        note.secondText, note.secondTextAsFiled);
     }
-    ShowLinesNotKept(doc_text::kNoteTextsNotKept, lines);
+    ShowLinesNotKept(*this, doc_text::kNoteTextsNotKept, lines);
 }
 
 void CZinkoDoc::TellTextsNotKept() {
     TellNamesNotKept(comps);
     TellRemarksNotKept(comps);
+    const CodePage cp = FileCodePage(State());
     std::string lines;
     for (auto& map : areaMaps) {
         for (auto& [key, area] : map.areas) {
-            if (area) AddLineNotKept(lines, "", area->name, area->nameAsFiled);
+            if (area) AddLineNotKept(lines, cp, "", area->name, area->nameAsFiled);
         }
     }
-    ShowLinesNotKept(doc_text::kAreaNamesNotKept, lines);
+    ShowLinesNotKept(*this, doc_text::kAreaNamesNotKept, lines);
     TellNoteTextsNotKept(notes);
     // The password is never shown, nor are its characters.
     if (passwordAsFiled.empty()) return;
     passwordAsFiled.clear();
-    ShowMessage(doc_text::kPasswordNotKept, MB_OK | MB_ICONWARNING,
-                static_cast<int>(FileCodePage()));
+    ShowMessage(UiOf(Services()), doc_text::kPasswordNotKept, MB_OK | MB_ICONWARNING,
+                static_cast<int>(cp));
 }
 
 void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {
@@ -301,7 +307,7 @@ void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {
     loadedVersion = read.loadedVersion;
     password = read.password;
     passwordAsFiled = std::move(read.passwordAsFiled);
-    if (IsLive()) SetProjectPassword(password);
+    if (IsLive()) SetProjectPassword(State(), password);
     ApplyQualityThresholds();
     AttachNotesToView();
     if (!secondary) PlaceNewComp();
@@ -320,7 +326,7 @@ bool CZinkoDoc::WriteProjectFile(const std::filesystem::path& path) {
         ar.SaveTo(path);
         return true;
     } catch (const ArchiveError&) {
-        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
+        ShowMessage(UiOf(Services()), doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
         return false;
     }
 }

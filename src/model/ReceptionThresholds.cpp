@@ -8,11 +8,17 @@ constexpr ReceptionThresholds kAllowWeaker = {88, 76, 68};
 }  // namespace
 
 void ApplyGoodConnectionsOnly(bool goodOnly) {
-    ModelStateInForce().goodConnectionsOnly = goodOnly;
+    ApplyGoodConnectionsOnly(State(), goodOnly);
+}
+void ApplyGoodConnectionsOnly(ProgramState& state, bool goodOnly) {
+    ModelStateOf(state).goodConnectionsOnly = goodOnly;
 }
 
 const ReceptionThresholds& CurrentReceptionThresholds() {
-    return ModelStateInForce().goodConnectionsOnly ? kGoodOnly : kAllowWeaker;
+    return ReceptionThresholdsOf(State());
+}
+const ReceptionThresholds& ReceptionThresholdsOf(ProgramState& state) {
+    return ModelStateOf(state).goodConnectionsOnly ? kGoodOnly : kAllowWeaker;
 }
 
 int ReceptionToPercent(std::int32_t value) {

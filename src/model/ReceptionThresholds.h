@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct ProgramState;
+
 struct ReceptionThresholds {
     std::int32_t usable;
     std::int32_t good;
@@ -11,9 +13,12 @@ struct ReceptionThresholds {
 };
 
 // Sets the thresholds for the option: 80/70/64 with good connections only, else 88/76/68.
+// The forms without a state use the state of the services in force.
 void ApplyGoodConnectionsOnly(bool goodOnly);
+void ApplyGoodConnectionsOnly(ProgramState& state, bool goodOnly);
 // The thresholds in force; the wider ones until the option is first applied.
 const ReceptionThresholds& CurrentReceptionThresholds();
+const ReceptionThresholds& ReceptionThresholdsOf(ProgramState& state);
 
 // A reception value as the neighbour and reception lists show it, in percent: below 51 is 100,
 // 120 and above (unreachable) 0, 100 to 119 still 1; in between (100 - value) * 2.

@@ -112,9 +112,12 @@ bool LieInDifferentAreas(const std::vector<CComp*>& comps) {
 }
 
 bool AssignDroppedDevices(const CLevel& node, const std::vector<CComp*>& comps) {
+    return AssignDroppedDevices(CurrentUi(), node, comps);
+}
+bool AssignDroppedDevices(Ui& ui, const CLevel& node, const std::vector<CComp*>& comps) {
     if (comps.empty()) return false;
     if (LieInDifferentAreas(comps) &&
-        ShowMessage(kDifferentAreasQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        ShowMessage(ui, kDifferentAreasQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
     const AreaPath path = AssignmentPathOf(node);
@@ -165,21 +168,21 @@ TopologyContents ReadTopologyBytes(std::vector<std::uint8_t> bytes, AreaTreeOwne
     return contents;
 }
 
-std::optional<TopologyContents> ReadTopologyFile(const std::filesystem::path& path,
+std::optional<TopologyContents> ReadTopologyFile(Ui& ui, const std::filesystem::path& path,
                                                  AreaTreeOwner* owner) {
     try {
         CArchive file = CArchive::OpenForReading(path);
         return ReadTopologyBytes(file.Bytes(), owner);
     } catch (const std::exception&) {
-        ShowMessage(kFileUnreadable, MB_OK | MB_ICONERROR, path.string());
+        ShowMessage(ui, kFileUnreadable, MB_OK | MB_ICONERROR, path.string());
         return std::nullopt;
     }
 }
 
-bool WriteTopologyFile(const std::filesystem::path& path, const CLevel& root,
+bool WriteTopologyFile(Ui& ui, const std::filesystem::path& path, const CLevel& root,
                        const AreaMaps& maps) {
     if (SaveBytes(path, WriteTopologyBytes(root, maps))) return true;
-    ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
+    ShowMessage(ui, doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
     return false;
 }
 
@@ -191,7 +194,10 @@ std::string DefaultTopologyName(const std::string& projectTitle) {
 // ==== the library of area names ==================================================================
 
 std::filesystem::path AreaLibraryPath() {
-    return UserDataFolder() / kLibraryFileName;
+    return AreaLibraryPath(State());
+}
+std::filesystem::path AreaLibraryPath(ProgramState& state) {
+    return UserDataFolder(state) / kLibraryFileName;
 }
 
 std::vector<std::uint8_t> WriteAreaLibraryBytes(const AreaMaps& maps) {
@@ -207,7 +213,7 @@ void ReadAreaLibraryBytes(std::vector<std::uint8_t> bytes, AreaMaps& maps) {
     for (std::size_t d = 0; d < maps.size(); ++d) maps[d].areas.swap(read[d]);
 }
 
-bool ReadAreaLibrary(const std::filesystem::path& path, AreaMaps& maps) {
+bool ReadAreaLibrary(Ui& ui, const std::filesystem::path& path, AreaMaps& maps) {
     for (CAreaMap& map : maps) map.RemoveAll();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return true;
@@ -216,16 +222,16 @@ bool ReadAreaLibrary(const std::filesystem::path& path, AreaMaps& maps) {
         ReadAreaLibraryBytes(file.Bytes(), maps);
         return true;
     } catch (const std::exception&) {
-        ShowMessage(kLibraryUnreadable, MB_OK | MB_ICONWARNING, path.string());
+        ShowMessage(ui, kLibraryUnreadable, MB_OK | MB_ICONWARNING, path.string());
         return false;
     }
 }
 
-bool WriteAreaLibrary(const std::filesystem::path& path, const AreaMaps& maps) {
+bool WriteAreaLibrary(Ui& ui, const std::filesystem::path& path, const AreaMaps& maps) {
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
     if (SaveBytes(path, WriteAreaLibraryBytes(maps))) return true;
-    ShowMessage(kLibraryNotSaved, MB_OK | MB_ICONERROR, path.string());
+    ShowMessage(ui, kLibraryNotSaved, MB_OK | MB_ICONERROR, path.string());
     return false;
 }
 
@@ -233,7 +239,7 @@ bool WriteAreaLibrary(const std::filesystem::path& path, const AreaMaps& maps) {
 
 TopologyEditor::TopologyEditor(CZinkoDoc& doc, std::filesystem::path libraryPath)
     : doc_(doc), libraryPath_(std::move(libraryPath)) {
-    ReadAreaLibrary(libraryPath_, library_);
+    ReadAreaLibrary(UiOf(doc_.Services()), libraryPath_, library_);
     tree_ = doc_.rootLevel->CloneTree(nullptr, nullptr, nullptr, false);
     SetOwner(*tree_, &doc_);
 }
@@ -274,13 +280,14 @@ std::int32_t TopologyEditor::ResolveName(int depth, const std::string& name) {
 CLevel* TopologyEditor::AddArea(CLevel& parent, std::int32_t key) {
     if (parent.depth >= CLevel::kMaxDepth) return nullptr;
     CLevel* child = parent.AddChild(key);
-    if (!child) ShowMessage(kAreaLimitReached, MB_OK | MB_ICONWARNING);
+    if (!child) ShowMessage(UiOf(doc_.Services()), kAreaLimitReached, MB_OK | MB_ICONWARNING);
     return child;
 }
 
 bool TopologyEditor::DeleteArea(CLevel& node) {
     if (!node.parent) return false;
-    if (ShowMessage(kDeleteAreaQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return false;
+    Ui& ui = UiOf(doc_.Services());
+    if (ShowMessage(ui, kDeleteAreaQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return false;
     moves_.push_back({PathWithSubAreas(node), {0, 0, 0}});
     return node.parent->DeleteChild(node.number);
 }
@@ -303,7 +310,7 @@ bool TopologyEditor::PasteCopy(const CLevel& source, CLevel& target) {
         source.CopyInto(parent, index)) {
         return true;
     }
-    ShowMessage(kCopyLimitReached, MB_OK | MB_ICONWARNING);
+    ShowMessage(UiOf(doc_.Services()), kCopyLimitReached, MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -318,13 +325,14 @@ bool TopologyEditor::PasteCut(CLevel& source, CLevel& target) {
     if (!parent) return false;
     const bool newParent = parent != oldParent;
     // A full parent has no number to give: the move would leave the area without one.
+    Ui& ui = UiOf(doc_.Services());
     if (newParent && parent->GetFreeChildNumber() < 0) {
-        ShowMessage(kAreaLimitReached, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, kAreaLimitReached, MB_OK | MB_ICONWARNING);
         return false;
     }
     int answer = IDYES;
     if (newParent) {
-        answer = ShowMessage(kMoveAreaQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
+        answer = ShowMessage(ui, kMoveAreaQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return false;
     }
     const AreaPath oldPath = PathWithSubAreas(source);
@@ -341,7 +349,7 @@ bool TopologyEditor::PasteCut(CLevel& source, CLevel& target) {
 }
 
 bool TopologyEditor::Import(const std::filesystem::path& path) {
-    std::optional<TopologyContents> read = ReadTopologyFile(path, &doc_);
+    std::optional<TopologyContents> read = ReadTopologyFile(UiOf(doc_.Services()), path, &doc_);
     if (!read) return false;
     moves_.clear();
     if (read->hasMaps) {
@@ -356,7 +364,7 @@ bool TopologyEditor::Import(const std::filesystem::path& path) {
 }
 
 bool TopologyEditor::Export(const std::filesystem::path& path) const {
-    return WriteTopologyFile(path, *tree_, doc_.areaMaps);
+    return WriteTopologyFile(UiOf(doc_.Services()), path, *tree_, doc_.areaMaps);
 }
 
 void TopologyEditor::Apply() {
@@ -365,5 +373,5 @@ void TopologyEditor::Apply() {
     moves_.clear();
     tree_ = doc_.rootLevel->CloneTree(nullptr, nullptr, nullptr, false);
     SetOwner(*tree_, &doc_);
-    WriteAreaLibrary(libraryPath_, library_);
+    WriteAreaLibrary(UiOf(doc_.Services()), libraryPath_, library_);
 }

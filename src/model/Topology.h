@@ -16,6 +16,9 @@
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
 
+class Ui;
+struct ProgramState;
+
 class CComp;
 class CZinkoDoc;
 
@@ -51,7 +54,9 @@ bool LieInDifferentAreas(const std::vector<CComp*>& comps);
 
 // Devices dropped onto the node get its path; devices of different areas only after the user
 // agreed. True when they were assigned (whether or not a path changed).
+// The form without a Ui asks through that of the services in force.
 bool AssignDroppedDevices(const CLevel& node, const std::vector<CComp*>& comps);
+bool AssignDroppedDevices(Ui& ui, const CLevel& node, const std::vector<CComp*>& comps);
 
 // A recorded change of area numbers: devices whose path matches `from` (-1: any number) get the
 // numbers of `to` wherever `to` is not -1.
@@ -79,20 +84,22 @@ std::vector<std::uint8_t> WriteTopologyBytes(const CLevel& root, const AreaMaps&
 // a whole, sound tree (and, from version 2, whole maps).
 TopologyContents ReadTopologyBytes(std::vector<std::uint8_t> bytes, AreaTreeOwner* owner);
 // The same from a file, with the message for a file that cannot be read; nullopt then.
-std::optional<TopologyContents> ReadTopologyFile(const std::filesystem::path& path,
+std::optional<TopologyContents> ReadTopologyFile(Ui& ui, const std::filesystem::path& path,
                                                  AreaTreeOwner* owner);
 // Writes atomically; false (and told) when the file could not be written.
-bool WriteTopologyFile(const std::filesystem::path& path, const CLevel& root, const AreaMaps& maps);
+bool WriteTopologyFile(Ui& ui, const std::filesystem::path& path, const CLevel& root,
+                       const AreaMaps& maps);
 
-// "location.ini" in the user's data folder.
+// "location.ini" in the user's data folder (that of the state in force without a state).
 std::filesystem::path AreaLibraryPath();
+std::filesystem::path AreaLibraryPath(ProgramState& state);
 std::vector<std::uint8_t> WriteAreaLibraryBytes(const AreaMaps& maps);
 // Throws ArchiveError for a damaged library.
 void ReadAreaLibraryBytes(std::vector<std::uint8_t> bytes, AreaMaps& maps);
 // A missing file leaves the library empty; a damaged one too, and is told. False for damaged.
-bool ReadAreaLibrary(const std::filesystem::path& path, AreaMaps& maps);
+bool ReadAreaLibrary(Ui& ui, const std::filesystem::path& path, AreaMaps& maps);
 // Writes the library anew (creating the folder); false (and told) when it could not be written.
-bool WriteAreaLibrary(const std::filesystem::path& path, const AreaMaps& maps);
+bool WriteAreaLibrary(Ui& ui, const std::filesystem::path& path, const AreaMaps& maps);
 
 // --- the topology dialog's session ---------------------------------------------------------------
 

@@ -6,13 +6,9 @@
 #include "platform/ProgramServices.h"
 #include "platform/StringTable.h"
 
-TransferWindows* CurrentTransferWindows() {
-    return Services().transferWindows;
-}
-
 void TransferProgress::Attach(std::unique_ptr<TransferProgressWindow> window) {
     window_ = std::move(window);
-    ShowPhaseButton(OperationState().phase != OperationPhase::None);
+    ShowPhaseButton(OperationState(state_).phase != OperationPhase::None);
     for (int tree : {TransferProgressWindow::kFirstTree, TransferProgressWindow::kSecondTree}) {
         window_->FillTree(tree, {});
     }
@@ -30,8 +26,8 @@ void TransferProgress::SetPhasePicture(int n) {
     window_->ShowPhasePicture(n);
 }
 
-std::string TransferProgress::PhaseButtonText() {
-    return LoadString(OperationState().phase == OperationPhase::Battery
+std::string TransferProgress::PhaseButtonText() const {
+    return LoadString(OperationState(state_).phase == OperationPhase::Battery
                           ? progress_text::kToMainsPhase
                           : progress_text::kToBatteryPhase);
 }
@@ -73,21 +69,21 @@ void TransferProgress::OnEnd() {
         OnSkip();
         return;
     }
-    SetAbortRequested(true);
+    SetAbortRequested(state_, true);
     SetPhasePicture(kPictureStop);
-    OperationState().phase = OperationPhase::None;
+    OperationState(state_).phase = OperationPhase::None;
 }
 
 void TransferProgress::OnSkip() {
-    OperationState().skipRequested = true;
+    OperationState(state_).skipRequested = true;
 }
 
 void TransferProgress::OnPhaseButton() {
-    LongOperationState& state = OperationState();
+    LongOperationState& state = OperationState(state_);
     if (state.phase == OperationPhase::Battery) {
         state.phase = OperationPhase::Mains;
         SetPhasePicture(kPictureMains);
-        if (IsLoadActive()) {
+        if (IsLoadActive(state_)) {
             texts.heading = LoadString(progress_text::kSearchingMains);
             texts.explanation = LoadString(progress_text::kSearchingMainsHelp);
         }

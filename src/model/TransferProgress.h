@@ -70,7 +70,8 @@ public:
     static constexpr int kPictureBattery = 2;
     static constexpr int kPictureStop = 3;
 
-    TransferProgress() = default;
+    // The buttons act on the long operation of `state`, which must outlive the object.
+    explicit TransferProgress(ProgramState& state) : state_(state) {}
     TransferProgress(const TransferProgress&) = delete;
     TransferProgress& operator=(const TransferProgress&) = delete;
 
@@ -117,8 +118,9 @@ public:
     std::array<CountLines, 2> countLines;
 
 private:
-    static std::string PhaseButtonText();
+    std::string PhaseButtonText() const;
 
+    ProgramState& state_;
     std::unique_ptr<TransferProgressWindow> window_;
     int phasePicture_ = 0;
     bool skipEndsCleanUp_ = false;
@@ -140,6 +142,3 @@ public:
     // The network test of the document's Ethernet interface `comp`, modal.
     virtual void RunNetworkTest(CZinkoDoc& doc, CComp& comp) = 0;
 };
-
-// The windows of the services in force, or null.
-TransferWindows* CurrentTransferWindows();

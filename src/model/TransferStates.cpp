@@ -20,7 +20,10 @@ LoadState& LoadProcess(ProgramState& state) {
 }
 
 void CountReadInTurn() {
-    std::uint32_t& turn = OperationState().turnCount;
+    CountReadInTurn(State());
+}
+void CountReadInTurn(ProgramState& state) {
+    std::uint32_t& turn = OperationState(state).turnCount;
     turn = turn >= kTurnCounterWrap ? 2 : turn + 1;
 }
 

@@ -55,6 +55,7 @@ LoadState& LoadProcess(ProgramState& state);
 constexpr std::uint32_t kTurnCounterWrap = 100000;
 // Counts a read-in turn up, wrapping as the counter does.
 void CountReadInTurn();
+void CountReadInTurn(ProgramState& state);
 
 // Whether a component is selected on the plan, as the plan answers through the services. While
 // the plan's selection mode is on only selected devices take part in a read-in.

@@ -17,17 +17,23 @@ void CUndoHistory::Clear() {
 }
 
 void CUndoHistory::PushSnapshot(bool clearFirst) {
+    PushSnapshot(State(), clearFirst);
+}
+void CUndoHistory::PushSnapshot(ProgramState& state, bool clearFirst) {
     if (clearFirst) Clear();
-    CZinkoDoc* live = LiveDocument();
+    CZinkoDoc* live = LiveDocument(state);
     if (!live) return;
-    auto copy = std::make_unique<CZinkoDoc>(true);
+    auto copy = std::make_unique<CZinkoDoc>(true, live->Services());
     copy->CopyDocument(*live);
     Insert({std::move(copy), {}});
 }
 
 void CUndoHistory::RestartWithOpened(ReadAgain readAgain) {
+    RestartWithOpened(State(), std::move(readAgain));
+}
+void CUndoHistory::RestartWithOpened(ProgramState& state, ReadAgain readAgain) {
     Clear();
-    if (!LiveDocument()) return;
+    if (!LiveDocument(state)) return;
     Insert({nullptr, std::move(readAgain)});
 }
 
@@ -51,25 +57,38 @@ int CUndoHistory::RedoCount() const {
 }
 
 bool CUndoHistory::CanUndo() const {
-    return index_ > 0 && !IsTransferRunning();
+    return CanUndo(State());
 }
 bool CUndoHistory::CanRedo() const {
-    return RedoCount() > 0 && !IsTransferRunning();
+    return CanRedo(State());
+}
+bool CUndoHistory::CanUndo(ProgramState& state) const {
+    return index_ > 0 && !IsTransferRunning(state);
+}
+bool CUndoHistory::CanRedo(ProgramState& state) const {
+    return RedoCount() > 0 && !IsTransferRunning(state);
 }
 
 int CUndoHistory::UndoSteps(int n) {
-    if (IsTransferRunning()) return 0;
-    return RestoreStep(-std::clamp(n, 0, std::max(index_, 0)));
+    return UndoSteps(State(), n);
+}
+int CUndoHistory::RedoSteps(int n) {
+    return RedoSteps(State(), n);
 }
 
-int CUndoHistory::RedoSteps(int n) {
-    if (IsTransferRunning()) return 0;
-    return RestoreStep(std::clamp(n, 0, RedoCount()));
+int CUndoHistory::UndoSteps(ProgramState& state, int n) {
+    if (IsTransferRunning(state)) return 0;
+    return RestoreStep(state, -std::clamp(n, 0, std::max(index_, 0)));
+}
+
+int CUndoHistory::RedoSteps(ProgramState& state, int n) {
+    if (IsTransferRunning(state)) return 0;
+    return RestoreStep(state, std::clamp(n, 0, RedoCount()));
 }
 
 // Puts the copy `steps` away from the index into the live document; the number of steps taken.
-int CUndoHistory::RestoreStep(int steps) {
-    CZinkoDoc* live = LiveDocument();
+int CUndoHistory::RestoreStep(ProgramState& state, int steps) {
+    CZinkoDoc* live = LiveDocument(state);
     if (steps == 0 || !live) return 0;
     const CZinkoDoc* target = DocumentOf(copies_[static_cast<std::size_t>(index_ + steps)]);
     if (!target) return 0;
@@ -79,7 +98,7 @@ int CUndoHistory::RestoreStep(int steps) {
     live->SetModifiedFlag();
     if (live->view) live->view->RefreshAreaBar();
     live->ShowNotes(live->showNotes != 0);
-    CurrentUi().RedrawViews();
+    UiOf(live->Services()).RedrawViews();
     return std::abs(steps);
 }
 
@@ -91,23 +110,37 @@ CUndoHistory* CurrentUndoHistory() {
 // modified for all of them. A restarted history belongs to a project just opened, made or
 // settled by a transfer, whose callers decide that flag themselves.
 void PushUndoSnapshot(bool clearFirst) {
-    if (!clearFirst) {
-        if (CZinkoDoc* live = LiveDocument()) live->SetModifiedFlag();
-    }
-    if (CUndoHistory* history = CurrentUndoHistory()) history->PushSnapshot(clearFirst);
+    PushUndoSnapshot(Services(), clearFirst);
 }
-void RestartUndoHistoryWithOpened(CUndoHistory::ReadAgain readAgain) {
-    if (CUndoHistory* history = CurrentUndoHistory())
-        history->RestartWithOpened(std::move(readAgain));
+void PushUndoSnapshot(const ProgramServices& services, bool clearFirst) {
+    ProgramState& state = services.State();
+    if (!clearFirst) {
+        if (CZinkoDoc* live = LiveDocument(state)) live->SetModifiedFlag();
+    }
+    if (CUndoHistory* history = services.undoHistory) history->PushSnapshot(state, clearFirst);
+}
+void RestartUndoHistoryWithOpened(const ProgramServices& services,
+                                  CUndoHistory::ReadAgain readAgain) {
+    if (CUndoHistory* history = services.undoHistory)
+        history->RestartWithOpened(services.State(), std::move(readAgain));
 }
 void ClearUndoHistory() {
-    if (CUndoHistory* history = CurrentUndoHistory()) history->Clear();
+    ClearUndoHistory(Services());
+}
+void ClearUndoHistory(const ProgramServices& services) {
+    if (CUndoHistory* history = services.undoHistory) history->Clear();
 }
 int UndoSteps(int n) {
-    CUndoHistory* history = CurrentUndoHistory();
-    return history ? history->UndoSteps(n) : 0;
+    return UndoSteps(Services(), n);
+}
+int UndoSteps(const ProgramServices& services, int n) {
+    CUndoHistory* history = services.undoHistory;
+    return history ? history->UndoSteps(services.State(), n) : 0;
 }
 int RedoSteps(int n) {
-    CUndoHistory* history = CurrentUndoHistory();
-    return history ? history->RedoSteps(n) : 0;
+    return RedoSteps(Services(), n);
+}
+int RedoSteps(const ProgramServices& services, int n) {
+    CUndoHistory* history = services.undoHistory;
+    return history ? history->RedoSteps(services.State(), n) : 0;
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 class CZinkoDoc;
+struct ProgramServices;
+struct ProgramState;
 
 class CUndoHistory {
 public:
@@ -21,16 +23,21 @@ public:
 
     // Takes a copy of the live document after an edit (with clearFirst the history restarts
     // with it); the redo tail goes, and the oldest copies beyond six.
+    // The forms without a state work on the live document of the state in force.
     void PushSnapshot(bool clearFirst);
+    void PushSnapshot(ProgramState& state, bool clearFirst);
     // Restarts the history with the live document as just opened, without copying it:
     // `readAgain` makes that document again (from what it was read from) when it is needed.
     using ReadAgain = std::function<std::unique_ptr<CZinkoDoc>()>;
     void RestartWithOpened(ReadAgain readAgain);
+    void RestartWithOpened(ProgramState& state, ReadAgain readAgain);
     void Clear();
     // Move n steps back or forward in the live document; the number of steps taken, 0 while a
     // read-in or load runs or when there is nothing to undo or redo.
     int UndoSteps(int n);
     int RedoSteps(int n);
+    int UndoSteps(ProgramState& state, int n);
+    int RedoSteps(ProgramState& state, int n);
 
     // The entry that equals the live document; -1 when the history is empty.
     int UndoIndex() const { return index_; }
@@ -39,6 +46,8 @@ public:
     int Size() const { return static_cast<int>(copies_.size()); }
     bool CanUndo() const;
     bool CanRedo() const;
+    bool CanUndo(ProgramState& state) const;
+    bool CanRedo(ProgramState& state) const;
 
 private:
     // A copy of the document, or the way to make it again.
@@ -49,7 +58,7 @@ private:
     void Insert(Entry entry);
     // The entry's document, made now if it was not yet; null when it cannot be made.
     const CZinkoDoc* DocumentOf(Entry& entry);
-    int RestoreStep(int steps);
+    int RestoreStep(ProgramState& state, int steps);
 
     std::vector<Entry> copies_;  // oldest first
     int index_ = -1;
@@ -60,9 +69,15 @@ CUndoHistory* CurrentUndoHistory();
 
 // The program-wide calls of the edits; without an installed history they keep no copies.
 // A copy after an edit (clearFirst false) marks the live document modified, whatever the edit.
+// The forms without services use the services in force.
 void PushUndoSnapshot(bool clearFirst);
+void PushUndoSnapshot(const ProgramServices& services, bool clearFirst);
 // What opening a project does instead of PushUndoSnapshot(true).
-void RestartUndoHistoryWithOpened(CUndoHistory::ReadAgain readAgain);
+void RestartUndoHistoryWithOpened(const ProgramServices& services,
+                                  CUndoHistory::ReadAgain readAgain);
 void ClearUndoHistory();
+void ClearUndoHistory(const ProgramServices& services);
 int UndoSteps(int n);
+int UndoSteps(const ProgramServices& services, int n);
 int RedoSteps(int n);
+int RedoSteps(const ProgramServices& services, int n);

@@ -26,8 +26,8 @@ constexpr std::int32_t kOtherColumnX = 140;
 constexpr std::int32_t kPlanStartY = 10;
 constexpr std::uint8_t kPatternByte = '*';
 
-bool IsFirstStart() {
-    return CurrentSettings().GetInt("first", 1) != 0;
+bool IsFirstStart(const ProgramServices& services) {
+    return SettingsOf(services).GetInt("first", 1) != 0;
 }
 
 // A search column of PlaceNewComp.
@@ -159,13 +159,19 @@ void SetProjectPassword(ProgramState& state, const std::string& password) {
     state.projectPassword = password;
 }
 void SetAddressNamesInHex(bool hex) {
-    ModelStateInForce().addressNamesInHex = hex;
+    SetAddressNamesInHex(State(), hex);
+}
+void SetAddressNamesInHex(ProgramState& state, bool hex) {
+    ModelStateOf(state).addressNamesInHex = hex;
 }
 bool AddressNamesInHex() {
-    return ModelStateInForce().addressNamesInHex;
+    return AddressNamesInHex(State());
 }
-bool AutoPathSearchDefault() {
-    return CurrentSettings().GetInt("AutoPathSearch", 0) != 0;
+bool AddressNamesInHex(ProgramState& state) {
+    return ModelStateOf(state).addressNamesInHex;
+}
+bool AutoPathSearchDefault(const ProgramServices& services) {
+    return SettingsOf(services).GetInt("AutoPathSearch", 0) != 0;
 }
 
 // --- life cycle ---
@@ -182,10 +188,10 @@ CZinkoDoc::CZinkoDoc(bool isSecondary, ProgramServices& services)
     }
     // Registered first, so that the area tree it builds belongs to it.
     services_->State().liveDocument = this;
-    CLevel::SetLiveOwner(this);
+    CLevel::SetLiveOwner(State(), this);
     gateway = MakeGatewayPort(*this);
     Initialise();
-    if (!IsFirstStart()) OnConnectGateway();
+    if (!IsFirstStart(*services_)) OnConnectGateway();
 }
 
 CZinkoDoc::~CZinkoDoc() {
@@ -193,7 +199,7 @@ CZinkoDoc::~CZinkoDoc() {
     // A secondary document never registered, and may outlive the services it was made under.
     if (!secondary && services_->State().liveDocument == this) {
         services_->State().liveDocument = nullptr;
-        if (CLevel::LiveOwner() == this) CLevel::SetLiveOwner(nullptr);
+        if (CLevel::LiveOwner(State()) == this) CLevel::SetLiveOwner(State(), nullptr);
     }
     DeleteAllNotes();
 }
@@ -214,7 +220,7 @@ void CZinkoDoc::MarkSecondary() {
 }
 
 void CZinkoDoc::ApplyRoutingOptionDefaults() {
-    autoPathSearch = AutoPathSearchDefault() ? 1 : 0;
+    autoPathSearch = AutoPathSearchDefault(Services()) ? 1 : 0;
     remotePathSearch = 0;
     goodConnectionsOnly = 1;
 }
@@ -262,8 +268,8 @@ void CZinkoDoc::Initialise() {
     ForgetCompPicks();
     loadedVersion = -1;
     if (!secondary) {
-        SetProjectPassword({});
-        CComp::SetPlanPlaceCounters(kPlanStartX, kPlanStartY);
+        SetProjectPassword(State(), {});
+        CComp::SetPlanPlaceCounters(State(), kPlanStartX, kPlanStartY);
     }
     password.clear();
     DeleteReceivedTelegrams();
@@ -282,7 +288,7 @@ void CZinkoDoc::ResetPlanPicture() {
 }
 
 std::string CZinkoDoc::CurrentPassword() const {
-    return IsLive() ? GetProjectPassword() : password;
+    return IsLive() ? GetProjectPassword(State()) : password;
 }
 
 void CZinkoDoc::CopyDocument(const CZinkoDoc& source) {
@@ -302,7 +308,7 @@ void CZinkoDoc::CopyDocument(const CZinkoDoc& source) {
     eciList.CopyFrom(source.eciList);
     // The live document's password is the program-wide one; a copy keeps it as it is now.
     password = source.CurrentPassword();
-    if (IsLive()) SetProjectPassword(password);
+    if (IsLive()) SetProjectPassword(State(), password);
 }
 
 // The load's selection, its removal list and its single target point into the components; they
@@ -360,7 +366,7 @@ std::string CZinkoDoc::GetAddressName(std::uint32_t address) const {
     if (address == 0) return LoadString(doc_text::kAllAddresses);
     if (address == CMsg::kToolSerial) return LoadString(doc_text::kGatewayAddress);
     if (const CComp* comp = FindCompById(address)) return comp->GetName();
-    return AddressNamesInHex() ? FormatV("0x%x", address) : FormatV("%u", address);
+    return AddressNamesInHex(State()) ? FormatV("0x%x", address) : FormatV("%u", address);
 }
 
 bool CZinkoDoc::IsRadioDevice(const CComp* comp, bool strict) {
@@ -392,7 +398,7 @@ void CZinkoDoc::ClampCompPlace(CComp& comp) const {
 
 void CZinkoDoc::PlaceNewComp() {
     if (comps.empty()) {
-        if (!secondary) CComp::SetPlanPlaceCounters(kPlanStartX, kPlanStartY);
+        if (!secondary) CComp::SetPlanPlaceCounters(State(), kPlanStartX, kPlanStartY);
         return;
     }
     PlanColumn actuators{kPlanStartX, kPlanStartY};
@@ -419,10 +425,10 @@ void CZinkoDoc::PlaceNewComp() {
             column.Advance();
             if (found) break;
         }
-        if (!found) ShowMessage(doc_text::kNoFreePlace, MB_OK);
+        if (!found) ShowMessage(UiOf(Services()), doc_text::kNoFreePlace, MB_OK);
     }
     if (view) view->SetPlanScrollSizes(maxX, maxY);
-    if (!secondary) CComp::SetPlanPlaceCounters(actuators.x, actuators.y);
+    if (!secondary) CComp::SetPlanPlaceCounters(State(), actuators.x, actuators.y);
 }
 
 std::vector<std::pair<int, int>> CZinkoDoc::DeviceCounts(bool receivers) const {
@@ -551,7 +557,7 @@ CComp* CZinkoDoc::FirstCompUnderTest() const {
 }
 
 void CZinkoDoc::TestOperationStep() {
-    if (IsTransferRunning()) return;
+    if (IsTransferRunning(State())) return;
     if (!IsGatewayConnected()) {
         EndTestOperationOfLostGateway();
         return;
@@ -590,5 +596,5 @@ void CZinkoDoc::EndTestOperationOfLostGateway() {
 void CZinkoDoc::ApplyQualityThresholds() const {
     // Only the live project sets the route search's limits: reading an undo copy or another
     // project for an import must not change the open project's limits.
-    if (!secondary) ApplyGoodConnectionsOnly(goodConnectionsOnly != 0);
+    if (!secondary) ApplyGoodConnectionsOnly(State(), goodConnectionsOnly != 0);
 }

@@ -93,9 +93,8 @@ public:
     // secondary: an undo copy or import source, which empties its lists and stays away from the
     // gateway and the program-wide state. Otherwise the live document: initialised, connected to
     // the gateway unless this is the program's first start, and registered program-wide.
-    // `services`: what the document runs under, the set in force unless given; they must outlive
-    // the document.
-    explicit CZinkoDoc(bool secondary, ProgramServices& services = ::Services());
+    // `services`: what the document runs under; they must outlive the document.
+    explicit CZinkoDoc(bool secondary, ProgramServices& services);
     ~CZinkoDoc() override;
     CZinkoDoc(const CZinkoDoc&) = delete;
     CZinkoDoc& operator=(const CZinkoDoc&) = delete;
@@ -130,10 +129,11 @@ public:
     // Names the devices of a project just read whose names the file held with characters its
     // code page cannot hold (read with "?" in their place), with those characters, in one
     // message (once: the names as filed are dropped then); nothing when there are none.
-    static void TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices);
+    // The message goes to this document's Ui, whichever project the devices came from.
+    void TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices) const;
     // The same for the devices' remarks and for notes' texts and titles.
-    static void TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& devices);
-    static void TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>& notes);
+    void TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& devices) const;
+    void TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>& notes) const;
     // Every text of the project just opened that the file held with such characters: the
     // devices' names and remarks, the area names, the notes and the project password (which is
     // never shown: only that it was changed and must be set again). One message for each kind.
@@ -525,7 +525,7 @@ private:
 
 // --- program-wide state of the project ---
 
-// These live in the state of the services in force (ProgramState).
+// These live in a program state; the forms without one read the state of the services in force.
 // The live document, or null.
 CZinkoDoc* LiveDocument();
 CZinkoDoc* LiveDocument(const ProgramState& state);
@@ -536,6 +536,8 @@ void SetProjectPassword(const std::string& password);
 void SetProjectPassword(ProgramState& state, const std::string& password);
 // The message monitor's choice to show unknown addresses in hexadecimal.
 void SetAddressNamesInHex(bool hex);
+void SetAddressNamesInHex(ProgramState& state, bool hex);
 bool AddressNamesInHex();
+bool AddressNamesInHex(ProgramState& state);
 // The program setting that the project option "automatic path search" of a new project takes.
-bool AutoPathSearchDefault();
+bool AutoPathSearchDefault(const ProgramServices& services);

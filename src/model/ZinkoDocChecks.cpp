@@ -49,11 +49,11 @@ constexpr CyclicCheck kAnalogInCheck{IsOldAnalogInSendingBothCyclically, kAnalog
                                      kAnalogInCyclicList};
 
 // The given component alone, or every component of the project when none is given.
-bool ReportCyclicCheck(const std::vector<std::unique_ptr<CComp>>& comps, const CComp* comp,
+bool ReportCyclicCheck(Ui& ui, const std::vector<std::unique_ptr<CComp>>& comps, const CComp* comp,
                        const CyclicCheck& check) {
     if (comp) {
         if (!check.applies(*comp)) return false;
-        ShowMessage(check.oneComponentText, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, check.oneComponentText, MB_OK | MB_ICONWARNING);
         return true;
     }
     std::string names;
@@ -63,8 +63,7 @@ bool ReportCyclicCheck(const std::vector<std::unique_ptr<CComp>>& comps, const C
     }
     if (names.empty()) return false;
     // The names go after the formatted text, never through the formatter.
-    CurrentUi().MessageBox(check.projectText, LoadString(check.projectText) + names,
-                           MB_OK | MB_ICONWARNING);
+    ui.MessageBox(check.projectText, LoadString(check.projectText) + names, MB_OK | MB_ICONWARNING);
     return true;
 }
 
@@ -117,20 +116,20 @@ void CZinkoDoc::CheckUnknownDeviceTypes() {
     const bool anyUnknown = std::any_of(comps.begin(), comps.end(),
                                         [](const auto& c) { return c && !c->IsKnownType(); });
     if (!anyUnknown) return;
-    ShowMessage(kUnknownDeviceTypes, MB_OK | MB_ICONINFORMATION);
+    ShowMessage(UiOf(Services()), kUnknownDeviceTypes, MB_OK | MB_ICONINFORMATION);
     unknownTypeNoticeShown = 1;
 }
 
 bool CZinkoDoc::CheckBinaryInputCyclicSend(const CComp* comp) {
-    return ReportCyclicCheck(comps, comp, kBinaryInputCheck);
+    return ReportCyclicCheck(UiOf(Services()), comps, comp, kBinaryInputCheck);
 }
 
 bool CZinkoDoc::CheckTempSensorCyclicSend(const CComp* comp) {
-    return ReportCyclicCheck(comps, comp, kTempSensorCheck);
+    return ReportCyclicCheck(UiOf(Services()), comps, comp, kTempSensorCheck);
 }
 
 bool CZinkoDoc::CheckAnalogInCyclicSend(const CComp* comp) {
-    return ReportCyclicCheck(comps, comp, kAnalogInCheck);
+    return ReportCyclicCheck(UiOf(Services()), comps, comp, kAnalogInCheck);
 }
 
 const std::vector<std::uint8_t>& CZinkoDoc::BuildEmptyTableEntry(const CComp& comp) {
@@ -173,7 +172,7 @@ void CZinkoDoc::UpdatePrcNumbers() {
             sensor->celvanaSensor.prcNumber = n;
             sensor->pendingMask |= loadblocks::kParameters;
         } else {
-            ShowMessage(kPrcLimit, MB_OK | MB_ICONWARNING);
+            ShowMessage(UiOf(Services()), kPrcLimit, MB_OK | MB_ICONWARNING);
         }
     }
     for (const auto& router : comps) {

@@ -37,8 +37,8 @@ bool MayHoldPassword(const CComp& c) {
                                c.IsBlockPending(loadblocks::kPassword) || !c.password.empty());
 }
 
-bool AskYesNo(int textId) {
-    return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
+bool AskYesNo(Ui& ui, int textId) {
+    return ShowMessage(ui, textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // --- saving ---
@@ -51,14 +51,15 @@ std::tm LocalTimeNow() {
 }
 
 // Writes the bytes so that the file is either the old one or all of the new one.
-bool WriteAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+bool WriteAtomically(Ui& ui, const std::filesystem::path& path,
+                     const std::vector<std::uint8_t>& bytes) {
     try {
         CArchive out;
         out.WriteBytes(bytes.data(), bytes.size());
         out.SaveTo(path);
         return true;
     } catch (const ArchiveError&) {
-        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
+        ShowMessage(ui, doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
         return false;
     }
 }
@@ -131,8 +132,8 @@ std::optional<CZinkoDoc::DiskStamp> DiskStampOf(const std::filesystem::path& pat
     return StampOf(*st, *hash);
 }
 
-bool AskYesNoDefaultNo(int textId, const std::filesystem::path& path) {
-    return ShowMessage(textId, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+bool AskYesNoDefaultNo(Ui& ui, int textId, const std::filesystem::path& path) {
+    return ShowMessage(ui, textId, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
                        path.filename().string()) == IDYES;
 }
 
@@ -146,7 +147,7 @@ bool MayReplaceProjectFile(const CZinkoDoc& doc, const std::filesystem::path& pa
     // replacing it loses nothing of another program's.
     if (now->size == doc.diskStamp->size && now->contentHash == doc.diskStamp->contentHash)
         return true;
-    return AskYesNoDefaultNo(doc_text::kFileChangedOnDisk, path);
+    return AskYesNoDefaultNo(UiOf(doc.Services()), doc_text::kFileChangedOnDisk, path);
 }
 
 // A file the user protected against writing: its owner may not write it (as after chmod a-w,
@@ -176,21 +177,22 @@ bool IsFolderWriteProtected(const std::filesystem::path& path) {
 }
 
 // Asks whether to save under another name, since `path` cannot be written; whether to.
-bool AskForAnotherName(const std::filesystem::path& path) {
+bool AskForAnotherName(Ui& ui, const std::filesystem::path& path) {
     if (IsWriteProtected(path)) {
-        return ShowMessage(doc_text::kFileReadOnly, MB_YESNO | MB_ICONWARNING,
+        return ShowMessage(ui, doc_text::kFileReadOnly, MB_YESNO | MB_ICONWARNING,
                            path.filename().string()) == IDYES;
     }
-    return ShowMessage(doc_text::kFolderReadOnly, MB_YESNO | MB_ICONWARNING,
+    return ShowMessage(ui, doc_text::kFolderReadOnly, MB_YESNO | MB_ICONWARNING,
                        FolderOf(path).string(), path.filename().string()) == IDYES;
 }
 
 // The file to save to: `path`, or, while that one or its folder is write-protected, the one the
 // user names instead; nothing when the user saves nowhere.
-std::optional<std::filesystem::path> UnprotectedPath(std::filesystem::path path) {
+std::optional<std::filesystem::path> UnprotectedPath(const ProgramServices& services,
+                                                     std::filesystem::path path) {
     while (IsWriteProtected(path) || IsFolderWriteProtected(path)) {
-        if (!AskForAnotherName(path)) return std::nullopt;
-        ProjectDialogs* dialogs = CurrentProjectDialogs();
+        if (!AskForAnotherName(UiOf(services), path)) return std::nullopt;
+        ProjectDialogs* dialogs = services.projectDialogs;
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return std::nullopt;
     }
     return path;
@@ -199,23 +201,24 @@ std::optional<std::filesystem::path> UnprotectedPath(std::filesystem::path path)
 // Saving replaces the file under its one name: when it has more (hard links), the others keep
 // the old project, which the user agrees to first. Writing through every name in place could
 // leave a half-written file behind; the replacement never does.
-bool MaySplitHardLinks(const std::filesystem::path& path) {
+bool MaySplitHardLinks(Ui& ui, const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return true;
-    return ShowMessage(doc_text::kFileHasMoreNames, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+    return ShowMessage(ui, doc_text::kFileHasMoreNames, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
                        path.filename().string(), static_cast<int>(st.st_nlink - 1)) == IDYES;
 }
 
 // Saves the project under `path` and gives back the bytes written, for the backup copy.
 bool SaveProjectAs(CZinkoDoc& doc, const std::filesystem::path& path,
                    std::vector<std::uint8_t>& bytes) {
+    Ui& ui = UiOf(doc.Services());
     try {
         bytes = doc.WriteProjectBytes();
     } catch (const std::exception&) {
-        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
+        ShowMessage(ui, doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
         return false;
     }
-    if (!WriteAtomically(path, bytes)) return false;
+    if (!WriteAtomically(ui, path, bytes)) return false;
     // The file holds what was just written: its hash needs no second reading.
     const auto st = RegularFileStatus(path);
     doc.diskStamp = st ? std::optional(StampOf(*st, ContentHashOfBytes(bytes))) : std::nullopt;
@@ -229,24 +232,20 @@ bool SaveProjectAs(CZinkoDoc& doc, const std::filesystem::path& path,
 // not behind the back of the program that changed it, and one of several names not silently.
 bool SaveWhereAllowed(CZinkoDoc& doc, const std::filesystem::path& path,
                       std::vector<std::uint8_t>& bytes) {
-    const auto target = UnprotectedPath(path);
+    const auto target = UnprotectedPath(doc.Services(), path);
     if (!target) return false;
     if (*target == doc.pathName && !MayReplaceProjectFile(doc, *target)) return false;
-    if (!MaySplitHardLinks(*target)) return false;
+    if (!MaySplitHardLinks(UiOf(doc.Services()), *target)) return false;
     return SaveProjectAs(doc, *target, bytes);
 }
 
-bool IsBackupOn() {
-    return CurrentSettings().GetInt("Backup", 0) != 0;
+bool IsBackupOn(const ProgramServices& services) {
+    return SettingsOf(services).GetInt("Backup", 0) != 0;
 }
 
 }  // namespace
 
 // ==== seam and component password checks =======================================================
-
-ProjectDialogs* CurrentProjectDialogs() {
-    return Services().projectDialogs;
-}
 
 std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std::tm& when) {
     const std::string stamp = FormatV("_%4d-%02d-%02d_%02dh%02d", when.tm_year + 1900,
@@ -265,10 +264,10 @@ namespace {
 // which keeps no copy of a project just opened).
 // `eciList` is the project's list as opening built it: a list opening changed carries the time
 // of that opening, which a later reading cannot give.
-std::unique_ptr<CZinkoDoc> ReadAgainAsOpened(const ProjectAsRead& asRead,
+std::unique_ptr<CZinkoDoc> ReadAgainAsOpened(ProgramServices& services, const ProjectAsRead& asRead,
                                              const CECIList& eciList) {
     const SettingsReadOnce codes(asRead.codes);
-    auto doc = std::make_unique<CZinkoDoc>(true);
+    auto doc = std::make_unique<CZinkoDoc>(true, services);
     if (!doc->ReadProjectBytes(asRead.bytes, {})) return nullptr;
     // What opening changed after reading, in its order: the live project's places for devices
     // not yet placed, and the old sensors' targets (without the message).
@@ -301,9 +300,10 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     removeMarkedCompsCompanion = 0;
 
     TellTextsNotKept();
-    ShowMessage(kOverwriteNotice, MB_OK | MB_ICONINFORMATION);
+    Ui& ui = UiOf(Services());
+    ShowMessage(ui, kOverwriteNotice, MB_OK | MB_ICONINFORMATION);
     if (AnyComp(comps, IsDeviceToLoad))
-        ShowMessage(kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);
     CheckBinaryInputCyclicSend(nullptr);
     CheckTempSensorCyclicSend(nullptr);
     CheckAnalogInCyclicSend(nullptr);
@@ -311,22 +311,24 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     RepairOldSensorTargets(nullptr, true);
     // The history of the previous project means nothing for this one.
     if (IsLive())
-        RestartUndoHistoryWithOpened(
-            [asRead, list = eciList] { return ReadAgainAsOpened(*asRead, list); });
+        RestartUndoHistoryWithOpened(Services(), [services = &Services(), asRead, list = eciList] {
+            return ReadAgainAsOpened(*services, *asRead, list);
+        });
     else
-        PushUndoSnapshot(true);
+        PushUndoSnapshot(Services(), true);
     return true;
 }
 
 // ==== saving ==================================================================================
 
 bool CZinkoDoc::SaveModified() {
-    if (AnyComp(comps, IsDeviceToLoad)) ShowMessage(kNotFullyLoaded, MB_OK | MB_ICONWARNING);
+    Ui& ui = UiOf(Services());
+    if (AnyComp(comps, IsDeviceToLoad)) ShowMessage(ui, kNotFullyLoaded, MB_OK | MB_ICONWARNING);
     if (!IsModified()) return true;
     const std::string name = !pathName.empty() ? pathName.filename().string()
                              : !title.empty()  ? title
                                                : LoadString(kUntitled);
-    switch (ShowMessage(kAskToSave, MB_YESNOCANCEL | MB_ICONQUESTION, name)) {
+    switch (ShowMessage(ui, kAskToSave, MB_YESNOCANCEL | MB_ICONQUESTION, name)) {
         case IDYES:
             return OnFileSave();
         case IDNO:
@@ -345,7 +347,8 @@ bool CZinkoDoc::OnFileSave() {
     std::vector<std::uint8_t> bytes;
     if (!SaveWhereAllowed(*this, path, bytes)) return false;
     // The copy holds exactly what was just saved; the project keeps its own path.
-    if (IsBackupOn()) WriteAtomically(BackupPathFor(pathName, LocalTimeNow()), bytes);
+    if (IsBackupOn(Services()))
+        WriteAtomically(UiOf(Services()), BackupPathFor(pathName, LocalTimeNow()), bytes);
     return true;
 }
 
@@ -366,7 +369,7 @@ void CZinkoDoc::OnDefinePassword() {
     if (!dialogs->AskProjectPassword(LoadString(diagnosis_text::kPasswordConfirmPrompt), again))
         return;
     if (again != entry) {
-        ShowMessage(diagnosis_text::kPasswordMismatch, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(Services()), diagnosis_text::kPasswordMismatch, MB_OK | MB_ICONWARNING);
         return;
     }
     SetModifiedFlag();
@@ -377,8 +380,8 @@ void CZinkoDoc::OnDefinePassword() {
         GivePassword(*c, entry);
         anyChanged = true;
     }
-    if (anyChanged && AskYesNo(kLoadPasswordNowQuestion)) deferredLoadRequest = 1;
-    PushUndoSnapshot(false);
+    if (anyChanged && AskYesNo(UiOf(Services()), kLoadPasswordNowQuestion)) deferredLoadRequest = 1;
+    PushUndoSnapshot(Services(), false);
 }
 
 namespace {
@@ -398,7 +401,7 @@ bool CZinkoDoc::HasPasswordToRemove() const {
 }
 
 void CZinkoDoc::OnRemovePassword() {
-    if (!AskYesNo(kRemovePasswordQuestion)) return;
+    if (!AskYesNo(UiOf(Services()), kRemovePasswordQuestion)) return;
     SetModifiedFlag();
     SetDocumentPassword(*this, "");
     for (const auto& c : comps) {
@@ -406,20 +409,20 @@ void CZinkoDoc::OnRemovePassword() {
         GivePassword(*c, "");
         deferredLoadRequest = 1;
     }
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(Services(), false);
 }
 
 void CZinkoDoc::OnResetAllDevices() {
     SetModifiedFlag();
-    if (!AskYesNo(kResetAllQuestion)) return;
+    if (!AskYesNo(UiOf(Services()), kResetAllQuestion)) return;
     SetDocumentPassword(*this, "");
     for (const auto& c : comps) c->ResetDeviceData();
     deferredLoadRequest = 1;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(Services(), false);
 }
 
 bool CZinkoDoc::CanLoadPasswords() const {
-    if (IsTransferRunning()) return false;
+    if (IsTransferRunning(State())) return false;
     return std::any_of(comps.begin(), comps.end(),
                        [](const auto& c) { return c->IsBlockPending(loadblocks::kPassword); });
 }
@@ -467,8 +470,9 @@ bool CZinkoDoc::RepairOldSensorTargets(CComp* comp, bool showMessage) {
     }
     if (names.empty()) return false;
     if (showMessage) {
-        CurrentUi().MessageBox(kSensorDataPrepared, LoadString(kSensorDataPrepared) + names,
-                               MB_OK | MB_ICONINFORMATION);
+        Ui& ui = UiOf(Services());
+        ui.MessageBox(kSensorDataPrepared, LoadString(kSensorDataPrepared) + names,
+                      MB_OK | MB_ICONINFORMATION);
     }
     return true;
 }

@@ -1,5 +1,4 @@
 #include "platform/PictureDecoder.h"
-#include "platform/ProgramServices.h"
 
 #include <algorithm>
 #include <limits>
@@ -44,8 +43,4 @@ BitmapDescription Bitmap32Description(std::int32_t width, std::int32_t height) {
     d.planes = 1;
     d.bitsPerPixel = 32;
     return d;
-}
-
-const PictureDecoder* CurrentPictureDecoder() {
-    return Services().pictureDecoder;
 }

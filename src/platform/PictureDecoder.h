@@ -50,6 +50,3 @@ public:
     virtual std::optional<Bitmap> Decode(const std::vector<std::uint8_t>& fileBytes,
                                          std::size_t maxBytes) const = 0;
 };
-
-// The decoder of the services in force; null without one (then nothing can be decoded).
-const PictureDecoder* CurrentPictureDecoder();

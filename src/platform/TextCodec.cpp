@@ -163,8 +163,18 @@ char EncodeChar(char32_t cp, const char16_t* high) {
 
 }  // namespace
 
-CodePage FileCodePage() { return PlatformStateInForce().fileCodePage; }
-void SetFileCodePage(CodePage cp) { PlatformStateInForce().fileCodePage = cp; }
+CodePage FileCodePage() {
+    return FileCodePage(State());
+}
+CodePage FileCodePage(ProgramState& state) {
+    return PlatformStateOf(state).fileCodePage;
+}
+void SetFileCodePage(CodePage cp) {
+    SetFileCodePage(State(), cp);
+}
+void SetFileCodePage(ProgramState& state, CodePage cp) {
+    PlatformStateOf(state).fileCodePage = cp;
+}
 
 std::string ToSingleByte(std::string_view utf8, CodePage cp) {
     const char16_t* high = HighHalf(cp);

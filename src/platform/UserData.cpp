@@ -15,11 +15,17 @@ std::filesystem::path StandardDataHome() {
 }  // namespace
 
 std::filesystem::path UserDataFolder() {
-    const std::filesystem::path& chosen = PlatformStateInForce().userDataFolder;
+    return UserDataFolder(State());
+}
+std::filesystem::path UserDataFolder(ProgramState& state) {
+    const std::filesystem::path& chosen = PlatformStateOf(state).userDataFolder;
     if (!chosen.empty()) return chosen;
     return StandardDataHome() / "zinko" / "Tarvo RF-System";
 }
 
 void SetUserDataFolder(const std::filesystem::path& folder) {
-    PlatformStateInForce().userDataFolder = folder;
+    SetUserDataFolder(State(), folder);
+}
+void SetUserDataFolder(ProgramState& state, const std::filesystem::path& folder) {
+    PlatformStateOf(state).userDataFolder = folder;
 }

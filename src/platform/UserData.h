@@ -4,8 +4,13 @@
 
 #include <filesystem>
 
+struct ProgramState;
+
+// The forms without a state use the state of the services in force.
 // $XDG_DATA_HOME/zinko/Tarvo RF-System, or ~/.local/share/zinko/Tarvo RF-System; the folder set
 // with SetUserDataFolder when there is one. The folder need not exist yet.
 std::filesystem::path UserDataFolder();
+std::filesystem::path UserDataFolder(ProgramState& state);
 // Puts the data folder elsewhere (tests); an empty path restores the standard one.
 void SetUserDataFolder(const std::filesystem::path& folder);
+void SetUserDataFolder(ProgramState& state, const std::filesystem::path& folder);

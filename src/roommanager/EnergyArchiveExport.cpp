@@ -58,15 +58,18 @@ std::optional<std::string> EnergyArchiveText(std::span<const std::uint8_t> archi
 }
 
 bool ExportEnergyArchive(std::span<const std::uint8_t> archive, const std::string& path) {
+    return ExportEnergyArchive(CurrentUi(), archive, path);
+}
+bool ExportEnergyArchive(Ui& ui, std::span<const std::uint8_t> archive, const std::string& path) {
     const std::optional<std::string> text = EnergyArchiveText(archive);
     if (!text) {
-        ShowMessage(IDS_RM_ARCHIVE_BAD_INDEX, MB_OK | MB_ICONERROR, NewestIndex(archive));
+        ShowMessage(ui, IDS_RM_ARCHIVE_BAD_INDEX, MB_OK | MB_ICONERROR, NewestIndex(archive));
         return false;
     }
     if (!WriteFile(path, *text)) {
-        ShowMessage(IDS_RM_ARCHIVE_WRITE_FAILED, MB_OK | MB_ICONERROR, path);
+        ShowMessage(ui, IDS_RM_ARCHIVE_WRITE_FAILED, MB_OK | MB_ICONERROR, path);
         return false;
     }
-    ShowMessage(IDS_RM_ARCHIVE_EXPORTED, MB_OK | MB_ICONINFORMATION, path);
+    ShowMessage(ui, IDS_RM_ARCHIVE_EXPORTED, MB_OK | MB_ICONINFORMATION, path);
     return true;
 }

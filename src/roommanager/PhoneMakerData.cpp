@@ -105,7 +105,10 @@ void ApplyPhoneModel(const PhoneModel* model, CRMBluetoothHandyInfo& phoneData) 
 }
 
 PhoneMakerData& PhoneMakerData::Instance() {
-    return State().Layer<RoomManagerState>().phoneMakers;
+    return Instance(State());
+}
+PhoneMakerData& PhoneMakerData::Instance(ProgramState& state) {
+    return state.Layer<RoomManagerState>().phoneMakers;
 }
 
 void PhoneMakerData::Forget() {

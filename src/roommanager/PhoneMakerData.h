@@ -11,6 +11,7 @@
 #include <vector>
 
 class CRMBluetoothHandyInfo;
+struct ProgramState;
 
 struct PhoneModel {
     static constexpr int kValues = 16;
@@ -39,7 +40,9 @@ public:
     enum class Outcome { Valid, Outdated, Faulty };
 
     // The tables of this run.
+    // The tables of the program state in force, and those of `state`.
     static PhoneMakerData& Instance();
+    static PhoneMakerData& Instance(ProgramState& state);
 
     // Reads the file into the tables unless it was read before in this run. A missing file is
     // looked for again next time; an outdated or faulty one is reported once and not reread.

@@ -340,6 +340,9 @@ void CRoomManager::Serialize(CArchive& ar) {
 bool CRoomManager::ExportEnergyArchive() const {
     return ::ExportEnergyArchive(energyArchive, archiveFileName);
 }
+bool CRoomManager::ExportEnergyArchive(Ui& ui) const {
+    return ::ExportEnergyArchive(ui, energyArchive, archiveFileName);
+}
 
 bool CRoomManager::IsDeviceChannelUsed(std::int32_t kind, std::int32_t index,
                                        const DataPointInUse& inUse) const {

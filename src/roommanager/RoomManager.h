@@ -115,6 +115,7 @@ public:
 
     // Writes the energy archive buffer into the archive file name and tells the user.
     bool ExportEnergyArchive() const;
+    bool ExportEnergyArchive(Ui& ui) const;
 
     // --- object numbers 0..255 (RoomManagerObjects.cpp) ---
     // The kind of the number (0 for none); for a kind other than 0 also writes kind and index.

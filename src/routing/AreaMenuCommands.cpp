@@ -57,10 +57,9 @@ std::vector<AreaMenuEntry> EciEntries(const CLevel& node, const std::vector<CCom
     return entries;
 }
 
-bool AskRoutingChange(const std::string& caption) {
+bool AskRoutingChange(Ui& ui, const std::string& caption) {
     const int id = topology_text::kEciRoutingQuestion;
-    return CurrentUi().CaptionedMessageBox(caption, id, LoadString(id),
-                                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ui.CaptionedMessageBox(caption, id, LoadString(id), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void SetEciNode(CComp& eci, bool on) {
@@ -78,7 +77,7 @@ void SetAllEciNodes(CZinkoDoc& doc, CLevel& node, bool on) {
     const std::vector<CComp*> ecis = AreaRoutingEcis(node);
     const bool change =
         std::any_of(ecis.begin(), ecis.end(), [on](const CComp* c) { return IsEciNode(*c) != on; });
-    if (!change || !AskRoutingChange(node.GetCaption(true))) return;
+    if (!change || !AskRoutingChange(UiOf(doc.Services()), node.GetCaption(true))) return;
     for (CComp* eci : ecis) SetEciNode(*eci, on);
     doc.SetModifiedFlag();
     RecalcAreaRoutes(doc, node, true);
@@ -88,7 +87,7 @@ void ToggleEciNode(CZinkoDoc& doc, CLevel& node, std::size_t index) {
     const std::vector<CComp*> ecis = AreaRoutingEcis(node);
     if (index >= ecis.size()) return;
     CComp& eci = *ecis[index];
-    if (!AskRoutingChange(eci.GetName())) return;
+    if (!AskRoutingChange(UiOf(doc.Services()), eci.GetName())) return;
     const bool areaWasNode = node.HasAreaEci();
     SetEciNode(eci, !IsEciNode(eci));
     doc.SetModifiedFlag();
@@ -127,14 +126,14 @@ void ArmAreaLoad(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
     doc.selection.assign(devices.begin(), devices.end());
     doc.singleTarget = devices.front();
     doc.deferredLoadRequest = 1;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }
 
 void LoadBasicSettings(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
     int consequences = 0;
     for (CComp* comp : devices) consequences |= RecalcConnectionsOf(doc, comp, true, true, false);
     if ((consequences & (CZinkoDoc::kRecalcEndpoint | CZinkoDoc::kRecalcRouter)) &&
-        !AskDeleteDevices(nullptr, consequences)) {
+        !AskDeleteDevices(UiOf(doc.Services()), nullptr, consequences)) {
         return;
     }
     for (CComp* comp : devices) {
@@ -151,8 +150,9 @@ void LoadBasicSettings(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
 void ReadReceptionQuality(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
     doc.selection.assign(devices.begin(), devices.end());
     doc.singleTarget = nullptr;
-    OperationState().kind = OperationKind::ReceptionQuality;
-    OperationState().phase = OperationPhase::None;
+    LongOperationState& operation = OperationState(doc.State());
+    operation.kind = OperationKind::ReceptionQuality;
+    operation.phase = OperationPhase::None;
     doc.deferredReadInRequest = 1;
 }
 
@@ -209,7 +209,7 @@ void RunAreaMenuCommand(CZinkoDoc& doc, CLevel& node, int command, const IconRec
             return;
         case kAreaPasteDevices:
             PasteCopiedDevices(doc, &node, nullptr);
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(doc.Services(), false);
             return;
         case kAreaInsertVirtualDevices:
             InsertDevices(doc, nullptr, 0, &node);

@@ -4,6 +4,7 @@
 
 #include "model/Level.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
 
 namespace {
@@ -28,5 +29,5 @@ private:
 
 void RecalcAreaRoutes(CZinkoDoc& doc, CLevel& area, bool acrossAreas) {
     DocAreaRouteUpkeep routes(doc);
-    area.RecalcAreaRoutes(routes, acrossAreas);
+    area.RecalcAreaRoutes(UiOf(doc.Services()), routes, acrossAreas);
 }

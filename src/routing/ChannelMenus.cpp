@@ -25,8 +25,8 @@ ChoiceMenuEntry Entry(int textId, int value, const Args&... args) {
 
 // Shows the menu; nothing chosen or the cancel entry gives kMenuCancelled, others their value
 // less `offset`.
-int Track(const CComp& at, const ChoiceMenu& menu, int offset) {
-    const int value = CurrentConnectChoices().TrackMenu(at, menu);
+int Track(const ProgramServices& services, const CComp& at, const ChoiceMenu& menu, int offset) {
+    const int value = ConnectChoicesOf(services).TrackMenu(at, menu);
     if (value == 0 || value == kMenuCancelled || (offset != 0 && value == kAbbrechenValue))
         return kMenuCancelled;
     return value - offset;
@@ -34,13 +34,14 @@ int Track(const CComp& at, const ChoiceMenu& menu, int offset) {
 
 // Shows the menu with "Abbrechen" (of value `cancelValue`) added. A menu of "Abbrechen" alone
 // would leave the user guessing: says that nothing connects instead and gives kMenuCancelled.
-int TrackWithCancel(const CComp& at, ChoiceMenu& menu, int cancelValue, int offset) {
+int TrackWithCancel(const ProgramServices& services, const CComp& at, ChoiceMenu& menu,
+                    int cancelValue, int offset) {
     if (menu.empty()) {
-        ShowMessage(connect_text::kNoConnection, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(services), connect_text::kNoConnection, MB_OK | MB_ICONWARNING);
         return kMenuCancelled;
     }
     menu.push_back(Entry(connect_text::kMenuCancel, cancelValue));
-    return Track(at, menu, offset);
+    return Track(services, at, menu, offset);
 }
 
 // --- the Divo-Zovavez's menu ---
@@ -228,7 +229,7 @@ bool SendsValues(const CComp& sensor, int channel) {
 
 // --- direction ----------------------------------------------------------------------------------
 
-bool DecideReceiver(const CComp& first, const CComp& second) {
+bool DecideReceiver(const ProgramServices& services, const CComp& first, const CComp& second) {
     auto onlySensorTable = [](const CComp& c) { return c.HasSensorTable() && !c.HasTargetTable(); };
     auto onlyTargetTable = [](const CComp& c) { return c.HasTargetTable() && !c.HasSensorTable(); };
     if (onlySensorTable(first)) return true;
@@ -242,14 +243,15 @@ bool DecideReceiver(const CComp& first, const CComp& second) {
     const bool firstNamed = first.type == 22;
     const CComp& a = firstNamed ? first : second;
     const CComp& b = firstNamed ? second : first;
-    const int direction = CurrentConnectChoices().ChooseTransferDirection(a, b).value_or(0);
+    const int direction = ConnectChoicesOf(services).ChooseTransferDirection(a, b).value_or(0);
     const CComp& receiver = direction == 0 ? b : a;
     return &receiver == &first;
 }
 
 // --- menus --------------------------------------------------------------------------------------
 
-int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomManager) {
+int PickChannelMenu(const ProgramServices& services, const CComp& device, int deviceChannel,
+                    const CComp& roomManager) {
     ChoiceMenu menu;
     if (IsRoomManagerKind(device.type)) {
         if (roomManager.FindSensorEntry(&device, 14, 255) < 0 && !device.HasTarget(14)) {
@@ -260,10 +262,10 @@ int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomMan
         if (device.HasTargetTable()) AddSenderEntries(menu, device, deviceChannel, roomManager);
         if (device.HasSensorTable()) AddReceiverEntries(menu, device, roomManager);
     }
-    return TrackWithCancel(roomManager, menu, kMenuCancelled, 0);
+    return TrackWithCancel(services, roomManager, menu, kMenuCancelled, 0);
 }
 
-int PickMepChannelMenu(const CComp& mep, const CComp& other) {
+int PickMepChannelMenu(const ProgramServices& services, const CComp& mep, const CComp& other) {
     const CMepDevice& m = mep.mepDevice;
     ChoiceMenu menu;
     for (int i = 1; i <= 4; ++i) menu.push_back(Entry(connect_text::kMenuTariffOutput, i, i));
@@ -289,20 +291,22 @@ int PickMepChannelMenu(const CComp& mep, const CComp& other) {
     for (int i = 1; i <= 10; ++i)
         menu.push_back(Entry(connect_text::kMenuGeneralOutput, 35 + i, i));
     menu.push_back(Entry(connect_text::kMenuCancel, kAbbrechenValue));
-    return Track(mep, menu, 1);
+    return Track(services, mep, menu, 1);
 }
 
-int PickComboDataPointMenu(const CComp& combo, const CComp& /*other*/, int highestDataPoint) {
+int PickComboDataPointMenu(const ProgramServices& services, const CComp& combo,
+                           const CComp& /*other*/, int highestDataPoint) {
     ChoiceMenu menu;
     for (int n = 0; n <= highestDataPoint; ++n) {
         if (!InUse(combo, n)) menu.push_back(Entry(connect_text::kMenuDataPoint, n + 1, n));
     }
     for (int n = 0; n <= 7; ++n) menu.push_back(Entry(connect_text::kMenuStatus, 129 + n, n));
     menu.push_back(Entry(connect_text::kMenuCancel, kAbbrechenValue));
-    return Track(combo, menu, 1);
+    return Track(services, combo, menu, 1);
 }
 
-int PickMultiActuatorInputMenu(const CComp& multi, const CComp& other, int otherChannel) {
+int PickMultiActuatorInputMenu(const ProgramServices& services, const CComp& multi,
+                               const CComp& other, int otherChannel) {
     ChoiceMenu menu;
     auto add = [&](ChoiceMenuEntry entry) {
         if (!InUse(multi, entry.value - 1)) menu.push_back(std::move(entry));
@@ -324,7 +328,7 @@ int PickMultiActuatorInputMenu(const CComp& multi, const CComp& other, int other
         add(Entry(connect_text::kMenuDewPoint, 15));
         add(Entry(connect_text::kMenuHeatingCooling, 16));
     }
-    return TrackWithCancel(multi, menu, kAbbrechenValue, 1);
+    return TrackWithCancel(services, multi, menu, kAbbrechenValue, 1);
 }
 
 bool HeatingHasNoExternalInputs(const CComp& h) {
@@ -348,7 +352,7 @@ bool HeatingInputsAllFree(const CComp& h) {
     return !InUse(h, 0) && !InUse(h, 1) && !InUse(h, 2);
 }
 
-int PickHeatingInputMenu(const CComp& h, bool senderIsPlain) {
+int PickHeatingInputMenu(const ProgramServices& services, const CComp& h, bool senderIsPlain) {
     ChoiceMenu menu;
     if (HeatingHasNoExternalInputs(h) && !InUse(h, 1))
         menu.push_back(Entry(connect_text::kMenuSetback, 2));
@@ -357,15 +361,15 @@ int PickHeatingInputMenu(const CComp& h, bool senderIsPlain) {
     if (!senderIsPlain && HeatingInputsAllFree(h))
         menu.push_back(Entry(connect_text::kMenuHeatingDemand, 3));
     if (menu.empty()) return kMenuCancelled;
-    return Track(h, menu, 0);
+    return Track(services, h, menu, 0);
 }
 
-int PickDisplayOutputMenu(const CComp& display) {
+int PickDisplayOutputMenu(const ProgramServices& services, const CComp& display) {
     ChoiceMenu menu;
     const auto& outputs = display.fbDisplay.outputs;
     for (std::size_t i = 0; i < outputs.size() && i < 12; ++i)
         menu.push_back({outputs[i]->name, static_cast<int>(i) + 1, {}});
-    return TrackWithCancel(display, menu, kMenuCancelled, 0);
+    return TrackWithCancel(services, display, menu, kMenuCancelled, 0);
 }
 
 // --- look-ups -----------------------------------------------------------------------------------

@@ -25,6 +25,9 @@ CancellingChoices g_cancelling;
 }  // namespace
 
 ConnectChoices& CurrentConnectChoices() {
-    ConnectChoices* choices = Services().connectChoices;
+    return ConnectChoicesOf(Services());
+}
+ConnectChoices& ConnectChoicesOf(const ProgramServices& services) {
+    ConnectChoices* choices = services.connectChoices;
     return choices ? *choices : g_cancelling;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CComp;
+struct ProgramServices;
 
 // One entry of a channel menu; an entry with a submenu has no value of its own.
 struct ChoiceMenuEntry {
@@ -50,3 +51,5 @@ public:
 
 // The choices of the services in force; one that cancels every question when they have none.
 ConnectChoices& CurrentConnectChoices();
+// The same of the given services.
+ConnectChoices& ConnectChoicesOf(const ProgramServices& services);

@@ -37,14 +37,14 @@ bool IsWindowContactInput(std::uint32_t dataPoint) {
 }
 
 template <class... Args>
-int Refuse(int textId, const Args&... args) {
-    ShowMessage(textId, MB_OK | MB_ICONWARNING, args...);
+int Refuse(Ui& ui, int textId, const Args&... args) {
+    ShowMessage(ui, textId, MB_OK | MB_ICONWARNING, args...);
     return kConnectRefused;
 }
 
-void BeepTwice() {
-    CurrentUi().Beep(MB_ICONWARNING);
-    CurrentUi().Beep(MB_ICONWARNING);
+void BeepTwice(Ui& ui) {
+    ui.Beep(MB_ICONWARNING);
+    ui.Beep(MB_ICONWARNING);
 }
 
 // The energy sensor's extra values (power, current, voltage) as its channels.
@@ -91,10 +91,10 @@ void DropLastCharacter(std::string& text) {
 }
 
 // The display remote's output takes the receiver's name, cut until the device can show it.
-void NameDisplayOutput(CComp& display, std::uint32_t output, std::string name) {
+void NameDisplayOutput(ConnectChoices& choices, CComp& display, std::uint32_t output,
+                       std::string name) {
     if (output >= display.fbDisplay.outputs.size()) return;
-    while (!name.empty() && CurrentConnectChoices().TextWidth(name) >= kMaxOutputNameWidth)
-        DropLastCharacter(name);
+    while (!name.empty() && choices.TextWidth(name) >= kMaxOutputNameWidth) DropLastCharacter(name);
     CFB_LCDAusgang& entry = *display.fbDisplay.outputs[output];
     entry.SetName(name);
     entry.changed = 1;
@@ -120,12 +120,12 @@ void SwitchToHeatingValues(CComp& rc) {
 // Enters the connection by the connection-drawing behaviour: 0 or the route result bits.
 int EnterByMode(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& receiver,
                 std::uint32_t dataPoint) {
-    const int mode = CurrentSettings().GetInt("conmode", 0);
+    const int mode = SettingsOf(doc.Services()).GetInt("conmode", 0);
     if (mode != 2) {
         const int result = CalculateConnection(doc, &sender, channel, &receiver, dataPoint, true);
         if (result == 0 || mode == 0) return result;
     }
-    EnterDirectConnection(sender, channel, receiver, dataPoint, true);
+    EnterDirectConnection(doc.State(), sender, channel, receiver, dataPoint, true);
     return 0;
 }
 
@@ -147,7 +147,7 @@ void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fal
     if (const std::string unread = DevicesWithoutReception({&sender, &receiver}); !unread.empty()) {
         text += "\n\n" + Format(LoadString(connect_text::kReceptionNeverRead), unread);
     }
-    CurrentUi().MessageBox(connect_text::kRouteFailureInfo, text, MB_OK | MB_ICONWARNING);
+    UiOf(doc.Services()).MessageBox(connect_text::kRouteFailureInfo, text, MB_OK | MB_ICONWARNING);
 }
 
 // One run of the connect operation. The two devices keep their order; once the direction is
@@ -155,7 +155,12 @@ void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fal
 class Connector {
 public:
     Connector(CZinkoDoc& doc, CComp& first, int firstChannel, CComp& second, int secondChannel)
-        : doc_(doc), a_(first), b_(second), ca_(firstChannel), cb_(secondChannel) {}
+        : doc_(doc),
+          ui_(UiOf(doc.Services())),
+          a_(first),
+          b_(second),
+          ca_(firstChannel),
+          cb_(secondChannel) {}
 
     int Run(bool checkOnly);
     int FirstChannel() const { return ca_; }
@@ -200,6 +205,7 @@ private:
     std::optional<int> AskDataPoint(const CComp& comp, bool sensorTableCheck);
 
     CZinkoDoc& doc_;
+    Ui& ui_;
     CComp& a_;
     CComp& b_;
     int ca_;
@@ -220,7 +226,7 @@ int Connector::Run(bool checkOnly) {
           &Connector::FixMultiActuator, &Connector::RoomManagerBranch}) {
         if ((this->*step)() != kGoOn) return kConnectRefused;
     }
-    if (!fixed_) SetReceiver(DecideReceiver(a_, b_) ? a_ : b_);
+    if (!fixed_) SetReceiver(DecideReceiver(doc_.Services(), a_, b_) ? a_ : b_);
     for (auto step : {&Connector::CheckHeatingActuatorReceiver, &Connector::CheckReceiverKinds,
                       &Connector::ChooseSenderChannel, &Connector::CheckPairRules,
                       &Connector::ChooseSenderDataPoint, &Connector::CheckEnergySensorRoom,
@@ -237,7 +243,7 @@ int Connector::Run(bool checkOnly) {
 
 int Connector::CheckThermostats() {
     for (const CComp* c : {&a_, &b_}) {
-        if (c->type == 65 && InUse(*c, 0)) return Refuse(connect_text::kThermostatBusy);
+        if (c->type == 65 && InUse(*c, 0)) return Refuse(ui_, connect_text::kThermostatBusy);
     }
     return kGoOn;
 }
@@ -245,7 +251,7 @@ int Connector::CheckThermostats() {
 int Connector::CheckCelvana() {
     for (CComp* c : {&a_, &b_}) {
         if (c->type == 68 && ChannelOf(*c) != 1 && Other(*c).type != 69)
-            return Refuse(connect_text::kCelvanaLeftChannel);
+            return Refuse(ui_, connect_text::kCelvanaLeftChannel);
     }
     for (CComp* c : {&a_, &b_}) {
         if (c->type != 69) continue;
@@ -255,7 +261,8 @@ int Connector::CheckCelvana() {
             SetReceiver(*c);
             return kGoOn;
         }
-        if (other.type != 28 && other.type != 59) return Refuse(connect_text::kCelvanaRouterTarget);
+        if (other.type != 28 && other.type != 59)
+            return Refuse(ui_, connect_text::kCelvanaRouterTarget);
         ChannelOf(*c) = 0;
         SetReceiver(other);
         return kGoOn;
@@ -267,8 +274,8 @@ int Connector::FixMeterInterface() {
     for (CComp* c : {&a_, &b_}) {
         if (c->type != 62) continue;
         if (!c->mepDevice.IsConfigured())
-            return Refuse(connect_text::kMepNotConfigured, c->GetName());
-        const int channel = PickMepChannelMenu(*c, Other(*c));
+            return Refuse(ui_, connect_text::kMepNotConfigured, c->GetName());
+        const int channel = PickMepChannelMenu(doc_.Services(), *c, Other(*c));
         if (channel == kMenuCancelled) return kConnectRefused;
         ChannelOf(*c) = channel;
         SetReceiver(Other(*c));
@@ -280,11 +287,11 @@ int Connector::FixMeterInterface() {
 int Connector::FixMultiActuator() {
     const bool aMulti = a_.type == 66 || a_.type == 71;
     const bool bMulti = b_.type == 66 || b_.type == 71;
-    if (aMulti && bMulti) return Refuse(connect_text::kInvalidAssignment);
+    if (aMulti && bMulti) return Refuse(ui_, connect_text::kInvalidAssignment);
     if (!aMulti && !bMulti) return kGoOn;
     CComp& multi = aMulti ? a_ : b_;
     CComp& other = Other(multi);
-    const int channel = PickMultiActuatorInputMenu(multi, other, ChannelOf(other));
+    const int channel = PickMultiActuatorInputMenu(doc_.Services(), multi, other, ChannelOf(other));
     if (channel == kMenuCancelled) return kConnectRefused;
     ChannelOf(multi) = channel;
     SetReceiver(channel <= 1 ? other : multi);
@@ -302,15 +309,15 @@ int Connector::RoomManagerBranch() {
     CComp& rm = *rm_;
     CComp& d = Other(rm);
     if (d.type == 55) {
-        if (InUse(d, 0)) return Refuse(connect_text::kHeatingActuatorBusy);
-        if (InUse(d, 1)) return Refuse(connect_text::kExternalSetbackActive);
+        if (InUse(d, 0)) return Refuse(ui_, connect_text::kHeatingActuatorBusy);
+        if (InUse(d, 1)) return Refuse(ui_, connect_text::kExternalSetbackActive);
         for (int dp = 2; dp <= 4; ++dp) {
-            if (InUse(d, dp)) return Refuse(connect_text::kWindowContactAssigned);
+            if (InUse(d, dp)) return Refuse(ui_, connect_text::kWindowContactAssigned);
         }
     }
     if (d.type == 65 && rm.roomManager.SoftwareVersion() < rm_version::kRadiatorThermostats)
-        return Refuse(connect_text::kRoomManagerTooOld);
-    int number = PickChannelMenu(d, ChannelOf(d), rm);
+        return Refuse(ui_, connect_text::kRoomManagerTooOld);
+    int number = PickChannelMenu(doc_.Services(), d, ChannelOf(d), rm);
     if (number == kMenuCancelled) return kConnectRefused;
     if (number == kMenuDateTime) number = kDateTimeObject;
     if (number == kMenuLocalRocker) number = 0;
@@ -338,7 +345,7 @@ std::int32_t EnergySelectionMask(const CComp& d, int channel) {
 }
 
 // Whether a Divo-Zovavez input fed by d carries a value; interface-like devices ask the user.
-bool InputCarriesValue(const CComp& d, int channel) {
+bool InputCarriesValue(Ui& ui, const CComp& d, int channel) {
     switch (d.type) {
         case 5:
         case 23:
@@ -347,7 +354,7 @@ bool InputCarriesValue(const CComp& d, int channel) {
             return SendsValues(d, channel);
         default:
             if (IsInterfaceLike(d.type) || d.type == 59)
-                return ShowMessage(connect_text::kAskAnalogInput, MB_YESNO | MB_ICONQUESTION) ==
+                return ShowMessage(ui, connect_text::kAskAnalogInput, MB_YESNO | MB_ICONQUESTION) ==
                        IDYES;
             return false;
     }
@@ -362,7 +369,7 @@ int Connector::RecordRoomManagerObject(CComp& rm, CComp& d, int number) {
         const bool fixedAnalog = rmObjectWasUsed_ && output && output->analog != 0 &&
                                  config.IsDeviceChannelUsed(10, number - 120);
         if (fixedAnalog && !IsTypeOneOf(d.type, {17, 22, 25, 28, 59, 60, 63, 70}))
-            return Refuse(connect_text::kOutputFixedAnalog);
+            return Refuse(ui_, connect_text::kOutputFixedAnalog);
     } else if (number >= 190 && number <= 219) {
         const int index = (number - kRMFirstEnergyNumber) / kRMNumbersPerEnergyInput;
         if (CRMEnergie* input = RMElement(config.energyInputs, index)) {
@@ -376,7 +383,7 @@ int Connector::RecordRoomManagerObject(CComp& rm, CComp& d, int number) {
     } else if (number >= 100 && number <= 109) {
         if (CRMEingang* input = RMElement(config.inputs, number - 100)) {
             input->sensorType = d.type;
-            input->analog = InputCarriesValue(d, ChannelOf(d)) ? 1 : 0;
+            input->analog = InputCarriesValue(ui_, d, ChannelOf(d)) ? 1 : 0;
         }
     }
     return kGoOn;
@@ -393,25 +400,25 @@ int Connector::CheckHeatingActuatorReceiver() {
     if (s.IsBinarySender()) {
         if (plain) {
             if (IsTypeOneOf(s.type, {19, 20, 29}) && IsSinglePushButton(s, Sc()))
-                return Refuse(connect_text::kBinaryInputSinglePush);
+                return Refuse(ui_, connect_text::kBinaryInputSinglePush);
             if (s.type == 68 && IsCelvanaSinglePushButton(s))
-                return Refuse(connect_text::kCelvanaSinglePush);
-            if (!windowFree) return Refuse(connect_text::kAssignmentImpossible);
+                return Refuse(ui_, connect_text::kCelvanaSinglePush);
+            if (!windowFree) return Refuse(ui_, connect_text::kAssignmentImpossible);
         }
     } else if (s.type == 23 || s.type == 24) {
-        if (!windowFree) return Refuse(connect_text::kAssignmentImpossible);
+        if (!windowFree) return Refuse(ui_, connect_text::kAssignmentImpossible);
     } else if (!IsTypeOneOf(s.type, {5, 51, 22, 26, 67, 28, 59, 60, 63, 70})) {
-        return Refuse(connect_text::kInvalidAssignment);
+        return Refuse(ui_, connect_text::kInvalidAssignment);
     }
     if (!IsCentralUnitKind(s.type)) return kGoOn;
     if (FirstFreeWindowContact(r) < 0 && (InUse(r, 0) || InUse(r, 1)))
-        return Refuse(connect_text::kHeatingActuatorBusy);
+        return Refuse(ui_, connect_text::kHeatingActuatorBusy);
     return ChooseHeatingInput(false);
 }
 
 // The heating actuator's input from its menu: 1 window contact, 2 setback, 3 heating demand.
 int Connector::ChooseHeatingInput(bool plainSender) {
-    switch (PickHeatingInputMenu(R(), plainSender)) {
+    switch (PickHeatingInputMenu(doc_.Services(), R(), plainSender)) {
         case 1: {
             const int dp = FirstFreeWindowContact(R());
             if (dp < 0) return kConnectRefused;
@@ -431,9 +438,9 @@ int Connector::ChooseHeatingInput(bool plainSender) {
 }
 
 int Connector::CheckReceiverKinds() {
-    if (R().type == 61 && S().type != 59) return Refuse(connect_text::kRfModuleOnlyCombo);
+    if (R().type == 61 && S().type != 59) return Refuse(ui_, connect_text::kRfModuleOnlyCombo);
     if (R().type == 65 && !IsTypeOneOf(S().type, {26, 67, 28, 22, 63, 70}))
-        return Refuse(connect_text::kInvalidAssignment);
+        return Refuse(ui_, connect_text::kInvalidAssignment);
     return kGoOn;
 }
 
@@ -442,16 +449,16 @@ int Connector::ChooseSenderChannel() {
     std::optional<int> channel;
     switch (s.type) {
         case 21:
-            channel = CurrentConnectChoices().ChooseRockerChannel(s);
+            channel = ConnectChoicesOf(doc_.Services()).ChooseRockerChannel(s);
             break;
         case 49:
-            channel = CurrentConnectChoices().ChoosePreselectKey(s);
+            channel = ConnectChoicesOf(doc_.Services()).ChoosePreselectKey(s);
             break;
         case 3:
-            channel = CurrentConnectChoices().ChooseRocker(s);
+            channel = ConnectChoicesOf(doc_.Services()).ChooseRocker(s);
             break;
         case 50: {
-            const int output = PickDisplayOutputMenu(s);
+            const int output = PickDisplayOutputMenu(doc_.Services(), s);
             if (output != kMenuCancelled && output >= 1) {
                 channel = output - 1;
                 displayOutputUnnamed_ = !s.HasTarget(output - 1);
@@ -469,11 +476,11 @@ int Connector::ChooseSenderChannel() {
 int Connector::CheckPairRules() {
     const int s = S().type;
     const int r = R().type;
-    if (s == 22 && r == 22) return Refuse(connect_text::kTwoHomeManagers);
+    if (s == 22 && r == 22) return Refuse(ui_, connect_text::kTwoHomeManagers);
     if ((s == 63 || s == 70) && (r == 63 || r == 70))
-        return Refuse(connect_text::kTwoNetworkDevices);
+        return Refuse(ui_, connect_text::kTwoNetworkDevices);
     if ((s == 53 || s == 54) && !IsTypeOneOf(r, {26, 67, 28, 22, 59, 60, 63, 70, 52}))
-        return Refuse(connect_text::kInvalidAssignment);
+        return Refuse(ui_, connect_text::kInvalidAssignment);
     return kGoOn;
 }
 
@@ -483,7 +490,7 @@ std::optional<int> Connector::AskDataPoint(const CComp& comp, bool sensorTableCh
     question.reserveZero = comp.type != 60;
     question.checkSensorTable = sensorTableCheck;
     question.checkUsedFlags = !sensorTableCheck;
-    return CurrentConnectChoices().ChooseDataPoint(question);
+    return ConnectChoicesOf(doc_.Services()).ChooseDataPoint(question);
 }
 
 int Connector::ChooseSenderDataPoint() {
@@ -492,15 +499,15 @@ int Connector::ChooseSenderDataPoint() {
     if (!IsInterfaceLike(s.type) && s.type != 59) return kGoOn;
     if (timeToRoomManager) {
         const int n = FindAssignmentNumber(doc_, s);
-        if (n < 0) return Refuse(connect_text::kNoDataPointFree);
+        if (n < 0) return Refuse(ui_, connect_text::kNoDataPointFree);
         Sc() = n;
         return kGoOn;
     }
     if (s.type == 59) {
         // A combination sends from data points 0..7 only: no more is offered.
-        const int v = PickComboDataPointMenu(s, R(), kComboSenderHighestDataPoint);
+        const int v = PickComboDataPointMenu(doc_.Services(), s, R(), kComboSenderHighestDataPoint);
         if (v == kMenuCancelled) return kConnectRefused;
-        if ((v & 0x7F) > 7) return Refuse(connect_text::kDataPoint0To7);
+        if ((v & 0x7F) > 7) return Refuse(ui_, connect_text::kDataPoint0To7);
         statusChosen_ = statusChosen_ || (v & kStatusBit) != 0;
         Sc() = v;
         return kGoOn;
@@ -508,9 +515,9 @@ int Connector::ChooseSenderDataPoint() {
     const std::optional<int> v = AskDataPoint(s, false);
     if (!v) return kConnectRefused;
     if (s.type == 60) {
-        if (*v > 99) return Refuse(connect_text::kDataPoint0To99);
+        if (*v > 99) return Refuse(ui_, connect_text::kDataPoint0To99);
     } else if (*v > 99 || ((s.type == 22 || s.type == 28) && *v < 1)) {
-        return Refuse(connect_text::kDataPoint1To99);
+        return Refuse(ui_, connect_text::kDataPoint1To99);
     }
     Sc() = *v;
     return kGoOn;
@@ -520,7 +527,7 @@ int Connector::CheckEnergySensorRoom() {
     if (S().type != 54 || R().type != 52) return kGoOn;
     const int needed = 1 + static_cast<int>(EnergyExtraChannels(S()).size());
     if (!R().HasRoomForSensorEntries(needed))
-        return Refuse(connect_text::kEnergySensorEntries, needed);
+        return Refuse(ui_, connect_text::kEnergySensorEntries, needed);
     return kGoOn;
 }
 
@@ -530,22 +537,22 @@ int Connector::ChooseInterfaceDataPoint() {
     const int existing = r.FindSensorEntry(&s, EnteredValue(s, Sc()), 255);
     if (existing >= 0) {
         return Refuse(
-            connect_text::kAlreadyConnectedDataPoint, s.GetName(),
+            ui_, connect_text::kAlreadyConnectedDataPoint, s.GetName(),
             static_cast<int>(r.sensorEntries[static_cast<std::size_t>(existing)]->ChannelAktor));
     }
     const std::optional<int> v = AskDataPoint(r, true);
     if (!v) return kConnectRefused;
     if (r.type == 60) {
-        if (*v > 99) return Refuse(connect_text::kDataPoint0To99);
+        if (*v > 99) return Refuse(ui_, connect_text::kDataPoint0To99);
     } else if (*v < 1 || *v > 99) {
-        return Refuse(connect_text::kDataPoint1To99);
+        return Refuse(ui_, connect_text::kDataPoint1To99);
     }
     if (s.type == 54) {
         const int extras = static_cast<int>(EnergyExtraChannels(s).size());
         for (int i = 1; i <= extras; ++i) {
             const int dp = *v + i;
             if (dp >= r.GetSensorCount() || InUse(r, dp))
-                return Refuse(connect_text::kEnergySensorDataPoints, extras);
+                return Refuse(ui_, connect_text::kEnergySensorDataPoints, extras);
         }
     }
     Rdp() = *v;
@@ -561,7 +568,7 @@ int Connector::ChooseReceiverDataPoint() {
         const int existing = r.FindSensorEntry(&s, sc, 255);
         if (existing < 0) return kGoOn;
         const auto number = r.sensorEntries[static_cast<std::size_t>(existing)]->ChannelAktor;
-        return Refuse(connect_text::kAlreadyConnectedRoomManager,
+        return Refuse(ui_, connect_text::kAlreadyConnectedRoomManager,
                       RoomManagerPointText(r.roomManager, static_cast<int>(number)));
     }
     if (r.type == 55) {
@@ -572,7 +579,7 @@ int Connector::ChooseReceiverDataPoint() {
                                          IsWindowContactInput(static_cast<std::uint32_t>(Rdp()))
                                    : e->ChannelSensor == sc;
             if (clash) {
-                return Refuse(connect_text::kAlreadyConnectedHeating,
+                return Refuse(ui_, connect_text::kAlreadyConnectedHeating,
                               CHeizungsaktor::GetInputName(static_cast<int>(e->ChannelAktor)));
             }
         }
@@ -581,9 +588,9 @@ int Connector::ChooseReceiverDataPoint() {
         return asks ? ChooseHeatingInput(true) : kGoOn;
     }
     if (r.type == 59) {
-        const int v = PickComboDataPointMenu(r, s, kComboReceiverHighestDataPoint);
+        const int v = PickComboDataPointMenu(doc_.Services(), r, s, kComboReceiverHighestDataPoint);
         if (v == kMenuCancelled) return kConnectRefused;
-        if ((v & 0x7F) > 99) return Refuse(connect_text::kDataPoint0To7);
+        if ((v & 0x7F) > 99) return Refuse(ui_, connect_text::kDataPoint0To7);
         statusChosen_ = statusChosen_ || (v & kStatusBit) != 0;
         Rdp() = v;
     }
@@ -596,11 +603,11 @@ int Connector::CheckRoomControllerForHeating(bool rcf) {
     CComp& r = R();
     const int heating = rcf ? s.rcFeuchte.oemHeatingVariant : s.raumcontroller.oemHeatingVariant;
     const int mode = rcf ? s.rcFeuchte.sendMode : s.raumcontroller.sendMode;
-    if (heating == 0) return Refuse(connect_text::kRcNoHeatingOutput);
-    if (Sc() != 0) return Refuse(connect_text::kNoConnection);
-    if (mode != 1) return Refuse(connect_text::kRcModeValue);
-    if (r.type == 55 && InUse(r, 0)) return Refuse(connect_text::kHeatingActuatorBusy);
-    if (r.type == 55 && InUse(r, 1)) return Refuse(connect_text::kExternalSetbackActive);
+    if (heating == 0) return Refuse(ui_, connect_text::kRcNoHeatingOutput);
+    if (Sc() != 0) return Refuse(ui_, connect_text::kNoConnection);
+    if (mode != 1) return Refuse(ui_, connect_text::kRcModeValue);
+    if (r.type == 55 && InUse(r, 0)) return Refuse(ui_, connect_text::kHeatingActuatorBusy);
+    if (r.type == 55 && InUse(r, 1)) return Refuse(ui_, connect_text::kExternalSetbackActive);
     return kGoOn;
 }
 
@@ -615,11 +622,11 @@ int Connector::CheckSenderModes() {
         case 5: {
             const int mode = s.raumcontroller.sendMode;
             if (toRm && IsRoomTemperatureNumber(n) && mode == 0)
-                return Refuse(connect_text::kRcModeValue);
-            if (threshold && mode != 0) return Refuse(connect_text::kRcModeThreshold);
+                return Refuse(ui_, connect_text::kRcModeValue);
+            if (threshold && mode != 0) return Refuse(ui_, connect_text::kRcModeThreshold);
             if (IsTypeOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(false);
             if (!IsTypeOneOf(r, {22, 26, 67, 28, 60, 63, 70, 52}) && mode != 0)
-                return Refuse(connect_text::kRcModeSwitching);
+                return Refuse(ui_, connect_text::kRcModeSwitching);
             return kGoOn;
         }
         case 51: {
@@ -658,11 +665,11 @@ int Connector::CheckSenderModes() {
         case 20:
         case 29:
             if (toRm && IsSinglePushButton(s, sc))
-                return Refuse(connect_text::kBinaryInputSinglePush);
+                return Refuse(ui_, connect_text::kBinaryInputSinglePush);
             return kGoOn;
         case 68:
             if (toRm && IsCelvanaSinglePushButton(s))
-                return Refuse(connect_text::kCelvanaSinglePush);
+                return Refuse(ui_, connect_text::kCelvanaSinglePush);
             return kGoOn;
         default:
             return kGoOn;
@@ -680,7 +687,7 @@ int Connector::RefuseChannelMode(int textId) {
             Sc() == 0 ? connect_text::kRefusedChannelA : connect_text::kRefusedChannelB;
         text += "\n\n" + Format(LoadString(fact), s.GetName());
     }
-    CurrentUi().MessageBox(textId, text, MB_OK | MB_ICONWARNING);
+    ui_.MessageBox(textId, text, MB_OK | MB_ICONWARNING);
     return kConnectRefused;
 }
 
@@ -688,19 +695,19 @@ int Connector::CheckCapacity() {
     CComp& s = S();
     CComp& r = R();
     if (!r.HasRoomForSensorEntries(1)) {
-        BeepTwice();
-        return Refuse(connect_text::kSensorTableFull, kSensorEntriesShown, r.GetName());
+        BeepTwice(ui_);
+        return Refuse(ui_, connect_text::kSensorTableFull, kSensorEntriesShown, r.GetName());
     }
     const auto channel = static_cast<int>(EnteredValue(s, Sc()));
     if (!s.HasTarget(channel)) return kGoOn;
     const bool manual = (s.targetEntries[static_cast<std::size_t>(channel)]->Flags &
                          CTargetEntry::kFlagManualRouting) != 0;
-    if (!CComp::ManualRoutingMode() && manual) {
-        BeepTwice();
-        return Refuse(connect_text::kMixManualExists, s.GetName(), channel);
+    if (!CComp::ManualRoutingMode(doc_.State()) && manual) {
+        BeepTwice(ui_);
+        return Refuse(ui_, connect_text::kMixManualExists, s.GetName(), channel);
     }
-    if (CComp::ManualRoutingMode() && !manual)
-        return Refuse(connect_text::kMixAutomaticExists, s.GetName(), channel);
+    if (CComp::ManualRoutingMode(doc_.State()) && !manual)
+        return Refuse(ui_, connect_text::kMixAutomaticExists, s.GetName(), channel);
     return kGoOn;
 }
 
@@ -716,10 +723,10 @@ void Connector::Enter() {
         ReportRouteFailure(
             doc_, result,
             Format(LoadString(connect_text::kNoRadioBetween), s.GetName(), r.GetName()), s, r);
-        CurrentConnectChoices().OfferConnectDrawMode();
+        ConnectChoicesOf(doc_.Services()).OfferConnectDrawMode();
         // Drawing without a radio route, chosen just now, holds for the line that asked.
-        if (CurrentSettings().GetInt("conmode", 0) == 0) return;
-        EnterDirectConnection(s, sc, r, rdp, true);
+        if (SettingsOf(doc_.Services()).GetInt("conmode", 0) == 0) return;
+        EnterDirectConnection(doc_.State(), s, sc, r, rdp, true);
     }
     if (s.type == 54) {
         std::uint32_t dp = rdp;
@@ -739,9 +746,9 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
     const int number = static_cast<int>(IsRoomManagerKind(r.type) ? rdp : sc);
     if (IsRoomManagerKind(r.type) && number >= 100 && number <= 109 &&
         IsTypeOneOf(s.type, {5, 23, 24, 51})) {
-        ShowMessage(connect_text::kCheckSensorFunction, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui_, connect_text::kCheckSensorFunction, MB_OK | MB_ICONINFORMATION);
         if (SendsValues(s, static_cast<int>(sc)) && !s.IsCyclicSendOn(static_cast<int>(sc)))
-            ShowMessage(connect_text::kCheckCyclicSending, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(ui_, connect_text::kCheckCyclicSending, MB_OK | MB_ICONINFORMATION);
     }
     if (rm_ && !rmObjectWasUsed_) {
         const CComp& d = Other(*rm_);
@@ -751,7 +758,8 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
         rm_->roomManager.SetObjectChanged(number);
         rm_->SetBlocksPending(loadblocks::kParameters, 0);
     }
-    if (s.type == 50 && displayOutputUnnamed_) NameDisplayOutput(s, sc, r.GetName());
+    if (s.type == 50 && displayOutputUnnamed_)
+        NameDisplayOutput(ConnectChoicesOf(doc_.Services()), s, sc, r.GetName());
     if (IsTypeOneOf(r.type, {55, 66, 71}) && (s.type == 5 || s.type == 51))
         SwitchToHeatingValues(s);
     if (r.type == 69 && s.type == 68) {
@@ -799,7 +807,8 @@ bool RecalcConnection(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CCom
     RemoveRoutingEntriesEverywhere(doc, sender.id, channel, receiver.id, dataPoint);
     const int result = CalculateConnection(doc, &sender, channel, &receiver, dataPoint, false);
     if (result == 0) {
-        ShowMessage(connect_text::kRecalcSucceeded, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(doc.Services()), connect_text::kRecalcSucceeded,
+                    MB_OK | MB_ICONINFORMATION);
         return true;
     }
     ReportRouteFailure(doc, result, LoadString(connect_text::kRecalcNoInformation), sender,

@@ -206,7 +206,7 @@ void DeleteConnection(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, std::
     if (!inGroup || manual) {
         // A's device must forget the sensor whatever becomes of the slot.
         A->SetBlocksPending(loadblocks::kSensorTable, 0);
-        const int conmode = CurrentSettings().GetInt("conmode", 0);
+        const int conmode = SettingsOf(doc.Services()).GetInt("conmode", 0);
         if (conmode != kConnectionModeKeepTarget && !manual) return;
         PointSlotAtReceiverLeft(doc, *S, slot, before, manual);
         return;
@@ -221,7 +221,7 @@ void DeleteConnection(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, std::
         std::string text = Format(LoadString(kTextGroupRecalcFailed), suffix);
         if (const std::string full = ListFullRouters(doc); !full.empty()) text += "\n\n" + full;
         text += ReceptionNeverReadNote(GroupDevices(doc, *S, c));
-        CurrentUi().MessageBox(kTextGroupRecalcFailed, text, MB_OK | MB_ICONWARNING);
+        UiOf(doc.Services()).MessageBox(kTextGroupRecalcFailed, text, MB_OK | MB_ICONWARNING);
     }
     A->SetBlocksPending(loadblocks::kSensorTable, 0);
 }
@@ -465,7 +465,7 @@ int RecalcConnectionsVia(CZinkoDoc& doc, CComp* r, int mode) {
         if (failed) {
             ShowRouteFailures(doc);
         } else {
-            ShowMessage(kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(UiOf(doc.Services()), kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
         }
     }
     return removed;
@@ -536,12 +536,12 @@ void DeleteAutomaticRoutingEntries(CZinkoDoc& doc) {
 
 void DeleteAutomaticRoutingTables(CZinkoDoc& doc) {
     DeleteAutomaticRoutingEntries(doc);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }
 
 void RecalcAllConnectionsCommand(CZinkoDoc& doc) {
-    if (ShowMessage(kTextRecalcQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    Ui& ui = CurrentUi();
+    Ui& ui = UiOf(doc.Services());
+    if (ShowMessage(ui, kTextRecalcQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     ui.RedrawViews();
     ui.PumpMessages();
     doc.SetModifiedFlag();
@@ -550,16 +550,16 @@ void RecalcAllConnectionsCommand(CZinkoDoc& doc) {
     DeleteAutomaticRoutingEntries(doc);
     bool failed = false;
     {
-        const WaitCursor wait;
+        const WaitCursor wait(ui);
         failed = RecalcAllConnections(doc);
     }
     if (failed) {
         ShowRouteFailures(doc);
     } else {
-        ShowMessage(kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui, kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
     }
     ui.RedrawViews();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }
 
 // --- reports ---
@@ -582,7 +582,7 @@ void ShowRouteFailures(CZinkoDoc& doc) {
     for (const std::uint32_t id : doc.routeFailureDevices) devices.push_back(doc.FindCompById(id));
     info.text = doc.routeFailureText + ListFullRouters(doc) + ReceptionNeverReadNote(devices);
     info.furtherText = LoadString(kTextExplanation);
-    ShowInformation(info);
+    ShowInformation(doc.Services(), info);
 }
 
 int CountConnectionEntries(const CZinkoDoc& doc, std::uint32_t a, std::uint32_t channelA,
@@ -625,8 +625,10 @@ void ClassifyRoomManagerOutput(CZinkoDoc& doc, CComp& m, int number, bool ask) {
         return t == 22 || t == 28 || t == 59 || t == 60 || t == 63 || t == 70;
     });
     bool analog = !anyBinary;
-    if (anyBinary && ask && anyInterface)
-        analog = ShowMessage(kTextAnalogOutput, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (anyBinary && ask && anyInterface) {
+        Ui& ui = UiOf(doc.Services());
+        analog = ShowMessage(ui, kTextAnalogOutput, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
     output.actuatorType = same ? first : 0;
     output.analog = analog ? 1 : 0;
 }
@@ -643,11 +645,12 @@ bool DeleteComp(CZinkoDoc& doc, CComp* comp) {
     std::erase(doc.pendingRemovals, comp);
     std::erase(doc.copyBuffer.ids, comp->id);
     if (doc.singleTarget == comp) doc.singleTarget = nullptr;
-    if (ReadInProcess().receptionTarget == comp) ReadInProcess().receptionTarget = nullptr;
+    ReadInState& readIn = ReadInProcess(doc.State());
+    if (readIn.receptionTarget == comp) readIn.receptionTarget = nullptr;
     const bool wasInterface = comp->type == 70;
     doc.comps.erase(it);
     if (wasInterface) doc.UpdateEciList();
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
     return true;
 }
 

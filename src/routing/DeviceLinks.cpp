@@ -99,5 +99,5 @@ void ResolveDeviceLinks(CZinkoDoc& doc) {
         if (x.HasTargetTable()) ResolveTargets(doc, x);
         if (x.HasSensorTable()) ResolveSensors(doc, x);
     }
-    CurrentUi().RedrawViews();
+    UiOf(doc.Services()).RedrawViews();
 }

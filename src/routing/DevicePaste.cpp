@@ -57,12 +57,13 @@ std::uint16_t VersionWord(const CComp& c) {
 
 }  // namespace
 
-bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, PlanPoint& point) {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+bool ChoosePlanPoint(const ProgramServices& services, const PlanPoint* given, int promptId,
+                     int cancelledId, PlanPoint& point) {
+    DeviceTransferUi* ui = services.deviceTransferUi;
     if (given) {
         point = *given;
     } else if (!ui || !ui->PickPlanPoint(point, promptId)) {
-        ShowMessage(cancelledId, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(services), cancelledId, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     // A point at the 50 % zoom, at full size.
@@ -102,25 +103,27 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
     const CZinkoDoc::CopyBuffer copied = doc.copyBuffer;
     const std::vector<CComp*> listed = FindCompsById(doc, copied.ids);
     if (listed.empty() || AnyUnknown(listed)) {
-        ShowMessage(transfer_text::kPasteUnknownDevice, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), transfer_text::kPasteUnknownDevice,
+                    MB_OK | MB_ICONWARNING);
         doc.copyBuffer = CZinkoDoc::CopyBuffer();
         return;
     }
     const std::optional<AreaPath> areaPath = PathOf(area);
     PlanPoint point;
-    if (!ChoosePlanPoint(at, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled, point))
+    if (!ChoosePlanPoint(doc.Services(), at, transfer_text::kPastePickPoint,
+                         transfer_text::kPasteCancelled, point))
         return;
     // While the user picked, an undo, a new project or a removal may have replaced them.
     const std::vector<CComp*> sources = FindCompsById(doc, copied.ids);
     if (sources.empty() || AnyUnknown(sources) || !AreaStillThere(doc, areaPath)) return;
     const PlanRect view = ViewRect(doc.Services().deviceTransferUi);
     if (point.x + copied.width >= view.right || point.y + copied.height >= view.bottom) {
-        ShowMessage(transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
         doc.copyBuffer = CZinkoDoc::CopyBuffer();
         return;
     }
 
-    const WaitCursor wait;
+    const WaitCursor wait(UiOf(doc.Services()));
     std::vector<CComp*> copies;  // the n-th is the copy of the n-th copied component
     for (const CComp* c : sources) {
         auto copy = std::make_unique<CComp>(c->type, NextFreeCompId(doc, 0), true, 0);
@@ -146,8 +149,8 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
                 const auto a = std::find(copied.ids.begin(), copied.ids.end(), entry->Adress);
                 if (a == copied.ids.end()) continue;
                 const auto sensor = static_cast<std::size_t>(a - copied.ids.begin());
-                EnterDirectConnection(*copies[sensor], entry->ChannelSensor, *copies[b],
-                                      entry->ChannelAktor, true);
+                EnterDirectConnection(doc.State(), *copies[sensor], entry->ChannelSensor,
+                                      *copies[b], entry->ChannelAktor, true);
             }
         }
     }
@@ -175,8 +178,8 @@ void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLev
     const auto hwWord2 = prototype->hwWord2;
     const std::optional<AreaPath> areaPath = PathOf(area);
     PlanPoint point;
-    if (!ChoosePlanPoint(nullptr, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled,
-                         point))
+    if (!ChoosePlanPoint(doc.Services(), nullptr, transfer_text::kPastePickPoint,
+                         transfer_text::kPasteCancelled, point))
         return;
     if (!AreaStillThere(doc, areaPath)) return;
     const PlanRect view = ViewRect(ui);
@@ -185,7 +188,7 @@ void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLev
         point.x + kColumnWidth * ((count - 1) / kColumnLength) + kRowHeight >= view.right ||
         point.y + kRowHeight * std::min(count, kColumnLength) >= view.bottom;
     if (tooFarLeft || tooBig) {
-        ShowMessage(transfer_text::kInsertNoRoom, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), transfer_text::kInsertNoRoom, MB_OK | MB_ICONWARNING);
         return;
     }
 
@@ -205,6 +208,6 @@ void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLev
     if (type == devicetypes::kEthernetCi) doc.UpdateEciList();
     if (type == devicetypes::kCelvanaSensor) doc.UpdatePrcNumbers();
     doc.SetModifiedFlag();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
     if (ui) ui->UpdateAllViews();
 }

@@ -159,10 +159,6 @@ void RepointNeighbours(CComp& comp, const Repoint& r, bool withNeighbours) {
 
 }  // namespace
 
-DeviceTransferUi* CurrentDeviceTransferUi() {
-    return Services().deviceTransferUi;
-}
-
 std::uint32_t MapRemoteKey(std::uint32_t key) {
     if (key > 11) return key;
     return key % 2 == 0 ? key / 2 : 6 + (key - 1) / 2;
@@ -248,20 +244,23 @@ bool IsReplacementCandidate(const CComp& old, const CComp& candidate) {
 }
 
 bool CheckReplacementPair(const CComp& old, const CComp& replacement) {
+    return CheckReplacementPair(CurrentUi(), old, replacement);
+}
+bool CheckReplacementPair(Ui& ui, const CComp& old, const CComp& replacement) {
     if (replacement.HasAnyLink()) {
-        ShowMessage(transfer_text::kNewDeviceNotEmpty, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, transfer_text::kNewDeviceNotEmpty, MB_OK | MB_ICONWARNING);
         return false;
     }
     constexpr int kDimmerFlags = version_gate::kDimmerTimeFlags;
     if (old.type == 17 && old.HasAnyLink() && old.swMajor >= kDimmerFlags &&
         replacement.swMajor == kDimmerFlags - 1) {
-        ShowMessage(transfer_text::kNewerDimmer, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, transfer_text::kNewerDimmer, MB_OK | MB_ICONWARNING);
         return false;
     }
     constexpr int kAnalogFlags = version_gate::kAnalogActuatorTimeFlags;
     if (old.type == 25 && old.HasAnyLink() && old.swMajor >= kAnalogFlags &&
         replacement.swMajor == kAnalogFlags - 1) {
-        ShowMessage(transfer_text::kNewerAnalogActuator, MB_OK | MB_ICONWARNING);
+        ShowMessage(ui, transfer_text::kNewerAnalogActuator, MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
@@ -271,28 +270,29 @@ bool CheckReplacementPair(const CComp& old, const CComp& replacement) {
 
 bool RefuseTransferWithUnknownComps(const CZinkoDoc& doc) {
     if (!doc.HasUnknownComps()) return false;
-    ShowMessage(transfer_text::kUnknownCompsPresent, MB_OK | MB_ICONWARNING);
+    ShowMessage(UiOf(doc.Services()), transfer_text::kUnknownCompsPresent, MB_OK | MB_ICONWARNING);
     return true;
 }
 
 void OnReplaceDevice(CZinkoDoc& doc) {
     DeviceTransferUi* ui = doc.Services().deviceTransferUi;
-    if (IsTransferRunning() || RefuseTransferWithUnknownComps(doc) || !ui) return;
+    if (IsTransferRunning(doc.State()) || RefuseTransferWithUnknownComps(doc) || !ui) return;
     std::uint32_t oldId = 0;
     std::uint32_t newId = 0;
     if (!ui->ChooseReplacement(doc, oldId, newId)) return;
     const int count = ReplaceComp(doc, oldId, newId, true);
-    ShowMessage(transfer_text::kReplaceDone, MB_OK | MB_ICONINFORMATION, count);
-    PushUndoSnapshot(false);
+    ShowMessage(UiOf(doc.Services()), transfer_text::kReplaceDone, MB_OK | MB_ICONINFORMATION,
+                count);
+    PushUndoSnapshot(doc.Services(), false);
     ui->UpdateAllViews();
 }
 
 void OnTransferVirtualDevices(CZinkoDoc& doc) {
     DeviceTransferUi* ui = doc.Services().deviceTransferUi;
-    if (IsTransferRunning() || RefuseTransferWithUnknownComps(doc) || !ui) return;
+    if (IsTransferRunning(doc.State()) || RefuseTransferWithUnknownComps(doc) || !ui) return;
     const std::vector<std::uint8_t> before = doc.WriteProjectBytes();
     if (!ui->TransferVirtualDevices(doc)) return;
     // An OK that took over no device leaves nothing to save and no undo step.
-    if (doc.WriteProjectBytes() != before) PushUndoSnapshot(false);
+    if (doc.WriteProjectBytes() != before) PushUndoSnapshot(doc.Services(), false);
     ui->UpdateAllViews();
 }

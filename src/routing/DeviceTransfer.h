@@ -18,6 +18,8 @@
 class CComp;
 class CLevel;
 class CZinkoDoc;
+struct ProgramServices;
+class Ui;
 
 // Moves the source's place, tables and settings into the destination, then deletes the source
 // from the document. withNeighbours: the neighbour list (reception qualities) moves too.
@@ -30,7 +32,9 @@ std::uint32_t MapRemoteKey(std::uint32_t key);
 // Ethernet-interface and humidity-controller conditions). Never the component itself.
 bool IsReplacementCandidate(const CComp& old, const CComp& candidate);
 // The checks on a chosen pair; shows the reason and returns false when the pair is refused.
+// The form without a Ui tells through that of the services in force.
 bool CheckReplacementPair(const CComp& old, const CComp& replacement);
+bool CheckReplacementPair(Ui& ui, const CComp& old, const CComp& replacement);
 
 // Options of "VYR-Projekt einfügen".
 struct ImportOptions {
@@ -73,10 +77,9 @@ public:
 
 // The place on the plan, at full size: `given` (at the plan's zoom), else one the user picks while
 // the prompt (a string number) shows. False, after the cancel message, when the user cancels.
-bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, PlanPoint& point);
-
-// The windows in force, or null (then the commands that need them do nothing).
-DeviceTransferUi* CurrentDeviceTransferUi();
+// The windows and the Ui are those of `services`.
+bool ChoosePlanPoint(const ProgramServices& services, const PlanPoint* given, int promptId,
+                     int cancelledId, PlanPoint& point);
 
 // The lowest id at or above start (never below 196608) that no component uses.
 std::uint32_t NextFreeCompId(const CZinkoDoc& doc, std::uint32_t start);

@@ -47,12 +47,12 @@ int LargestFanOut(const CComp& comp) {
 void OnAllHearEachOther(CZinkoDoc& doc) {
     CompleteNeighbourEntries(doc);
     SetEveryNeighbourValue(doc, kGoodReceptionValue);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }
 
 void OnNobodyHears(CZinkoDoc& doc) {
     SetEveryNeighbourValue(doc, kRssiUnreachable);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }
 
 std::string DelayClassListText(const CZinkoDoc& doc) {
@@ -65,13 +65,13 @@ std::string DelayClassListText(const CZinkoDoc& doc) {
 }
 
 void OnShowDelays(CZinkoDoc& doc) {
-    ShowText(DelayClassListText(doc), MB_OK);
+    ShowText(UiOf(doc.Services()), DelayClassListText(doc), MB_OK);
 }
 
 void OnCalculateDelays(CZinkoDoc& doc, int mode) {
     doc.AssignDelayClasses(mode);
     OnShowDelays(doc);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }
 
 CComp* AddTestComponent(CZinkoDoc& doc, int type, std::uint16_t version) {
@@ -81,8 +81,8 @@ CComp* AddTestComponent(CZinkoDoc& doc, int type, std::uint16_t version) {
     doc.PlaceNewComp();
     CompleteNeighbourEntries(doc);
     ResolveDeviceLinks(doc);
-    CurrentUi().RedrawViews();
-    PushUndoSnapshot(false);
+    UiOf(doc.Services()).RedrawViews();
+    PushUndoSnapshot(doc.Services(), false);
     return added;
 }
 
@@ -100,14 +100,14 @@ std::string OneToNDistributionText(const CZinkoDoc& doc) {
 void OnOneToN(CZinkoDoc& doc) {
     const std::string text = OneToNDistributionText(doc);
     if (text.empty()) {
-        ShowMessage(diagnosis_text::kNoOneToN, MB_OK);
+        ShowMessage(UiOf(doc.Services()), diagnosis_text::kNoOneToN, MB_OK);
     } else {
-        ShowText(text, MB_OK);
+        ShowText(UiOf(doc.Services()), text, MB_OK);
     }
 }
 
 void ApplyRadioTestValuesToAll(CZinkoDoc& doc, const devicesettings::RadioTestValues& values) {
     for (const auto& comp : doc.comps) devicesettings::TakeRadioTestValues(*comp, values);
     doc.radioTestValuesChanged = true;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }

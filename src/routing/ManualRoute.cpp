@@ -215,8 +215,8 @@ int ManualRoute::Commit(CZinkoDoc& doc, const ConnectionCheck& check) {
         if (stop) return successes;
     }
     if (successes > 0)
-        ShowMessage(kTextConnectionsMade, MB_OK | MB_ICONINFORMATION, successes,
-                    successes + failures);
+        ShowMessage(UiOf(doc.Services()), kTextConnectionsMade, MB_OK | MB_ICONINFORMATION,
+                    successes, successes + failures);
     return successes;
 }
 
@@ -230,7 +230,7 @@ bool ManualRoute::CommitChain(CZinkoDoc& doc, const ConnectionCheck& check, std:
 
     if (!actuator.HasSensorTable() || channel >= sensor.targetEntries.size()) return false;
     if (actuator.HasTargetTable() && sensor.HasSensorTable()) {
-        ShowMessage(kTextTwoIntelligentDevices, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), kTextTwoIntelligentDevices, MB_OK | MB_ICONWARNING);
         return false;
     }
     if (check &&
@@ -239,14 +239,14 @@ bool ManualRoute::CommitChain(CZinkoDoc& doc, const ConnectionCheck& check, std:
     // All connections of a sensor channel leave it through one first router.
     if (sensor.HasTarget(static_cast<int>(channel)) &&
         sensor.targetEntries[channel]->AdressNext != first.owner->id) {
-        ShowMessage(kTextNoCommonFirstRouter, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), kTextNoCommonFirstRouter, MB_OK | MB_ICONWARNING);
         stop = true;
         return false;
     }
     const std::vector<std::size_t> path = PathTo(end);
     if (!RoutersCanTake(path, sensor, channel)) return false;
 
-    EnterDirectConnection(sensor, channel, actuator, actuatorChannel, false);
+    EnterDirectConnection(doc.State(), sensor, channel, actuator, actuatorChannel, false);
     const int entry = actuator.FindSensorEntry(&sensor, channel, actuatorChannel);
     if (entry < 0) return false;
     PointTargetAtFirstRouter(sensor, channel, first);

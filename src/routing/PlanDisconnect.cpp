@@ -46,7 +46,8 @@ bool IsConnectionUsedByRoomManager(const CComp& sensor, std::uint32_t channel,
 bool DeletePlanConnection(CZinkoDoc& doc, CComp& sensor, std::uint32_t channel, CComp& actuator,
                           std::uint32_t dataPoint) {
     if (IsConnectionUsedByRoomManager(sensor, channel, actuator, dataPoint)) {
-        ShowMessage(plan_menu_text::kConnectionUsedByRoomManager, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(doc.Services()), plan_menu_text::kConnectionUsedByRoomManager,
+                    MB_OK | MB_ICONWARNING);
         return false;
     }
     DeleteConnection(doc, &sensor, channel, &actuator, dataPoint);

@@ -24,8 +24,9 @@ constexpr std::int32_t kImportMargin = 100;
 
 // The other project as read with every check of opening; null when the file cannot be opened.
 // A file that fails to read gives a document of version -1.
-std::unique_ptr<CZinkoDoc> ReadOtherProject(const std::filesystem::path& path) {
-    auto other = std::make_unique<CZinkoDoc>(true);
+std::unique_ptr<CZinkoDoc> ReadOtherProject(ProgramServices& services,
+                                            const std::filesystem::path& path) {
+    auto other = std::make_unique<CZinkoDoc>(true, services);
     std::unique_ptr<CArchive> ar;
     try {
         ar = std::make_unique<CArchive>(CArchive::OpenForReading(path));
@@ -96,13 +97,14 @@ bool RefusesImport(const CZinkoDoc& doc, const CZinkoDoc& other, bool asTemplate
     const bool refused = std::any_of(other.comps.begin(), other.comps.end(), [&](const auto& c) {
         return c->IsSpecialKind32To40() || (!asTemplate && doc.FindCompById(c->id));
     });
-    if (refused) ShowMessage(transfer_text::kImportRefused, MB_OK | MB_ICONERROR);
+    if (refused)
+        ShowMessage(UiOf(doc.Services()), transfer_text::kImportRefused, MB_OK | MB_ICONERROR);
     return refused;
 }
 
 void OnImportProject(CZinkoDoc& doc) {
     DeviceTransferUi* ui = doc.Services().deviceTransferUi;
-    if (!ui || IsTransferRunning() || doc.comps.empty()) return;
+    if (!ui || IsTransferRunning(doc.State()) || doc.comps.empty()) return;
     ImportOptions options;
     if (!ui->AskImportOptions(options)) return;
     ImportProject(doc, options.asTemplate, options.withFrames, options.withNotes);
@@ -110,13 +112,13 @@ void OnImportProject(CZinkoDoc& doc) {
 
 void ImportProject(CZinkoDoc& doc, bool asTemplate, bool withFrames, bool withNotes) {
     DeviceTransferUi* ui = doc.Services().deviceTransferUi;
-    if (!ui || IsTransferRunning()) return;
+    if (!ui || IsTransferRunning(doc.State())) return;
     std::filesystem::path path;
     if (!ui->AskImportPath(path)) return;
-    std::unique_ptr<CZinkoDoc> other = ReadOtherProject(path);
+    std::unique_ptr<CZinkoDoc> other = ReadOtherProject(doc.Services(), path);
     if (!other) return;
     if (other->loadedVersion < kOldestImportableVersion) {
-        ShowMessage(transfer_text::kImportBadVersion, MB_OK | MB_ICONERROR);
+        ShowMessage(UiOf(doc.Services()), transfer_text::kImportBadVersion, MB_OK | MB_ICONERROR);
         return;
     }
     Extent extent;
@@ -126,8 +128,8 @@ void ImportProject(CZinkoDoc& doc, bool asTemplate, bool withFrames, bool withNo
     }
     if (RefusesImport(doc, *other, asTemplate)) return;
     PlanPoint at;
-    if (!ChoosePlanPoint(nullptr, transfer_text::kImportPickPoint, transfer_text::kImportCancelled,
-                         at))
+    if (!ChoosePlanPoint(doc.Services(), nullptr, transfer_text::kImportPickPoint,
+                         transfer_text::kImportCancelled, at))
         return;
     // The pick runs the event loop: an undo or a new project may have changed this project's
     // ids and password meanwhile, so they are looked at again.
@@ -138,14 +140,14 @@ void ImportProject(CZinkoDoc& doc, bool asTemplate, bool withFrames, bool withNo
     const PlanRect plan = ui->PlanViewRect();
     if (extent.maxX + at.x + kImportMargin >= plan.right ||
         extent.maxY + at.y + kImportMargin >= plan.bottom) {
-        ShowMessage(transfer_text::kImportTooBig, MB_OK | MB_ICONERROR);
+        ShowMessage(UiOf(doc.Services()), transfer_text::kImportTooBig, MB_OK | MB_ICONERROR);
         return;
     }
 
-    CZinkoDoc::TellNamesNotKept(other->comps);
-    CZinkoDoc::TellRemarksNotKept(other->comps);
-    if (withNotes) CZinkoDoc::TellNoteTextsNotKept(other->notes);
-    const WaitCursor wait;
+    doc.TellNamesNotKept(other->comps);
+    doc.TellRemarksNotKept(other->comps);
+    if (withNotes) doc.TellNoteTextsNotKept(other->notes);
+    const WaitCursor wait(UiOf(doc.Services()));
     if (asTemplate) RenumberTemplate(*other, doc);
     for (auto& c : other->comps) {
         if (passwordsDiffer) {
@@ -181,11 +183,12 @@ void ImportProject(CZinkoDoc& doc, bool asTemplate, bool withFrames, bool withNo
         doc.ShowNotes(doc.showNotes != 0);
     }
     if (passwordsDiffer && doc.IsModified())
-        ShowMessage(transfer_text::kImportPasswordTaken, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(UiOf(doc.Services()), transfer_text::kImportPasswordTaken,
+                    MB_OK | MB_ICONINFORMATION);
     CompleteNeighbourEntries(doc);
     doc.PlaceNewComp();
     // The plan is filled anew with the larger project; what the user had picked on it goes.
     if (doc.view) doc.view->ClearIconList();
     ui->UpdateAllViews();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }

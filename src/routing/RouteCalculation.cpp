@@ -89,11 +89,17 @@ private:
 }  // namespace
 
 int HopLimit() {
-    return RoutingStateInForce().hopLimit;
+    return HopLimit(State());
+}
+int HopLimit(ProgramState& state) {
+    return RoutingStateOf(state).hopLimit;
 }
 
 void SetHopLimit(int limit) {
-    RoutingStateInForce().hopLimit = limit;
+    SetHopLimit(State(), limit);
+}
+void SetHopLimit(ProgramState& state, int limit) {
+    RoutingStateOf(state).hopLimit = limit;
 }
 
 // What the outermost scope holds: the numbered devices and the buffers that one search after
@@ -112,7 +118,7 @@ public:
 };
 
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
-    RoutingState& routing = RoutingStateInForce();
+    RoutingState& routing = RoutingStateOf(doc_.State());
     ++routing.scopeDepth;
     if (doc_.routeIndex) return;
     state_ = std::make_unique<RouteCalculationState>(doc_);
@@ -122,62 +128,63 @@ RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
 }
 
 RouteCalculationScope::~RouteCalculationScope() {
-    RoutingState& routing = RoutingStateInForce();
+    RoutingState& routing = RoutingStateOf(doc_.State());
     if (state_) {
         doc_.routeIndex = nullptr;
         routing.calculation = state_->outer;
     }
     if (--routing.scopeDepth == 0 && routing.progressOpen) {
         routing.progressOpen = false;
-        CurrentUi().ProgressClose();
+        UiOf(doc_.Services()).ProgressClose();
     }
 }
 
 namespace {
 
 // Link values or the order of a neighbour table changed: the searches take the links anew.
-void LinkValuesChanged() {
-    for (RouteCalculationState* state = RoutingStateInForce().calculation; state;
+void LinkValuesChanged(ProgramState& programState) {
+    for (RouteCalculationState* state = RoutingStateOf(programState).calculation; state;
          state = state->outer)
         state->graph.ValuesChanged();
 }
 
 // Routing entries came or went: whether a device can route is worked out again.
-void RoutingTablesChanged() {
-    for (RouteCalculationState* state = RoutingStateInForce().calculation; state;
+void RoutingTablesChanged(ProgramState& programState) {
+    for (RouteCalculationState* state = RoutingStateOf(programState).calculation; state;
          state = state->outer)
         state->graph.RoutesChanged();
 }
 
 // Opens the progress window for a search text, unless a scope holds it open.
-void OpenSearchWindow(Ui& ui) {
-    RoutingState& routing = RoutingStateInForce();
+void OpenSearchWindow(Ui& ui, RoutingState& routing) {
     if (routing.progressOpen) return;
     ui.ProgressOpen({});
     routing.progressOpen = routing.scopeDepth > 0;
 }
 
 // Closes the window again when no scope holds it.
-void CloseSearchWindowUnlessHeld(Ui& ui) {
-    if (!RoutingStateInForce().progressOpen) ui.ProgressClose();
+void CloseSearchWindowUnlessHeld(Ui& ui, const RoutingState& routing) {
+    if (!routing.progressOpen) ui.ProgressClose();
 }
 
 // Shows the text that `makeText` builds; a window that shows no text gets none built.
 template <class MakeText>
-void ShowSearchTextOf(const MakeText& makeText) {
-    Ui& ui = CurrentUi();
-    OpenSearchWindow(ui);
+void ShowSearchTextOf(const CZinkoDoc& doc, const MakeText& makeText) {
+    Ui& ui = UiOf(doc.Services());
+    RoutingState& routing = RoutingStateOf(doc.State());
+    OpenSearchWindow(ui, routing);
     if (ui.ProgressShowsText()) ui.ProgressSetText(makeText());
-    CloseSearchWindowUnlessHeld(ui);
+    CloseSearchWindowUnlessHeld(ui, routing);
 }
 
 }  // namespace
 
 void ShowSearchText(const std::string& text) {
     Ui& ui = CurrentUi();
-    OpenSearchWindow(ui);
+    RoutingState& routing = RoutingStateInForce();
+    OpenSearchWindow(ui, routing);
     ui.ProgressSetText(text);
-    CloseSearchWindowUnlessHeld(ui);
+    CloseSearchWindowUnlessHeld(ui, routing);
 }
 
 void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
@@ -185,14 +192,14 @@ void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
         a.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
     if (const int i = b.FindNeighbour(a.id); i >= 0)
         b.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
-    LinkValuesChanged();
+    LinkValuesChanged(State());
 }
 
-void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator,
-                           std::uint32_t actuatorChannel, bool manual) {
+void EnterDirectConnection(ProgramState& state, CComp& sensor, std::uint32_t channel,
+                           CComp& actuator, std::uint32_t actuatorChannel, bool manual) {
     std::uint32_t flags = NewEntryFlags(sensor, channel, actuator);
     if (manual) flags |= CSensorEntry::kFlagBadConn;
-    if (CComp::ManualRoutingMode())
+    if (CComp::ManualRoutingMode(state))
         flags |= CSensorEntry::kFlagCalculated | CSensorEntry::kFlagManualRouting;
     actuator.AddSensorEntry(&sensor, channel, actuatorChannel, 10, flags);
     const int slot = static_cast<int>(channel);
@@ -222,13 +229,14 @@ int CalculateConnection(CZinkoDoc& doc, CComp* sensor, std::uint32_t channel, CC
     if (!sensor || !actuator) return CZinkoDoc::kRouteNoWay;
     // A Celvana sensor talks to its Celvana router directly.
     if (sensor->type == 68 && channel == 0 && actuator->type == 69) {
-        if (newEntry) EnterDirectConnection(*sensor, channel, *actuator, actuatorChannel, false);
+        if (newEntry)
+            EnterDirectConnection(doc.State(), *sensor, channel, *actuator, actuatorChannel, false);
         return 0;
     }
     const RouteCalculationScope scope(doc);
     int result = 0;
     for (int limit : kHopLimits) {
-        SetHopLimit(limit);
+        SetHopLimit(doc.State(), limit);
         result = CalculateSensorChannel(doc, sensor, channel, actuator, actuatorChannel, newEntry);
         if (result == 0) break;
     }
@@ -353,7 +361,7 @@ int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
         comp->RoutesEdited();
         comp->SetBlocksPending(loadblocks::kRoutingTable, 0);
     }
-    if (removed > 0) RoutingTablesChanged();
+    if (removed > 0) RoutingTablesChanged(doc.State());
     return removed;
 }
 
@@ -373,8 +381,8 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
                            bool newEntry) {
     const RouteCalculationScope scope(doc);
     // Whatever changed since the last calculation.
-    LinkValuesChanged();
-    RoutingTablesChanged();
+    LinkValuesChanged(doc.State());
+    RoutingTablesChanged(doc.State());
     const LinkOverrideScope overrides(doc);
     GroupList groups;
     groups.push_back(MakeGroup(S, c, a));
@@ -430,9 +438,9 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
     const CNeighbourEntry* commonFirst = nullptr;
     if (success && served.size() > 1) {
         S->SortNeighbourEntries();
-        LinkValuesChanged();
+        LinkValuesChanged(doc.State());
         if (!S->neighbourEntries.empty()) {
-            const std::int32_t usable = CurrentReceptionThresholds().usable;
+            const std::int32_t usable = ReceptionThresholdsOf(doc.State()).usable;
             success = false;
             for (const auto& entry : S->neighbourEntries) {
                 CComp* n = RouteComp(doc, entry->Adress);
@@ -471,7 +479,8 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
         std::unique_ptr<CWay> way = SearchWay(doc, S, c, m, a2, commonFirst, nullptr);
         const bool entered = way && EnterRoutedConnection(doc, *way, S, c, m, a2, several);
         if (!entered) {
-            ShowMessage(kTextRouterFull, MB_OK, way ? kCodeNoRoom : kCodeNoWay, S->GetName(),
+            ShowMessage(UiOf(doc.Services()), kTextRouterFull, MB_OK,
+                        way ? kCodeNoRoom : kCodeNoWay, S->GetName(),
                         CZinkoDoc::DescribeChannel(S, static_cast<int>(c)));
             if (entry) entry->Flags |= CSensorEntry::kFlagBadConn;
             removeRoutes();
@@ -494,7 +503,7 @@ namespace {
 // The state of the project's outermost scope, or null when its buffers are taken or the scope
 // belongs to another project.
 RouteCalculationState* FreeStateOf(const CZinkoDoc& doc) {
-    for (RouteCalculationState* state = RoutingStateInForce().calculation; state;
+    for (RouteCalculationState* state = RoutingStateOf(doc.State()).calculation; state;
          state = state->outer) {
         if (state->doc == &doc) return state->searching ? nullptr : state;
     }
@@ -516,15 +525,15 @@ private:
 // The texts of one way search in the progress window, built only when the window shows them.
 class SearchTexts {
 public:
-    SearchTexts(const CComp& S, const CComp& T) : S_(S), T_(T) {}
+    SearchTexts(const CZinkoDoc& doc, const CComp& S, const CComp& T) : doc_(doc), S_(S), T_(T) {}
 
     void ShowStage(int stage) {
         stage_ = stage;
         stageText_.clear();
-        ShowSearchTextOf([this] { return StageText(); });
+        ShowSearchTextOf(doc_, [this] { return StageText(); });
     }
     void ShowWaysFound(std::size_t ways) {
-        ShowSearchTextOf([this, ways] {
+        ShowSearchTextOf(doc_, [this, ways] {
             return StageText() + Format(LoadString(kTextWaysFound), static_cast<int>(ways));
         });
     }
@@ -536,6 +545,7 @@ private:
         return stageText_;
     }
 
+    const CZinkoDoc& doc_;
     const CComp& S_;
     const CComp& T_;
     int stage_ = 0;
@@ -585,9 +595,10 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
 void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const CComp& T,
                      const CGroup* group) {
     WayTree& tree = st.tree;
-    const HopRules rules{T, group, CurrentReceptionThresholds().usable};
-    SearchTexts texts(S, T);
-    for (; stage <= HopLimit(); ++stage) {
+    const CZinkoDoc& doc = *st.doc;
+    const HopRules rules{T, group, ReceptionThresholdsOf(doc.State()).usable};
+    SearchTexts texts(doc, S, T);
+    for (; stage <= HopLimit(doc.State()); ++stage) {
         texts.ShowStage(stage);
         tree.BeginStage();
         for (int way : st.frontier) OfferLongerWays(st, way, rules);
@@ -746,7 +757,7 @@ bool EnterRoutedConnection(CZinkoDoc& doc, const CWay& way, CComp* S, std::uint3
         if (k == 1) flags |= CRoutingEntry::kFlagAnswer;
         if (router->FindRoutingEntry(firstId, c, next, 0, 0) < 0) {
             if (!router->AddRoutingEntry(firstId, c, next, target, a, flags)) return false;
-            RoutingTablesChanged();
+            RoutingTablesChanged(doc.State());
         }
         router->SetBlocksPending(loadblocks::kRoutingTable, 0);
     }
@@ -770,7 +781,7 @@ void ClearLinkOverrides(CZinkoDoc& doc) {
             changed = true;
         }
     }
-    if (changed) LinkValuesChanged();
+    if (changed) LinkValuesChanged(doc.State());
 }
 
 void SeparateAreas(CZinkoDoc& doc, const std::vector<CLevel*>& areas) {
@@ -797,5 +808,5 @@ void SeparateAreas(CZinkoDoc& doc, const std::vector<CLevel*>& areas) {
             }
         }
     }
-    LinkValuesChanged();
+    LinkValuesChanged(doc.State());
 }

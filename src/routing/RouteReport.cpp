@@ -3,14 +3,10 @@
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
-InformationWindow* CurrentInformationWindow() {
-    return Services().informationWindow;
-}
-
-void ShowInformation(const InformationText& info) {
-    if (InformationWindow* window = CurrentInformationWindow()) {
+void ShowInformation(const ProgramServices& services, const InformationText& info) {
+    if (InformationWindow* window = services.informationWindow) {
         window->ShowInformation(info);
         return;
     }
-    ShowText(info.infoLine + info.text, MB_OK | MB_ICONINFORMATION);
+    ShowText(UiOf(services), info.infoLine + info.text, MB_OK | MB_ICONINFORMATION);
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct ProgramServices;
+
 struct InformationText {
     std::string infoLine;  // the heading above the text
     std::string text;
@@ -18,8 +20,6 @@ public:
     virtual void ShowInformation(const InformationText& info) = 0;
 };
 
-// The window of the services in force, or null (then a message box shows the text).
-InformationWindow* CurrentInformationWindow();
-
-// Shows the text in the information window in force.
-void ShowInformation(const InformationText& info);
+// Shows the text in the services' information window, or in a message box of their Ui when they
+// have none.
+void ShowInformation(const ProgramServices& services, const InformationText& info);

@@ -8,16 +8,21 @@
 class CComp;
 class CZinkoDoc;
 class RouteCalculationState;
+struct ProgramState;
 
 // Maximum number of search stages (links per way): 4 at start; each calculation sets it to 4, 8
 // and 20 in turn and leaves it at the last value used.
+// The forms without a state use the state of the services in force.
 int HopLimit();
+int HopLimit(ProgramState& state);
 void SetHopLimit(int limit);
+void SetHopLimit(ProgramState& state, int limit);
 
 // Enters a connection without routers: the actuator's sensor entry and, when the slot holds no
 // target yet, the sensor's target slot. `manual`: the connection is marked "Bad Conn".
-void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator,
-                           std::uint32_t actuatorChannel, bool manual);
+// Manual routing mode is that of `state`.
+void EnterDirectConnection(ProgramState& state, CComp& sensor, std::uint32_t channel,
+                           CComp& actuator, std::uint32_t actuatorChannel, bool manual);
 
 // Gives the link between the two devices the value for this calculation (both directions,
 // where the devices list each other).

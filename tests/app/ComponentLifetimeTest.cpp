@@ -312,7 +312,7 @@ protected:
         // Another project whose devices carry the same ids: every project numbers from the start.
         second = TempFolder() / "Zweites.vyr";
         {
-            CZinkoDoc other(true);
+            CZinkoDoc other(true, Services());
             for (const auto& c : doc->comps) {
                 auto copy = std::make_unique<CComp>();
                 copy->CopyFrom(*c, true);

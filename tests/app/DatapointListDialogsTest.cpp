@@ -31,7 +31,7 @@ struct FileChoice {
 
 TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFileDialog) {
     ScriptedUi ui;
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     CComp& device = AddComp(doc, 60, 40, 40, "Generic");
     CComp& light = AddComp(doc, 16, 120, 40, "Licht");
     ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
@@ -197,7 +197,7 @@ TEST(DatapointListDialogs, ASizeNoLongerInUseIsNotRefused) {
 
 TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
     ScriptedUi ui;
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     CComp& device = AddComp(doc, 62, 40, 40, "MEP");
     QtDatapointListDialogs dialogs(nullptr);
     int chosen = 0;

@@ -159,7 +159,7 @@ protected:
 
 // A project file of these components, written as the program saves one.
 std::filesystem::path WriteProject(const std::vector<std::unique_ptr<CComp>>& comps) {
-    CZinkoDoc other(true);
+    CZinkoDoc other(true, Services());
     for (const auto& c : comps) {
         auto copy = std::make_unique<CComp>();
         copy->CopyFrom(*c, true);
@@ -487,7 +487,7 @@ TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProj
     const auto file = std::filesystem::path(ZK_FIXTURES_DIR) / "projects" / "v163-mixed.vyr";
     ASSERT_TRUE(Import(file, false, QPoint(100, 100)));
     EXPECT_EQ(promptAtClick, LoadString(transfer_text::kImportPickPoint));
-    CZinkoDoc other(true);
+    CZinkoDoc other(true, Services());
     ASSERT_TRUE(other.ReadProjectFile(file));
     ASSERT_EQ(doc->comps.size(), 1 + other.comps.size());
     EXPECT_EQ(doc->comps[1]->id, other.comps[0]->id);

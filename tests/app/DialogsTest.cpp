@@ -251,7 +251,7 @@ TEST(NameDialogs, TheTransferRenamingOffersTheOldNameSelectedForTyping) {
 // instead of doing nothing without a word.
 TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
     ScriptedUi ui;
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     CComp comp(16, 196608, true, 0);
     comp.batteryState = 7;  // mains powered: the button shows
     CRenameDeviceDlg rename(comp, &doc);

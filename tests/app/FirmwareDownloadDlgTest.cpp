@@ -224,7 +224,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
 // the bootloader cannot be checked, so nothing can be chosen.
 TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
     ScriptedUi ui;
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     CComp comp(16, 196608, true, 7);
     comp.name = "Licht Küche";
     Dlg dialog(doc, &comp);
@@ -250,7 +250,7 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
         }
         return static_cast<CDownloadProgressDlg*>(nullptr);
     };
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     {
         RouteCalculationScope scope(doc);
         ShowSearchText("Weg wird gesucht...");

@@ -77,7 +77,7 @@ protected:
     }
 
     DirectSender sender;
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     CDeviceLoader loader{doc};
 };
 

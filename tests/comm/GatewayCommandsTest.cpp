@@ -94,7 +94,7 @@ TEST_F(GatewayCommands, ExtendedQualitySettingsGoOutOnceWithAllFiveValues) {
 // least time from the switch's start: 20 ms before the switch, 20 ms after it, and what the next
 // step waits itself.
 TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     struct Next {
         const char* name;
         std::function<void()> step;

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         InstallGatewayLink(Services());
-        doc = std::make_unique<CZinkoDoc>(false);
+        doc = std::make_unique<CZinkoDoc>(false, Services());
     }
     void TearDown() override {
         SetLoadActive(false);

@@ -25,7 +25,7 @@ protected:
         ShortWaits();
         CurrentGatewayTiming().configRetryPauseMs = 5;
         InstallGatewayLink(Services());
-        doc = std::make_unique<CZinkoDoc>(false);
+        doc = std::make_unique<CZinkoDoc>(false, Services());
         Services().gatewayRfSettingsDialog = [this](GatewayRfSettings& settings) {
             ++opened;
             shown = settings;

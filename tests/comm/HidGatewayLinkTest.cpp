@@ -200,7 +200,7 @@ TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
     backend.devices = {{"/dev/hidraw1", "GW-1"}};
     settings.SetInt("first", 1);  // the document does not connect on its own
     InstallGatewayLink(Services());
-    auto doc = std::make_unique<CZinkoDoc>(false);
+    auto doc = std::make_unique<CZinkoDoc>(false, Services());
     doc->OnConnectGateway();
     ASSERT_TRUE(doc->IsGatewayConnected());
     backend.script.removed = true;
@@ -241,7 +241,7 @@ TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
         backend.devices = {{"/dev/hidraw1", "GW-1"}};
         backend.script = GatewayScript{};
         ui.calls.clear();
-        auto doc = std::make_unique<CZinkoDoc>(false);
+        auto doc = std::make_unique<CZinkoDoc>(false, Services());
         doc->OnConnectGateway();
         ASSERT_TRUE(doc->IsGatewayConnected());
         const auto pull = [this] {

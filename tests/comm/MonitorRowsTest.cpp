@@ -104,7 +104,7 @@ protected:
     }
 
     std::tm base = Local(2011, 10, 3, 6, 37);
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     MonitorOptions options;
     MonitorView view;
     MonitorFeed feed;

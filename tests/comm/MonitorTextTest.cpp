@@ -55,7 +55,7 @@ protected:
 
     std::string Decoded(const CMsg& msg) const { return MonitorDecodedText(doc, msg).text; }
 
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(MonitorTextTest, AClass4TelegramInTheThreeFormats) {

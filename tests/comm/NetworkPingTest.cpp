@@ -93,7 +93,7 @@ protected:
     }
 
     sim::EthernetCiPings eci{kEci};
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     bool running = false;
     std::map<int, PingStatus> shown;
     std::vector<std::pair<int, PingStatus>> history;

@@ -107,7 +107,7 @@ protected:
         return *doc.comps.back();
     }
 
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(FrameHandling, NoticesAreLoggedAndInfoNoticesBeepOnlyWhenAsked) {

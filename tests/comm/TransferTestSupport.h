@@ -58,7 +58,7 @@ protected:
         services.transferDialogs = &dialogs;
         services.undoHistory = &history;
         ResetOperationStates();
-        doc = std::make_unique<CZinkoDoc>(false);
+        doc = std::make_unique<CZinkoDoc>(false, Services());
         ConnectPatiently(*doc);
         ASSERT_TRUE(doc->IsGatewayConnected());
         // The connect sequence's nine frames have reached the simulator.

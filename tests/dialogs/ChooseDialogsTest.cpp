@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         Services().settings = &settings;
         settings.SetInt("first", 1);
-        doc = std::make_unique<CZinkoDoc>(true);
+        doc = std::make_unique<CZinkoDoc>(true, Services());
     }
     void TearDown() override { doc.reset(); }
     CComp& Add(int type, std::uint32_t id, const std::string& name) {

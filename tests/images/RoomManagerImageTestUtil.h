@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         Services().settings = &settings;
         settings.SetInt("first", 1);  // the live project stays away from the gateway
-        doc = std::make_unique<CZinkoDoc>(false);
+        doc = std::make_unique<CZinkoDoc>(false, Services());
         ClearCharactersReplaced();
     }
     void TearDown() override {

@@ -27,7 +27,7 @@ protected:
         Link(receiver, sender.id, senderChannel, receiverChannel);
     }
 
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     std::uint32_t nextId = 0x10001;
 };
 

@@ -660,13 +660,13 @@ TEST(CompCopy, AProjectReadReadsEachCodeOnceAndSeesAChangedCodeNextTime) {
     CountedSettings settings;
     const ServiceSlot<Settings*> inForce{&ProgramServices::settings, &settings};
     settings.SetString("RM-Bedienercode", "4711");
-    CZinkoDoc source(true);
+    CZinkoDoc source(true, Services());
     for (std::uint32_t i = 0; i < 20; ++i) {
         source.comps.push_back(std::make_unique<CComp>(i % 2 ? 26 : 50, 196608 + i, true, 0));
     }
     const std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
     settings.reads = 0;
-    CZinkoDoc read(true);
+    CZinkoDoc read(true, Services());
     ASSERT_TRUE(read.ReadProjectBytes(bytes, "codes.vyr"));
     EXPECT_LT(settings.reads, 20) << "each code read once, not once for every component";
     settings.SetString("RM-Bedienercode", "1357");

@@ -48,7 +48,7 @@ protected:
         rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
     }
 
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(RoomManagerSheetTest,
@@ -227,7 +227,7 @@ TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {
     };
     for (const Case& c :
          {Case{1, 1, true, false}, Case{0, 1, false, true}, Case{0, 0, false, false}}) {
-        CZinkoDoc doc(true);
+        CZinkoDoc doc(true, Services());
         CComp rm(67, kRoomManagerId, true, 37);
         rm.pendingMask = 0;
         rm.roomManager.archiveExportRequest = c.read;

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         DocTest::SetUp();
         Services().undoHistory = &history;
-        doc = std::make_unique<CZinkoDoc>(false);
+        doc = std::make_unique<CZinkoDoc>(false, Services());
         history.PushSnapshot(true);
     }
     void TearDown() override {

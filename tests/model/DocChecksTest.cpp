@@ -35,7 +35,7 @@ protected:
     }
 
     ScriptedUi ui;
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     std::uint32_t nextId = 196608;
 };
 

@@ -12,7 +12,7 @@
 
 TEST_F(DocTest, LiveDocumentConnectsRegistersAndDisconnectsAtTheEnd) {
     {
-        CZinkoDoc doc(false);
+        CZinkoDoc doc(false, Services());
         EXPECT_EQ(LiveDocument(), &doc);
         EXPECT_TRUE(doc.IsLive());
         EXPECT_EQ(gatewayLog.connects, 1);
@@ -25,16 +25,16 @@ TEST_F(DocTest, LiveDocumentConnectsRegistersAndDisconnectsAtTheEnd) {
 
 TEST_F(DocTest, FirstStartKeepsTheGatewayClosed) {
     settings.SetInt("first", 1);
-    CZinkoDoc doc(false);
+    CZinkoDoc doc(false, Services());
     EXPECT_EQ(gatewayLog.connects, 0);
     EXPECT_EQ(LiveDocument(), &doc);
 }
 
 TEST_F(DocTest, SecondaryDocumentNeverTouchesGatewayOrLiveDocument) {
-    CZinkoDoc live(false);
+    CZinkoDoc live(false, Services());
     SetProjectPassword("geheim");
     {
-        CZinkoDoc copy(true);
+        CZinkoDoc copy(true, Services());
         EXPECT_TRUE(copy.IsSecondary());
         EXPECT_EQ(copy.gateway, nullptr);
         EXPECT_EQ(copy.dirtyMark, 1);
@@ -48,7 +48,7 @@ TEST_F(DocTest, SecondaryDocumentNeverTouchesGatewayOrLiveDocument) {
 }
 
 TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
-    CZinkoDoc doc(false);
+    CZinkoDoc doc(false, Services());
     SetProjectPassword("alt");
     doc.password = "alt";
     AddComp(doc, 16, 200000);
@@ -80,7 +80,7 @@ TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
 }
 
 TEST_F(DocTest, ResetClearsThePlanIconList) {
-    CZinkoDoc doc(false);
+    CZinkoDoc doc(false, Services());
     FakeView view;
     doc.view = &view;
     doc.ResetContents();
@@ -91,7 +91,7 @@ TEST_F(DocTest, ResetClearsThePlanIconList) {
 // ---- components by id and address names ----
 
 TEST_F(DocTest, FindCompByIdNeverFindsIdZero) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     AddComp(doc, 16, 0);
     CComp& first = AddComp(doc, 16, 200000);
     AddComp(doc, 17, 200000);
@@ -101,7 +101,7 @@ TEST_F(DocTest, FindCompByIdNeverFindsIdZero) {
 }
 
 TEST_F(DocTest, AddressNames) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     AddComp(doc, 16, 128).name = "Aktor 128";
     AddComp(doc, 16, 200000).name = "Flur";
     struct Case {
@@ -141,7 +141,7 @@ TEST_F(DocTest, RadioDevices) {
 // ---- logged gateway events ----
 
 TEST_F(DocTest, LoggedEventIsANoticeFrameWithTheValueCappedAt255) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     doc.LogGatewayEvent(51, 300);
     doc.LogGatewayEvent(50, 7);
     doc.LogGatewayEvent(50, -3);
@@ -166,11 +166,11 @@ protected:
         c.placed = placed ? 1 : 0;
         return c;
     }
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(PlaceTest, EmptyProjectRestartsThePlaceCounters) {
-    CZinkoDoc live(false);
+    CZinkoDoc live(false, Services());
     CComp::SetPlanPlaceCounters(300, 300);
     live.PlaceNewComp();
     EXPECT_EQ(CComp::NextPlanX(), 40);
@@ -191,7 +191,7 @@ TEST_F(PlaceTest, ActuatorsAndOthersFillTheirOwnColumns) {
 }
 
 TEST_F(PlaceTest, LiveDocumentHandsTheActuatorColumnToTheCounters) {
-    CZinkoDoc live(false);
+    CZinkoDoc live(false, Services());
     live.comps.push_back(MakeComp(16, 1));
     live.comps.push_back(MakeComp(16, 2));
     for (auto& c : live.comps) c->placed = 0;
@@ -265,7 +265,7 @@ TEST_F(PlaceTest, PlaceIsFreeOutsideTheStrictNeighbourhood) {
     EXPECT_FALSE(doc.IsPlaceFree(self, 134, 139));
     EXPECT_TRUE(doc.IsPlaceFree(self, 135, 100));  // x + 35 is not strictly above
     EXPECT_TRUE(doc.IsPlaceFree(self, 100, 60));   // y - 40 is not strictly below
-    CZinkoDoc alone(true);
+    CZinkoDoc alone(true, Services());
     alone.comps.push_back(MakeComp(16, 1));
     EXPECT_TRUE(alone.IsPlaceFree(*alone.comps[0], alone.comps[0]->x, alone.comps[0]->y));
 }
@@ -273,7 +273,7 @@ TEST_F(PlaceTest, PlaceIsFreeOutsideTheStrictNeighbourhood) {
 // ---- device counts of the read-in window ----
 
 TEST_F(DocTest, DeviceCountLinesCountRealDevicesByKind) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     AddComp(doc, 1, 1);
     AddComp(doc, 1, 2);
     AddComp(doc, 1, 3).planned = 1;
@@ -294,7 +294,7 @@ TEST_F(DocTest, DeviceCountLinesCountRealDevicesByKind) {
 // ---- areas ----
 
 TEST_F(DocTest, FindOrAddAreaNumbersFromTheDepthsBlock) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     EXPECT_EQ(doc.FindOrAddArea(2, "Erdgeschoss", false), -1);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.FindOrAddArea(2, "Erdgeschoss", true), 24577);
@@ -310,7 +310,7 @@ TEST_F(DocTest, FindOrAddAreaNumbersFromTheDepthsBlock) {
 }
 
 TEST_F(DocTest, EnsureAreaPathRefreshesTheAreaBarOnlyWhenTheTreeGrows) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     FakeView view;
     doc.view = &view;
     CComp& c = AddComp(doc, 16, 1);
@@ -329,7 +329,7 @@ class SwitchTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        doc = std::make_unique<CZinkoDoc>(false);
+        doc = std::make_unique<CZinkoDoc>(false, Services());
     }
     void TearDown() override {
         doc.reset();
@@ -511,13 +511,13 @@ TEST_F(SwitchTest, TestOperationRestsWhileBusyOrDisconnected) {
 // ---- quality thresholds ----
 
 TEST_F(DocTest, ThresholdsFollowOnlyTheLiveDocument) {
-    CZinkoDoc live(false);
+    CZinkoDoc live(false, Services());
     live.goodConnectionsOnly = 0;
     live.ApplyQualityThresholds();
     EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
     EXPECT_EQ(CurrentReceptionThresholds().good, 76);
     EXPECT_EQ(CurrentReceptionThresholds().veryGood, 68);
-    CZinkoDoc other(true);
+    CZinkoDoc other(true, Services());
     other.goodConnectionsOnly = 1;
     other.ApplyQualityThresholds();
     EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
@@ -557,9 +557,9 @@ void FillProject(CZinkoDoc& doc) {
 }  // namespace
 
 TEST_F(DocTest, CopyDocumentIsDeepAndIndependent) {
-    CZinkoDoc source(true);
+    CZinkoDoc source(true, Services());
     FillProject(source);
-    CZinkoDoc copy(true);
+    CZinkoDoc copy(true, Services());
     AddComp(copy, 1, 5);  // replaced by the copy
     copy.messageLog.push_back(std::make_unique<CMsg>());
 
@@ -612,8 +612,8 @@ TEST_F(DocTest, CopyDocumentIsDeepAndIndependent) {
 }
 
 TEST_F(DocTest, CopyIntoTheLiveDocumentSetsTheProjectPassword) {
-    CZinkoDoc live(false);
-    CZinkoDoc source(true);
+    CZinkoDoc live(false, Services());
+    CZinkoDoc source(true, Services());
     source.password = "neu";
     live.CopyDocument(source);
     EXPECT_EQ(GetProjectPassword(), "neu");
@@ -621,12 +621,12 @@ TEST_F(DocTest, CopyIntoTheLiveDocumentSetsTheProjectPassword) {
 }
 
 TEST_F(DocTest, CopyDocumentForgetsTheLoadPicksOfTheComponentsItReplaces) {
-    CZinkoDoc live(false);
+    CZinkoDoc live(false, Services());
     CComp& picked = AddComp(live, 16, 200000);
     live.selection.push_back(&picked);
     live.pendingRemovals.push_back(&picked);
     live.singleTarget = &picked;
-    CZinkoDoc source(true);
+    CZinkoDoc source(true, Services());
     AddComp(source, 16, 200000);
 
     live.CopyDocument(source);

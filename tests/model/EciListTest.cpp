@@ -301,7 +301,7 @@ protected:
         c.ethernetCI.ipAddress = address;
         return c;
     }
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(DocEciTest, ProjectWithoutInterfacesHasAnEmptyValidList) {
@@ -583,7 +583,7 @@ protected:
         Services().transferWindows = &windows;
         reads.clear();
         readSucceeds = true;
-        doc = std::make_unique<CZinkoDoc>(false);  // live: its gateway is the fake one
+        doc = std::make_unique<CZinkoDoc>(false, Services());  // live: its gateway is the fake one
         CComp& c = AddComp(*doc, 70, 77);
         c.planned = 0;
         c.ethernetCI.ipAddress = {10, 0, 0, 77};

@@ -237,7 +237,7 @@ protected:
         actuator.sensorEntries.push_back(
             std::make_unique<CSensorEntry>(sensor.id, sensorChannel, 0, function, 0));
     }
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST(AreaIndex, StopsAtTheFirstZero) {

@@ -638,7 +638,7 @@ protected:
 };
 
 TEST_F(AreaRoutes, WithinTheAreaOnlyConnectionsInsideItAreRecalculated) {
-    c->RecalcAreaRoutes(owner, false);
+    c->RecalcAreaRoutes(ui, owner, false);
     EXPECT_EQ(owner.failureTextCleared, 1);
     EXPECT_EQ(RemovedSensors(), (std::vector<std::uint32_t>{0x10000}));  // slot 0 only
     EXPECT_EQ(owner.recalculations, 1);
@@ -648,7 +648,7 @@ TEST_F(AreaRoutes, WithinTheAreaOnlyConnectionsInsideItAreRecalculated) {
 }
 
 TEST_F(AreaRoutes, AcrossAreasTargetsAndSensorsOutsideAreRecalculated) {
-    c->RecalcAreaRoutes(owner, true);
+    c->RecalcAreaRoutes(ui, owner, true);
     EXPECT_EQ(RemovedSensors(), (std::vector<std::uint32_t>{0x10001, 0x40003}));
     EXPECT_EQ(owner.recalculations, 1);
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62079}));
@@ -656,12 +656,12 @@ TEST_F(AreaRoutes, AcrossAreasTargetsAndSensorsOutsideAreRecalculated) {
 
 TEST_F(AreaRoutes, FailuresAreListedAndNothingChangedShowsNothing) {
     owner.failures = true;
-    c->RecalcAreaRoutes(owner, false);
+    c->RecalcAreaRoutes(ui, owner, false);
     EXPECT_EQ(owner.failuresShown, 1);
     EXPECT_TRUE(ui.MessageIds().empty());
 
     owner.removed.clear();
-    b->RecalcAreaRoutes(owner, true);  // an area without components
+    b->RecalcAreaRoutes(ui, owner, true);  // an area without components
     EXPECT_TRUE(owner.removed.empty());
     EXPECT_EQ(owner.recalculations, 2);
     EXPECT_EQ(owner.failuresShown, 1);
@@ -679,7 +679,7 @@ TEST_F(AreaRoutes, ComputedMarkOfAKeptEntryIsCleared) {
     keeping.comps = std::move(owner.comps);
     root.ownerDocument = &keeping;
     c->ownerDocument = &keeping;
-    c->RecalcAreaRoutes(owner, true);
+    c->RecalcAreaRoutes(ui, owner, true);
     // The connection within the area stays as it is.
     EXPECT_NE(inArea.sensorEntries[0]->Flags & CSensorEntry::kFlagCalculated, 0u);
     EXPECT_EQ(inArea.sensorEntries[1]->Flags & CSensorEntry::kFlagCalculated, 0u);

@@ -20,7 +20,7 @@ protected:
         return c;
     }
 
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(LoadPreparationTest, CountsOnlyLoadableBlocksOfRealDevicesByPowerMode) {

@@ -129,7 +129,7 @@ protected:
     ScriptedUi ui;
     ScriptedProjectDialogs dialogs;
     TempDir dir;
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 // --- backup names ---
@@ -175,7 +175,7 @@ TEST_F(ProjectFixture, SaveWritesTheProjectAndABackupHoldingTheSameBytes) {
     EXPECT_EQ(doc.GetPathName(), dir.path / "plan.vyr");
     EXPECT_FALSE(doc.IsModified());
 
-    CZinkoDoc reread(true);
+    CZinkoDoc reread(true, Services());
     ASSERT_TRUE(reread.ReadProjectFile(dir.path / names[1]));
     ASSERT_EQ(reread.comps.size(), 1u);
     EXPECT_EQ(reread.comps[0]->name, "Licht");
@@ -290,7 +290,7 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    CZinkoDoc source{true};
+    CZinkoDoc source{true, Services()};
 };
 
 // An old push button whose direct target only routes its telegram on to the real receiver.
@@ -555,7 +555,7 @@ TEST_F(TargetRepair, SlotsThatNeedNoRepairStay) {
         {"routed target", [](OldSensorRoute& r) { r.sensor->targetEntries[1]->AdressNext = 5; }},
     };
     for (const Case& c : cases) {
-        CZinkoDoc d(true);
+        CZinkoDoc d(true, Services());
         OldSensorRoute r = AddOldSensorRoute(d);
         c.arrange(r);
         const std::uint32_t target = r.sensor->targetEntries[1]->AdressTarget;
@@ -578,7 +578,7 @@ class PasswordCommands : public ProjectFixture {
 protected:
     void SetUp() override { SetProjectPassword(""); }
     void TearDown() override { SetProjectPassword(""); }
-    CZinkoDoc live{false};
+    CZinkoDoc live{false, Services()};
 };
 
 TEST_F(PasswordCommands, DefineGivesThePasswordToEveryPlacedDevice) {

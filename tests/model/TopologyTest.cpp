@@ -94,7 +94,7 @@ protected:
         return editor.Tree().FindByPath(a, b, c);
     }
 
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     std::filesystem::path folder;
     std::filesystem::path library;
     CLevel* keller = nullptr;
@@ -109,9 +109,9 @@ protected:
 
 TEST_F(Topology, AFileWrittenAndReadBackGivesTheSameTreeAndNames) {
     const auto path = folder / "Haus.top";
-    ASSERT_TRUE(WriteTopologyFile(path, *doc.rootLevel, doc.areaMaps));
+    ASSERT_TRUE(WriteTopologyFile(UiOf(doc.Services()), path, *doc.rootLevel, doc.areaMaps));
 
-    CZinkoDoc other(true);
+    CZinkoDoc other(true, Services());
     other.rootLevel->ownerDocument = &other;
     TopologyEditor editor(other, library);
     ASSERT_TRUE(editor.Import(path));
@@ -151,7 +151,7 @@ TEST_F(Topology, ACutFileChangesNothing) {
     const Bytes whole = WriteTopologyBytes(*doc.rootLevel, doc.areaMaps);
     ASSERT_GT(whole.size(), treeEnd + 4);
 
-    CZinkoDoc other(true);
+    CZinkoDoc other(true, Services());
     other.rootLevel->ownerDocument = &other;
     other.FindOrAddArea(1, "Garage", true);
     TopologyEditor editor(other, library);

@@ -45,7 +45,7 @@ protected:
     }
 
     ScriptedTransferWindows windows;
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 TEST_F(TransferProgressTest, OpeningShowsTheWindowShiftedWithTheOneItemMenuAndClosingUndoesIt) {

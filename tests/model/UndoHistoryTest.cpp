@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         DocTest::SetUp();
         Services().undoHistory = &history;
-        live = std::make_unique<CZinkoDoc>(false);
+        live = std::make_unique<CZinkoDoc>(false, Services());
         live->view = &view;
     }
     void TearDown() override {
@@ -96,7 +97,8 @@ TEST_F(UndoTest, RefusedWhileAReadInOrLoadRuns) {
     Edit();
     Edit();
     UndoSteps(1);
-    for (auto setBusy : {&SetReadInActive, &SetLoadActive}) {
+    using SetBusy = void (*)(bool);
+    for (SetBusy setBusy : std::initializer_list<SetBusy>{&SetReadInActive, &SetLoadActive}) {
         setBusy(true);
         EXPECT_EQ(UndoSteps(1), 0);
         EXPECT_EQ(RedoSteps(1), 0);
@@ -193,7 +195,7 @@ protected:
 
     // A project of every kind of trouble opening deals with, written as a file.
     std::filesystem::path MadeProject() {
-        CZinkoDoc source(true);
+        CZinkoDoc source(true, Services());
         CComp& sensor = AddComp(source, 2, 300001);
         sensor.swMajor = version_gate::kSensorNewFirmware - 1;
         CComp& router = AddComp(source, 16, 300002);
@@ -234,7 +236,7 @@ TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
         const std::string what = file.filename().string();
         settings.SetString("RM-Bedienercode", "1234");
         ASSERT_TRUE(live->OnOpenDocument(file)) << what;
-        CZinkoDoc opened(true);
+        CZinkoDoc opened(true, Services());
         opened.CopyDocument(*live);
         const std::vector<std::uint8_t> bytes = live->WriteProjectBytes();
         EXPECT_EQ(history.Size(), 1) << what;
@@ -257,7 +259,7 @@ TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
 // and the project password it opened with; going all the way forth gives the last edit again.
 // The opened entry, once read again, keeps serving after an edit dropped the redo tail.
 TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
-    CZinkoDoc source(true);
+    CZinkoDoc source(true, Services());
     AddComp(source, 16, 310001).x = 40;
     for (std::uint32_t id = 310002; id < 310006; ++id)
         source.comps.push_back(std::make_unique<CComp>(id % 2 ? 16 : 2, id, false, 0));
@@ -332,7 +334,7 @@ TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
         if (remove) {
             std::filesystem::remove(file);
         } else {
-            CZinkoDoc other(true);
+            CZinkoDoc other(true, Services());
             AddComp(other, 16, 320001);
             ASSERT_TRUE(other.WriteProjectFile(file));
         }

@@ -53,7 +53,7 @@ protected:
         comp.pendingMask = 0;
         return comp;
     }
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
 };
 
 // The blocks the window's change makes the load write differently, whatever the window marked.

@@ -78,7 +78,7 @@ using Swept = std::tuple<Device, SweptPage, int, int>;
 // The pages of the sheet the program builds for the device at its version, with devices on every
 // data point that opens a page and the further functions released.
 std::vector<SweptPage> SheetPages(const Device& device) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     auto place = [&doc](int type, const std::string& name) -> CComp& {
         const auto id = 196608 + static_cast<std::uint32_t>(doc.comps.size());
         doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DocTest::SetUp();
         SetHopLimit(4);
-        doc = std::make_unique<CZinkoDoc>(false);
+        doc = std::make_unique<CZinkoDoc>(false, Services());
         doc->goodConnectionsOnly = 0;
         doc->ApplyQualityThresholds();
         doc->autoPathSearch = 0;

@@ -293,7 +293,7 @@ inline std::vector<FixtureDevice> FixtureDevices() {
     std::vector<FixtureDevice> devices;
     const std::filesystem::path folder = std::filesystem::path(ZK_FIXTURES_DIR) / "projects";
     for (const char* file : {"v119-basic.vyr", "v153-basic.vyr", "v163-mixed.vyr"}) {
-        CZinkoDoc project(true);
+        CZinkoDoc project(true, Services());
         if (!project.ReadProjectFile(folder / file)) continue;
         for (const auto& comp : project.comps) {
             comp->pendingMask = loadblocks::kAll;

@@ -235,7 +235,7 @@ protected:
     }
 
     ScriptedUi ui;
-    CZinkoDoc doc{true};
+    CZinkoDoc doc{true, Services()};
     std::unique_ptr<Dlg> dialog;
     std::time_t now = 0;
     std::optional<std::string> savePath;  // the name typed into the save dialog; none: cancelled
