@@ -50,40 +50,68 @@ bool IsGatewaySearchStopped() {
 
 namespace {
 
-// What is left of the owed quiet time, rounded up to whole milliseconds, and the debt cleared.
-std::uint32_t TakeQuietLeftMs() {
-    std::optional<std::chrono::steady_clock::time_point>& until = GatewayInForce().quietUntil;
-    if (!until) return 0;
-    const auto left = *until - std::chrono::steady_clock::now();
-    until.reset();
-    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
-    return static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+using SteadyClock = std::chrono::steady_clock;
+
+// Sleeps until `until`. During a pumped search it handles window messages meanwhile and returns
+// early once the search is stopped.
+void SleepUntil(SteadyClock::time_point until) {
+    if (!IsGatewaySearchRunning()) {
+        DelayUntil(until);
+        return;
+    }
+    const auto left = until - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return;
+    const std::uint32_t deadline =
+        NowMs() +
+        static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    for (int ms = SearchMsLeft(deadline); ms > 0 && !IsGatewaySearchStopped();
+         ms = SearchMsLeft(deadline)) {
+        RestPumping(-1, ms);
+    }
+}
+
+// The end of the quiet time still owed, and the debt cleared; nothing when none is owed.
+std::optional<SteadyClock::time_point> TakeQuietUntil() {
+    std::optional<SteadyClock::time_point>& owed = GatewayInForce().quietUntil;
+    const std::optional<SteadyClock::time_point> until = owed;
+    owed.reset();
+    return until;
+}
+
+void CountPauseFrom(SteadyClock::time_point from) {
+    std::optional<SteadyClock::time_point>& pauseFrom = GatewayInForce().pauseFrom;
+    if (!pauseFrom || *pauseFrom < from) pauseFrom = from;
 }
 
 }  // namespace
 
 void KeepGatewayQuietMs(std::uint32_t ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::optional<std::chrono::steady_clock::time_point>& owed = GatewayInForce().quietUntil;
+    const auto until = SteadyClock::now() + std::chrono::milliseconds(ms);
+    std::optional<SteadyClock::time_point>& owed = GatewayInForce().quietUntil;
     if (!owed || *owed < until) owed = until;
+    CountPauseFrom(until);
 }
 
 void AwaitGatewayQuiet() {
-    if (GatewayInForce().quietUntil) GatewayPauseMs(0);
+    if (const auto until = TakeQuietUntil()) SleepUntil(*until);
+}
+
+void NoteGatewayFrame() {
+    CountPauseFrom(SteadyClock::now());
 }
 
 void GatewayPauseMs(std::uint32_t ms) {
-    ms += TakeQuietLeftMs();
-    if (ms == 0) return;
-    if (!IsGatewaySearchRunning()) {
-        DelayMs(ms);
-        return;
-    }
-    const std::uint32_t deadline = NowMs() + ms;
-    for (int left = SearchMsLeft(deadline); left > 0 && !IsGatewaySearchStopped();
-         left = SearchMsLeft(deadline)) {
-        RestPumping(-1, left);
-    }
+    const auto now = SteadyClock::now();
+    const auto quiet = TakeQuietUntil();
+    const auto from = quiet ? std::max(*quiet, now) : now;
+    SleepUntil(from + std::chrono::milliseconds(ms));
+}
+
+void GatewayCommandPauseMs(std::uint32_t ms) {
+    // A quiet time still owed ends before the pause starts: pauseFrom is no earlier than its end.
+    TakeQuietUntil();
+    const auto from = GatewayInForce().pauseFrom.value_or(SteadyClock::now());
+    SleepUntil(from + std::chrono::milliseconds(ms));
 }
 
 bool AwaitInputPumped(int fd, int ms) {

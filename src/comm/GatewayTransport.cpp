@@ -17,7 +17,12 @@ void SetOpen(GatewayTransport transport, int handle, const std::string& portName
     GatewayInForce().transport = handle >= 0 ? transport : GatewayTransport::None;
     GatewayInForce().handle = handle >= 0 ? handle : -1;
     GatewayInForce().openPortName = portName;
-    if (handle >= 0) GatewayInForce().loss = GatewayLoss{};
+    // A port opened anew has carried no frame: the first command pauses in full.
+    GatewayInForce().pauseFrom.reset();
+    if (handle >= 0) {
+        GatewayInForce().loss = GatewayLoss{};
+        KeepSleepsOfThisThreadPrecise();
+    }
 }
 
 void CloseAsLost() {
@@ -128,29 +133,39 @@ int GatewayOpenSerial(const std::string& name) {
 int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
     if (frame.empty()) return -2;
     AwaitGatewayQuiet();
+    int written = kPortNotOpen;
     switch (GatewayInForce().transport) {
         case GatewayTransport::Serial:
-            return PortWrite(GatewayInForce().handle, frame.data(), static_cast<int>(frame.size()));
-        case GatewayTransport::Hid:
-            return HidWriteFrame(frame);
-        case GatewayTransport::None:
+            written =
+                PortWrite(GatewayInForce().handle, frame.data(), static_cast<int>(frame.size()));
             break;
+        case GatewayTransport::Hid:
+            written = HidWriteFrame(frame);
+            break;
+        case GatewayTransport::None:
+            return kPortNotOpen;
     }
-    return kPortNotOpen;
+    NoteGatewayFrame();
+    return written;
 }
 
 int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
     if (frame.empty() || wanted < 1) return -2;
     AwaitGatewayQuiet();
+    int got = -1;
     switch (GatewayInForce().transport) {
         case GatewayTransport::Serial:
-            return SerialTransact(frame, wanted, timeoutMs);
-        case GatewayTransport::Hid:
-            return HidTransact(frame, timeoutMs);
-        case GatewayTransport::None:
+            got = SerialTransact(frame, wanted, timeoutMs);
             break;
+        case GatewayTransport::Hid:
+            got = HidTransact(frame, timeoutMs);
+            break;
+        case GatewayTransport::None:
+            return -1;
     }
-    return -1;
+    // The request went out, and the reply (or its time-out) came after it.
+    NoteGatewayFrame();
+    return got;
 }
 
 void GatewayClosePort() {

@@ -104,6 +104,7 @@ int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<boo
         const auto frame = hid ? ReadHidFrame() : ReadSerialFrame(serialWaitMs);
         if (!frame) break;
         if (frame->empty()) continue;
+        NoteGatewayFrame();
         ++handed;
         handle(*frame);
         if (done && done()) break;
