@@ -7,6 +7,7 @@
 
 #include "comm/CommState.h"
 #include "comm/GatewayState.h"
+#include "model/LongOperations.h"
 #include "platform/Clock.h"
 #include "platform/Ui.h"
 
@@ -56,6 +57,15 @@ using SteadyClock = std::chrono::steady_clock;
 // early once the search is stopped.
 void SleepUntil(SteadyClock::time_point until) {
     if (!IsGatewaySearchRunning()) {
+        // A transfer's progress window is painted meanwhile, as in the transfer's waits, rather
+        // than after the pause in the next wait; the pause ends when due all the same.
+        if (IsTransferRunning()) {
+            for (auto left = until - SteadyClock::now(); left >= std::chrono::milliseconds(1);
+                 left = until - SteadyClock::now()) {
+                const auto ms = std::chrono::floor<std::chrono::milliseconds>(left).count();
+                if (!CurrentUi().PumpMessagesUntilInput(-1, static_cast<int>(ms))) break;
+            }
+        }
         DelayUntil(until);
         return;
     }

@@ -26,8 +26,10 @@ bool IsGatewaySearchRunning();
 bool IsGatewaySearchStopped();
 
 // A pause the gateway's protocol asks for. Sleeps `ms`; during a pumped search it handles window
-// messages meanwhile and returns early once the search is stopped. A quiet time still owed
-// (KeepGatewayQuietMs) is slept out first, in the same sleep.
+// messages meanwhile and returns early once the search is stopped. During a read-in or a load it
+// handles window messages meanwhile as the transfer's waits do (the progress window is painted
+// inside the pause), and ends when due. A quiet time still owed (KeepGatewayQuietMs) is slept
+// out first, in the same sleep.
 void GatewayPauseMs(std::uint32_t ms);
 
 // The pause before a gateway command: `ms` from the last frame on the line (or from the end of a
