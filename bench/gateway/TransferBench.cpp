@@ -291,6 +291,9 @@ void LoadAllDevices(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         const double busyMs = (CpuSecondsOfThisThread() - cpu0) * 1000;
         app.idleSteps.load = step;
+        // The load's last frame may still be on its way to the simulator's log: a busy machine
+        // keeps the simulator's thread from reading it.
+        program.Gateway().WaitUntilLineTaken();
 
         measuredMs = std::chrono::duration<double, std::milli>(end - begin).count();
         MandatedWaits waits = CountMandatedWaits(program.Gateway());

@@ -189,7 +189,7 @@ bool CGateway::Handshake() {
 }
 
 bool CGateway::Identify() {
-    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return false;
     PurgeSerialReceiveSide();
     Bytes frame = BuildFrame(kCmdIdentify);
@@ -215,7 +215,7 @@ bool CGateway::ReadSerialWithRetries() {
 // --- commands without a reply ---
 
 bool CGateway::SendCommand(std::span<const std::uint8_t> frame) {
-    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return false;
     return GatewayWriteFrame(frame) == static_cast<int>(frame.size());
 }
@@ -266,7 +266,7 @@ bool CGateway::Reset() {
 std::optional<Bytes> CGateway::Request(Bytes frame, std::size_t replySize, int timeoutMs) {
     const std::uint8_t code = frame[2];
     GatewayExchange exchange;
-    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return std::nullopt;
     const int got = GatewayTransact(frame, static_cast<int>(replySize), timeoutMs);
     if (got != static_cast<int>(replySize) || frame[2] != code) return std::nullopt;
@@ -303,7 +303,7 @@ bool CGateway::SendTelegram(const CMsg& msg) {
     if (msg.raw.empty() || msg.raw.size() + kFrameOverhead > kMaxFrameSize) return false;
     Bytes frame = BuildFrame(kCmdSendTelegram, msg.raw);
     GatewayExchange exchange;
-    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return false;
     PurgeSerialReceiveSide();
     const int got =

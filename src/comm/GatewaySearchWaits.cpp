@@ -7,6 +7,7 @@
 
 #include "comm/CommState.h"
 #include "comm/GatewayState.h"
+#include "model/LongOperations.h"
 #include "platform/Clock.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
@@ -62,47 +63,89 @@ bool IsGatewaySearchStopped(ProgramState& state) {
 
 namespace {
 
-// What is left of the owed quiet time, rounded up to whole milliseconds, and the debt cleared.
-std::uint32_t TakeQuietLeftMs(ProgramState& state) {
-    std::optional<std::chrono::steady_clock::time_point>& until = GatewayOf(state).quietUntil;
-    if (!until) return 0;
-    const auto left = *until - std::chrono::steady_clock::now();
-    until.reset();
-    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
-    return static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+using SteadyClock = std::chrono::steady_clock;
+
+// Sleeps until `until`. During a pumped search it handles window messages meanwhile and returns
+// early once the search is stopped.
+void SleepUntil(const ProgramServices& services, SteadyClock::time_point until) {
+    ProgramState& state = services.State();
+    if (!IsGatewaySearchRunning(state)) {
+        // A transfer's progress window is painted meanwhile, as in the transfer's waits, rather
+        // than after the pause in the next wait; the pause ends when due all the same.
+        if (IsTransferRunning(state)) {
+            for (auto left = until - SteadyClock::now(); left >= std::chrono::milliseconds(1);
+                 left = until - SteadyClock::now()) {
+                const auto ms = std::chrono::floor<std::chrono::milliseconds>(left).count();
+                if (!UiOf(services).PumpMessagesUntilInput(-1, static_cast<int>(ms))) break;
+            }
+        }
+        DelayUntil(until);
+        return;
+    }
+    const auto left = until - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return;
+    const std::uint32_t deadline =
+        NowMs() +
+        static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    for (int ms = SearchMsLeft(deadline); ms > 0 && !IsGatewaySearchStopped(state);
+         ms = SearchMsLeft(deadline)) {
+        RestPumping(UiOf(services), -1, ms);
+    }
+}
+
+// The end of the quiet time still owed, and the debt cleared; nothing when none is owed.
+std::optional<SteadyClock::time_point> TakeQuietUntil(GatewayState& gateway) {
+    std::optional<SteadyClock::time_point>& owed = gateway.quietUntil;
+    const std::optional<SteadyClock::time_point> until = owed;
+    owed.reset();
+    return until;
+}
+
+void CountPauseFrom(GatewayState& gateway, SteadyClock::time_point from) {
+    std::optional<SteadyClock::time_point>& pauseFrom = gateway.pauseFrom;
+    if (!pauseFrom || *pauseFrom < from) pauseFrom = from;
 }
 
 }  // namespace
 
 void KeepGatewayQuietMs(std::uint32_t ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::optional<std::chrono::steady_clock::time_point>& owed = GatewayInForce().quietUntil;
+    const auto until = SteadyClock::now() + std::chrono::milliseconds(ms);
+    GatewayState& gateway = GatewayInForce();
+    std::optional<SteadyClock::time_point>& owed = gateway.quietUntil;
     if (!owed || *owed < until) owed = until;
+    CountPauseFrom(gateway, until);
 }
 
 void AwaitGatewayQuiet() {
     AwaitGatewayQuiet(Services());
 }
 void AwaitGatewayQuiet(const ProgramServices& services) {
-    if (GatewayOf(services.State()).quietUntil) GatewayPauseMs(services, 0);
+    if (const auto until = TakeQuietUntil(GatewayOf(services.State()))) {
+        SleepUntil(services, *until);
+    }
+}
+
+void NoteGatewayFrame() {
+    CountPauseFrom(GatewayInForce(), SteadyClock::now());
 }
 
 void GatewayPauseMs(std::uint32_t ms) {
     GatewayPauseMs(Services(), ms);
 }
 void GatewayPauseMs(const ProgramServices& services, std::uint32_t ms) {
-    ProgramState& state = services.State();
-    ms += TakeQuietLeftMs(state);
-    if (ms == 0) return;
-    if (!IsGatewaySearchRunning(state)) {
-        DelayMs(ms);
-        return;
-    }
-    const std::uint32_t deadline = NowMs() + ms;
-    for (int left = SearchMsLeft(deadline); left > 0 && !IsGatewaySearchStopped(state);
-         left = SearchMsLeft(deadline)) {
-        RestPumping(UiOf(services), -1, left);
-    }
+    const auto now = SteadyClock::now();
+    const auto quiet = TakeQuietUntil(GatewayOf(services.State()));
+    const auto from = quiet ? std::max(*quiet, now) : now;
+    SleepUntil(services, from + std::chrono::milliseconds(ms));
+}
+
+void GatewayCommandPauseMs(std::uint32_t ms) {
+    const ProgramServices& services = Services();
+    GatewayState& gateway = GatewayOf(services.State());
+    // A quiet time still owed ends before the pause starts: pauseFrom is no earlier than its end.
+    TakeQuietUntil(gateway);
+    const auto from = gateway.pauseFrom.value_or(SteadyClock::now());
+    SleepUntil(services, from + std::chrono::milliseconds(ms));
 }
 
 bool AwaitInputPumped(int fd, int ms) {

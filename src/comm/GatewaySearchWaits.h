@@ -36,10 +36,19 @@ bool IsGatewaySearchStopped();
 bool IsGatewaySearchStopped(ProgramState& state);
 
 // A pause the gateway's protocol asks for. Sleeps `ms`; during a pumped search it handles window
-// messages meanwhile and returns early once the search is stopped. A quiet time still owed
-// (KeepGatewayQuietMs) is slept out first, in the same sleep.
+// messages meanwhile and returns early once the search is stopped. During a read-in or a load it
+// handles window messages meanwhile as the transfer's waits do (the progress window is painted
+// inside the pause), and ends when due. A quiet time still owed (KeepGatewayQuietMs) is slept
+// out first, in the same sleep.
 void GatewayPauseMs(std::uint32_t ms);
 void GatewayPauseMs(const ProgramServices& services, std::uint32_t ms);
+
+// The pause before a gateway command: `ms` from the last frame on the line (or from the end of a
+// quiet time still owed after it), so that what the program did since that frame counts towards
+// it. Before the port's first frame the pause is slept in full. Sleeps as GatewayPauseMs.
+void GatewayCommandPauseMs(std::uint32_t ms);
+// A frame went to the gateway or came from it: the next command's pause counts from now.
+void NoteGatewayFrame();
 
 // A pause the gateway needs after a frame before it takes the next one (the switch of its radio
 // mode). The program goes on meanwhile; the next frame to the gateway, the next pause and the next

@@ -35,6 +35,10 @@ struct GatewayState {
 
     // Until when the gateway takes no frame after a radio-mode switch; nothing while none is owed.
     std::optional<std::chrono::steady_clock::time_point> quietUntil;
+    // Where the pause before the next command counts from: the last frame that went to the gateway
+    // or came from it, or the end of a quiet time after it. Nothing while the port has carried no
+    // frame since it was opened.
+    std::optional<std::chrono::steady_clock::time_point> pauseFrom;
 };
 
 // The gateway record of the state in force, made when first asked for.

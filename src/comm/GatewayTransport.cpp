@@ -18,7 +18,12 @@ void SetOpen(GatewayState& gateway, GatewayTransport transport, int handle,
     gateway.transport = handle >= 0 ? transport : GatewayTransport::None;
     gateway.handle = handle >= 0 ? handle : -1;
     gateway.openPortName = portName;
-    if (handle >= 0) gateway.loss = GatewayLoss{};
+    // A port opened anew has carried no frame: the first command pauses in full.
+    gateway.pauseFrom.reset();
+    if (handle >= 0) {
+        gateway.loss = GatewayLoss{};
+        KeepSleepsOfThisThreadPrecise();
+    }
 }
 
 void CloseAsLost(GatewayState& gateway) {
@@ -153,30 +158,39 @@ int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
     if (frame.empty()) return -2;
     AwaitGatewayQuiet();
     const GatewayState& gateway = GatewayInForce();
+    int written = kPortNotOpen;
     switch (gateway.transport) {
         case GatewayTransport::Serial:
-            return PortWrite(gateway.handle, frame.data(), static_cast<int>(frame.size()));
-        case GatewayTransport::Hid:
-            return HidWriteFrame(gateway, frame);
-        case GatewayTransport::None:
+            written = PortWrite(gateway.handle, frame.data(), static_cast<int>(frame.size()));
             break;
+        case GatewayTransport::Hid:
+            written = HidWriteFrame(gateway, frame);
+            break;
+        case GatewayTransport::None:
+            return kPortNotOpen;
     }
-    return kPortNotOpen;
+    NoteGatewayFrame();
+    return written;
 }
 
 int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
     if (frame.empty() || wanted < 1) return -2;
     AwaitGatewayQuiet();
     const GatewayState& gateway = GatewayInForce();
+    int got = -1;
     switch (gateway.transport) {
         case GatewayTransport::Serial:
-            return SerialTransact(gateway, frame, wanted, timeoutMs);
-        case GatewayTransport::Hid:
-            return HidTransact(gateway, frame, timeoutMs);
-        case GatewayTransport::None:
+            got = SerialTransact(gateway, frame, wanted, timeoutMs);
             break;
+        case GatewayTransport::Hid:
+            got = HidTransact(gateway, frame, timeoutMs);
+            break;
+        case GatewayTransport::None:
+            return -1;
     }
-    return -1;
+    // The request went out, and the reply (or its time-out) came after it.
+    NoteGatewayFrame();
+    return got;
 }
 
 void GatewayClosePort() {

@@ -133,6 +133,7 @@ int PollGatewayFrames(ProgramState& state, const GatewayFrameHandler& handle,
         const auto frame = hid ? ReadHidFrame(state) : ReadSerialFrame(state, serialWaitMs);
         if (!frame) break;
         if (frame->empty()) continue;
+        NoteGatewayFrame();
         ++handed;
         handle(*frame);
         if (done && done()) break;

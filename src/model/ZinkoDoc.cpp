@@ -237,7 +237,7 @@ void CZinkoDoc::BuildTransferPatterns() {
 bool CZinkoDoc::OnNewDocument() {
     ResetContents();
     Initialise();
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(Services(), true);
     return true;
 }
 

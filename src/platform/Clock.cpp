@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <thread>
 
@@ -14,3 +16,10 @@ std::uint32_t NowMs() {
 }
 
 void DelayMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void DelayUntil(std::chrono::steady_clock::time_point until) { std::this_thread::sleep_until(until); }
+
+void KeepSleepsOfThisThreadPrecise() {
+    // One nanosecond, the least the system takes (0 would mean its default).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}

@@ -91,8 +91,8 @@ TEST_F(GatewayCommands, ExtendedQualitySettingsGoOutOnceWithAllFiveValues) {
 
 // After a radio-mode switch the gateway takes nothing for 20 ms: whatever comes next (the next
 // command with its own pause, a radio telegram, a wait for the radio) comes that much later. The
-// least time from the switch's start: 20 ms before the switch, 20 ms after it, and what the next
-// step waits itself.
+// least time from the switch's start: 20 ms after it and what the next step waits itself (the
+// switch's own pause counts from the frame before it, and may have run out before the start).
 TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
     CZinkoDoc doc(true, Services());
     struct Next {
@@ -102,14 +102,14 @@ TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
         std::size_t frames;
     };
     const std::vector<Next> cases = {
-        {"the next command", [this] { EXPECT_TRUE(gateway.SendCommand1()); }, 60, 2},
+        {"the next command", [this] { EXPECT_TRUE(gateway.SendCommand1()); }, 40, 2},
         {"a radio telegram",
          [] {
              CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
              EXPECT_TRUE(SendMsg(msg, false, 0));
          },
-         40, 2},
-        {"a wait for the radio", [&doc] { WaitForGateway(doc, 0, 10, 10); }, 50, 1},
+         20, 2},
+        {"a wait for the radio", [&doc] { WaitForGateway(doc, 0, 10, 10); }, 30, 1},
     };
     for (const Next& next : cases) {
         SCOPED_TRACE(next.name);
@@ -121,6 +121,95 @@ TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
         const auto frames = TakenFrames();
         ASSERT_EQ(frames.size(), next.frames);
         EXPECT_EQ(Hex(frames[0]), Hex({0x5A, 5, 0x1A, 1, 0xA5}));
+    }
+}
+
+// A command's pause counts from the last frame on the line, whichever way it went, or from the end
+// of a radio-mode switch's quiet time: what the program did since counts towards it, and the
+// command never reaches the gateway sooner. Each case first lets the pause after an earlier frame
+// run out (the program busy for longer than a pause), then puts a frame on the line; the next
+// command must reach the gateway at least a pause after it (two after a switch). The bound is
+// taken on the simulated gateway's log, from a time no later than that frame: the program's clock
+// before it sent it, or the gateway's own stamp on a frame it sent.
+TEST_F(GatewayCommands, CommandPauseCountsFromTheLastFrameOnTheLine) {
+    CZinkoDoc doc(true);
+    const auto nowUs = [] {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                              SteadyClock::now().time_since_epoch())
+                                              .count());
+    };
+    const auto lastFromGatewayUs = [this] {
+        const auto log = sim.Log();
+        const auto last = std::find_if(log.rbegin(), log.rend(),
+                                       [](const sim::LoggedFrame& f) { return !f.fromHost; });
+        EXPECT_TRUE(last != log.rend());
+        return last == log.rend() ? std::uint64_t{0} : last->timeUs;
+    };
+    const std::uint64_t pauseUs = CurrentGatewayTiming().commandPauseMs * 1000ULL;
+    struct Case {
+        const char* name;
+        std::function<std::uint64_t()> lastFrame;  // no later than the frame the pause counts from
+        std::uint64_t leastUs;
+    };
+    const std::vector<Case> cases = {
+        {"a radio telegram sent",
+         [&] {
+             const std::uint64_t before = nowUs();
+             CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
+             EXPECT_TRUE(SendMsg(msg, false, 0));
+             return before;
+         },
+         pauseUs},
+        {"a reply that came late",
+         [&] {
+             sim.SetCommandFault(sim::kCmdReadConfig, sim::Fault::LateAnswer, 30);
+             EXPECT_TRUE(gateway.ReadConfig());
+             sim.ClearFaults();
+             return lastFromGatewayUs();
+         },
+         pauseUs},
+        {"a frame the receive poll took",
+         [&] {
+             sim.SendBatteryStatus();
+             EXPECT_TRUE(sim.WaitUntilSent());
+             const std::size_t logged = doc.messageLog.size();
+             const auto start = SteadyClock::now();
+             while (doc.messageLog.size() == logged && MillisSince(start) < 60 * 1000) {
+                 PollGateway(doc, 1);
+             }
+             EXPECT_GT(doc.messageLog.size(), logged);
+             return lastFromGatewayUs();
+         },
+         pauseUs},
+        {"a radio-mode switch whose quiet time a wait took",
+         [&] {
+             const std::uint64_t before = nowUs();
+             EXPECT_TRUE(gateway.SetRadioMode(1));
+             WaitForGateway(doc, 0, 10, 10);
+             return before;
+         },
+         2 * pauseUs},
+        {"the port opened anew",
+         [&] {
+             GatewayClosePort();
+             const std::uint64_t before = nowUs();
+             OpenLine();
+             return before;
+         },
+         pauseUs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(gateway.SendCommand1());
+        DelayMs(2 * CurrentGatewayTiming().commandPauseMs);  // the program busy meanwhile
+        const std::uint64_t from = c.lastFrame();
+        EXPECT_TRUE(gateway.SendCommand1());
+        ASSERT_TRUE(sim.WaitUntilLineTaken());
+        const auto log = sim.Log();
+        ASSERT_FALSE(log.empty());
+        ASSERT_TRUE(log.back().fromHost);
+        EXPECT_EQ(Hex(log.back().bytes), Hex({0x5A, 4, 0x31, 0xA5}));
+        EXPECT_GE(log.back().timeUs, from + c.leastUs);
     }
 }
 

@@ -387,7 +387,9 @@ TEST_F(LoadDevices, ADivoZovavezHasThreeSecondsToSettleAfterItsParameterBlock) {
     });
     ASSERT_NE(activation, sent.end()) << "no activation write";
     ASSERT_NE(activation + 1, sent.end()) << "no telegram after it";
-    EXPECT_GE((activation + 1)->second - activation->second, kSettleMs);
+    // The wait counts whole ticks of the program's millisecond clock, the first of which may come
+    // just after the wait began: a millisecond less on the simulator's clock at most.
+    EXPECT_GE((activation + 1)->second - activation->second, kSettleMs - 1);
 }
 
 // An Ethernet interface reads its identification first; a software version of another class

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "LinkTestSupport.h"
+#include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/ZinkoDocGateway.h"
 #include "model/Msg.h"
@@ -546,6 +548,44 @@ TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
     SetLoadActive(true);
     WaitForGateway(doc, kWaitForAnswer, 50, 0);
     EXPECT_GT(pumping.pumps, 0);
+}
+
+// The gateway's pauses during a transfer handle window messages while they sleep, as the
+// transfer's waits do (the progress window is painted inside them), and still last their full
+// length; outside a transfer they only sleep.
+TEST_F(Polling, GatewayPausesPumpOnlyDuringTransfersAndLastTheirLength) {
+    struct Pause {
+        const char* name;
+        std::function<void()> sleep;
+    };
+    const std::vector<Pause> pauses = {
+        {"a pause", [] { GatewayPauseMs(30); }},
+        {"a command's pause after a frame",
+         [] {
+             NoteGatewayFrame();
+             GatewayCommandPauseMs(30);
+         }},
+        {"a quiet time",
+         [] {
+             KeepGatewayQuietMs(30);
+             AwaitGatewayQuiet();
+         }},
+    };
+    PumpingUi pumping(nullptr);
+    pumping.sleeps = true;
+    for (const bool transfer : {false, true}) {
+        SetLoadActive(transfer);
+        for (const Pause& pause : pauses) {
+            SCOPED_TRACE(std::string(pause.name) + (transfer ? " during a load" : ""));
+            pumping.pumps = 0;
+            pumping.rests.clear();
+            const auto start = SteadyClock::now();
+            pause.sleep();
+            EXPECT_GE(MillisSince(start), 30);
+            EXPECT_EQ(pumping.pumps > 0, transfer);
+            for (const int rest : pumping.rests) EXPECT_LE(rest, 30);
+        }
+    }
 }
 
 TEST_F(Polling, AClearedStopFlagEndsTheWait) {
