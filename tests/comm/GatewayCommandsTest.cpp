@@ -132,7 +132,7 @@ TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
 // taken on the simulated gateway's log, from a time no later than that frame: the program's clock
 // before it sent it, or the gateway's own stamp on a frame it sent.
 TEST_F(GatewayCommands, CommandPauseCountsFromTheLastFrameOnTheLine) {
-    CZinkoDoc doc(true);
+    CZinkoDoc doc(true, Services());
     const auto nowUs = [] {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                               SteadyClock::now().time_since_epoch())
