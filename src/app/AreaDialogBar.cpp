@@ -99,7 +99,8 @@ void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
     }
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     // While a pick waits, the area's commands would change the project it belongs to.
-    if (!item || IsTransferRunning() || IsPicking(Modes(bar_.View().Services().State()))) return;
+    if (!item || IsTransferRunning(bar_.View().Services().State()) ||
+        IsPicking(Modes(bar_.View().Services().State()))) return;
     setCurrentItem(item);
     bar_.ShowAreaMenu(item, event->globalPosition().toPoint());
 }
@@ -248,10 +249,10 @@ bool AreaDialogBar::Drop(QPoint globalPoint, const std::vector<CComp*>& comps) {
     if (!isVisible() || !tree_->rect().contains(tree_->mapFromGlobal(globalPoint))) return false;
     const CLevel* node = AreaOf(ItemAt(globalPoint));
     CZinkoDoc* doc = view_.Document();
-    if (node && doc && AssignDroppedDevices(*node, comps)) {
+    if (node && doc && AssignDroppedDevices(UiOf(doc->Services()), *node, comps)) {
         doc->SetModifiedFlag();
         view_.UpdateAllViews();
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(doc->Services(), false);
     }
     return true;
 }
@@ -266,11 +267,12 @@ void AreaDialogBar::ShowAreaMenu(QTreeWidgetItem* item, QPoint globalPoint) {
     CLevel* node = AreaOf(item);
     CZinkoDoc* doc = view_.Document();
     if (!node || !doc) return;
-    const std::vector<AreaMenuEntry> entries = BuildAreaMenu(*doc, *node, GatewayIsOpen());
+    const bool gatewayOpen = GatewayIsOpen(doc->State());
+    const std::vector<AreaMenuEntry> entries = BuildAreaMenu(*doc, *node, gatewayOpen);
     if (entries.empty()) return;
     QMenu menu(tree_);
     AddEntries(menu, entries);
-    GreyRefusedEntries(menu, CommandMenu::AreaBar, doc->Services(), GatewayIsOpen());
+    GreyRefusedEntries(menu, CommandMenu::AreaBar, doc->Services(), gatewayOpen);
     const QAction* chosen = menu.exec(globalPoint);
     if (!chosen) return;
     CPlanListCtrl* plan = view_.Plan();

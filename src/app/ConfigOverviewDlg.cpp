@@ -234,7 +234,7 @@ void CConfigOverviewDlg::ApplyOrder() {
     EnableControl(this, kButtonApplyOrder, false);
     UpdateMoveButtons();
     doc_.SetModifiedFlag();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc_.Services(), false);
 }
 
 void CConfigOverviewDlg::Export() {

@@ -101,11 +101,11 @@ CommandContext CurrentCommandContext(const ProgramServices& services, const CZin
     CommandContext c;
     // The interface itself, not the connected flag: a gateway that went away (USB removal,
     // serial hang-up) closed it without a "Trennen", and "Verbinden" must be offered again.
-    c.gatewayOpen = GatewayIsOpen();
-    c.readIn = IsReadInActive();
+    c.gatewayOpen = GatewayIsOpen(state);
+    c.readIn = IsReadInActive(state);
     c.receptionReadIn = c.readIn && OperationState(state).kind == OperationKind::ReceptionQuality;
-    c.load = IsLoadActive();
-    c.gatewaySearch = IsGatewaySearchRunning();
+    c.load = IsLoadActive(state);
+    c.gatewaySearch = IsGatewaySearchRunning(state);
     c.modes = Modes(state);
     c.viewFilter = Plan(state).viewFilter;
     c.manualRoutingAllowed = Program(state).manualRouting;
@@ -204,7 +204,7 @@ void CDocCommands::ToggleConnectionMode() {
             }
         }
     }
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc_.Services(), false);
 }
 
 void CDocCommands::SetSelectionMode(bool on) {
@@ -463,7 +463,7 @@ void CDocCommands::InsertPicture() {
     }
     doc_.planPicture.tracker.SetZoom(Modes(doc_.State()).zoom50);
     doc_.SetModifiedFlag();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc_.Services(), false);
     UpdateAllViews();
 }
 
@@ -486,7 +486,7 @@ void CDocCommands::RunOptions() {
     ProgramSettings& settings = Program(doc_.State());
     COptionsDlg dialog(&frame_);
     dialog.settings = settings;
-    dialog.settings.sampleCase = SampleCaseNumber();
+    dialog.settings.sampleCase = SampleCaseNumber(doc_.State());
     dialog.autoPathSearch = doc_.autoPathSearch;
     dialog.remotePathSearch = doc_.remotePathSearch;
     dialog.goodConnectionsOnly = doc_.goodConnectionsOnly;
@@ -509,7 +509,7 @@ void CDocCommands::RunOptions() {
     settings = dialog.settings;
     PublishProgramSettings(SettingsOf(doc_.Services()), settings);
     doc_.ApplyQualityThresholds();
-    SetSampleCaseNumber(settings.sampleCase);
+    SetSampleCaseNumber(doc_.State(), settings.sampleCase);
     if (GatewayLink* link = GatewayLinkOf(doc_); link && link->IsConnected()) {
         link->Link().SetSampleCaseFilter(settings.sampleCase);
     }

@@ -125,7 +125,7 @@ bool CFirmwareDownloadDlg::RunStoppable(const std::function<bool()>& work) {
     bool result = false;
     {
         const TransferInputScope input(this);
-        const StoppableWaits waits([this] { return stopRequested_; },
+        const StoppableWaits waits(doc_.Services(), [this] { return stopRequested_; },
                                    LostDuring::SoftwareDownload);
         result = work();
     }

@@ -56,9 +56,9 @@ std::vector<std::uint8_t> ContentWithoutMarks(CZinkoDoc& doc) {
 
 // Ends a window's commit: a window that changed the project leaves one undo step and the project
 // modified, one that changed nothing leaves neither. Whether it changed the project.
-bool CommitWithUndoStep(WindowCommit& commit) {
+bool CommitWithUndoStep(const ProgramServices& services, WindowCommit& commit) {
     if (!commit.CommitFinal()) return false;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(services, false);
     return true;
 }
 
@@ -78,7 +78,7 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
     // The energy archive's requests ask for a transfer even when no setting changed; the
     // request is a command to the device, not a change of the project.
     if (rule->energyArchive) {
-        CommitWithUndoStep(commit);
+        CommitWithUndoStep(ServicesOfPlan(), commit);
         ds::ArmEnergyArchiveTransfer(*doc_, comp);
         return;
     }
@@ -113,7 +113,7 @@ void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (knownNow != knownBefore) {
         for (const Item& item : items_) item.comp->ChangeNeighbourSerial(knownBefore, knownNow);
     }
-    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(false);
+    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
@@ -129,7 +129,7 @@ void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
     }
     commit.CommitFinal();
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
-    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(false);
+    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {
@@ -143,7 +143,7 @@ void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {
         return;
     }
     ds::TakeRadioTestValues(comp, values);
-    if (CommitWithUndoStep(commit)) ds::ArmDeviceLoad(*doc_, comp);
+    if (CommitWithUndoStep(ServicesOfPlan(), commit)) ds::ArmDeviceLoad(*doc_, comp);
 }
 
 void CPlanListCtrl::DeviceInfoText(CComp& comp) {
@@ -190,7 +190,7 @@ void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
     // The project's list of interfaces carries every interface's address: after the window's own
     // device is committed, the other interfaces are marked to learn the new list.
     if (ethernet && doc_->eciList.CheckEciAddress(comp) > 0) doc_->UpdateEciList();
-    if (changed) PushUndoSnapshot(false);
+    if (changed) PushUndoSnapshot(ServicesOfPlan(), false);
     UpdateAllViews();
 }
 

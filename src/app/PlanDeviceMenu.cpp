@@ -440,7 +440,7 @@ public:
     }
 
 private:
-    static void Snapshot() { PushUndoSnapshot(false); }
+    void Snapshot() { PushUndoSnapshot(doc_.Services(), false); }
 
     // Marks the blocks and arms the load of this one device; with `snapshot` an undo copy follows.
     // A new mark is kept in the project file: without the copy the project is marked modified.

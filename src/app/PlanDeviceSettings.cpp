@@ -80,7 +80,7 @@ void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp
     if (followUp.updateViews) UpdateAllViews();
     if (!changed) return;
     if (followUp.snapshot) {
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(ServicesOfPlan(), false);
     } else {
         doc_->SetModifiedFlag();
     }

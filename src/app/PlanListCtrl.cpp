@@ -600,7 +600,7 @@ bool CPlanListCtrl::RightHalf(int item, QPoint point) const {
 void CPlanListCtrl::StartConnect(int item, QPoint point) {
     // A mode switched on before a transfer stays on, but its lines wait for the transfer's end
     // as the mode's own command does.
-    if (IsTransferRunning()) return;
+    if (IsTransferRunning(StateOfPlan())) return;
     // The notes step aside for the gesture only: the project's notes switch stays as it is, so
     // that the button-up shows them again.
     if (doc_) {
@@ -817,7 +817,7 @@ void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
         } else if ((a->HasSensorTable() && b->HasTargetTable()) ||
                    (a->HasTargetTable() && b->HasSensorTable())) {
             if (connectDevices) connectDevices(*a, sourceRightHalf_, *b, bRight);
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
         } else {
             UiOf(ServicesOfPlan()).Beep(MB_ICONWARNING);
             UiOf(ServicesOfPlan()).Beep(MB_ICONWARNING);
@@ -856,7 +856,7 @@ void CPlanListCtrl::DropSingle(QPoint point) {
     comp->pendingMask |= loadblocks::kPositionAndAreas;
     dragItem_ = -1;
     UpdateAllViews();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 // The selection moves as a whole by the drag's distance, kept inside the plan.
@@ -885,7 +885,7 @@ void CPlanListCtrl::DropSelection(QPoint point) {
     dragItem_ = -1;
     multiDrag_ = false;
     UpdateAllViews();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 void CPlanListCtrl::FinishTracker() {
@@ -907,7 +907,7 @@ void CPlanListCtrl::FinishTracker() {
     }
     doc_->SetModifiedFlag();
     UpdateAllViews();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 CGroupFrame* CPlanListCtrl::TrackedFrame() const {
@@ -951,7 +951,7 @@ void CPlanListCtrl::FinishGroupFrame() {
         doc_->SetModifiedFlag();
     }
     UpdateAllViews();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 void CPlanListCtrl::FinishRubberBand() {
@@ -1140,7 +1140,7 @@ bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
             comp->name = name;
             comp->pendingMask |= loadblocks::kName;
             EnsureLabelRoom(item);
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             taken = true;
         }
     }
@@ -1196,7 +1196,7 @@ std::unique_ptr<NoteWindow> CPlanListCtrl::CreateNoteWindow(CNotiz& note) {
         if (byUser && doc_) doc_->SetModifiedFlag();
         update();
     };
-    host.editEnded = [] { PushUndoSnapshot(false); };
+    host.editEnded = [this] { PushUndoSnapshot(ServicesOfPlan(), false); };
     host.deleteNote = [this](CNotiz& gone) { DeleteNote(gone); };
     return std::make_unique<NotizWindow>(note, std::move(host), this);
 }
@@ -1212,6 +1212,6 @@ void CPlanListCtrl::DeleteNote(CNotiz& note) {
     notes.erase(it);
     held.reset();
     doc_->SetModifiedFlag();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
     update();
 }

@@ -76,7 +76,7 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
         }
         return true;
     }
-    if (IsTransferRunning()) return true;
+    if (IsTransferRunning(StateOfPlan())) return true;
     const int item = HitTest(point);
     // The menus' commands mark the project themselves where they change it; a menu closed
     // without a choice leaves nothing to save.
@@ -101,7 +101,7 @@ bool CPlanListCtrl::ManualRoutingKey(int key) {
     CommitManualRoute();
     LeaveManualRouting();
     if (doc_) doc_->SetModifiedFlag();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
     return true;
 }
 

@@ -109,7 +109,7 @@ bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
     switch (menu.Track(mapToGlobal(point))) {
         case kDeleteConnection:
             if (DeletePlanConnection(*doc_, *sensor, channel, *actuator, dataPoint)) {
-                PushUndoSnapshot(false);
+                PushUndoSnapshot(ServicesOfPlan(), false);
                 UpdateAllViews();
             }
             break;
@@ -118,7 +118,7 @@ bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
                                       MB_YESNO | MB_ICONQUESTION) != IDYES)
                 break;
             RecalcConnection(*sensor, channel, *actuator, dataPoint);
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             break;
         case kShowRoute:
             Plan(StateOfPlan()).viewFilterObject =
@@ -245,7 +245,7 @@ void CPlanListCtrl::RunBackgroundCommand(int command, QPoint point) {
         case kPasteCopied: {
             const PlanPoint at = ToPlanPoint(point);
             PasteCopiedDevices(*doc_, nullptr, &at);
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             break;
         }
         case kInsertVirtual:
@@ -263,7 +263,7 @@ void CPlanListCtrl::RunBackgroundCommand(int command, QPoint point) {
             picture.tracker.rect = {};
             ForgetPictureImage();
             doc_->SetModifiedFlag();
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             break;
         case kEditPicture:
             for (const auto& f : doc_->frames) f->selected = 0;
@@ -299,7 +299,7 @@ void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
             if (&frame == trackedFrame_) CancelLeftGesture();
             std::erase_if(doc_->frames, [&frame](const auto& f) { return f.get() == &frame; });
             doc_->SetModifiedFlag();
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             break;
         case kEditFrame: {
             const bool select = frame.selected == 0;
@@ -316,7 +316,7 @@ void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
             if (dialog.DoModal() != IDOK || dialog.text.empty()) break;
             frame.caption = dialog.text;
             doc_->SetModifiedFlag();
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             break;
         }
         default:
@@ -350,7 +350,7 @@ void CPlanListCtrl::CreateNoteAt(QPoint point) {
         doc_->ShowNotes(true);
     }
     doc_->SetModifiedFlag();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 // --- keys ---------------------------------------------------------------------------------------

@@ -29,5 +29,5 @@ void ResetPlanState(ProgramState& state) {
 
 void SetManualRoutingFlag(ProgramState& state, bool on) {
     Modes(state).manualRouting = on;
-    CComp::SetManualRoutingMode(on);
+    CComp::SetManualRoutingMode(state, on);
 }

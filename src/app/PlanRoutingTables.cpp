@@ -22,7 +22,7 @@ void CPlanListCtrl::EditLinkQuality(CComp& comp) {
     // The dialog wrote its values at once, so even a cancelled run may have changed some; a run
     // that changed none leaves no undo step.
     UpdateAllViews();
-    if (commit.CommitFinal()) PushUndoSnapshot(false);
+    if (commit.CommitFinal()) PushUndoSnapshot(ServicesOfPlan(), false);
     setFocus();
 }
 
@@ -35,6 +35,6 @@ void CPlanListCtrl::EditRoutingEntries(CComp& comp) {
     editor.comp = &comp;
     editor.DoModal();
     if (editor.Applied()) UpdateAllViews();
-    if (editor.ChangedRecord()) PushUndoSnapshot(false);
+    if (editor.ChangedRecord()) PushUndoSnapshot(ServicesOfPlan(), false);
     setFocus();
 }

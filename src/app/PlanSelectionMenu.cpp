@@ -140,14 +140,14 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             clicked.readMask &= ~loadblocks::kReachability;
             doc_->singleTarget = &clicked;
             doc_->deferredReadInRequest = 1;
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             break;
         case kReadReceptionWithinGroup:
             doc_->singleTarget = nullptr;
             OperationState(StateOfPlan()).kind = OperationKind::ReceptionQuality;
             OperationState(StateOfPlan()).phase = OperationPhase::None;
             doc_->deferredReadInRequest = 1;
-            PushUndoSnapshot(false);
+            PushUndoSnapshot(ServicesOfPlan(), false);
             break;
         case kCopySelected:
             CopySelection();
@@ -182,7 +182,7 @@ void CPlanListCtrl::AssignSelectionArea(int value) {
                               MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     for (CComp* comp : selection_) ApplyAreaCommand(*comp, value);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
     UpdateAllViews();
 }
 
@@ -228,7 +228,7 @@ bool CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
     }
     const bool changed = channel >= 0 && channel < std::max(sensor.targetSlots, 1) &&
                          EditGroupFunctions(sensor, channel);
-    if (changed) PushUndoSnapshot(false);
+    if (changed) PushUndoSnapshot(ServicesOfPlan(), false);
     setFocus();
     return changed;
 }
@@ -268,7 +268,7 @@ bool CPlanListCtrl::RunGroupWindow(CComp& clicked, const devicesettings::Setting
         return false;
     }
     if (!commit.CommitFinal()) return false;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
     return true;
 }
 
@@ -315,7 +315,7 @@ void CPlanListCtrl::RemoveSelection() {
             doc_->deferredLoadRequest = 1;
         }
     }
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
     UpdateAllViews();
 }
 
@@ -323,12 +323,12 @@ void CPlanListCtrl::LoadSelectionChanges() {
     doc_->selection.assign(selection_.begin(), selection_.end());
     doc_->singleTarget = doc_->selection.empty() ? nullptr : doc_->selection.front();
     doc_->deferredLoadRequest = 1;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
     UpdateAllViews();
 }
 
 void CPlanListCtrl::LoadSelectionBasicSettings() {
-    if (!doc_->IsGatewayConnected() || IsTransferRunning()) return;
+    if (!doc_->IsGatewayConnected() || IsTransferRunning(StateOfPlan())) return;
     int consequences = 0;
     for (CComp* comp : selection_)
         consequences |= RecalcConnectionsOf(*doc_, comp, true, true, true);
@@ -343,6 +343,6 @@ void CPlanListCtrl::LoadSelectionBasicSettings() {
         doc_->singleTarget = doc_->selection.front();
         doc_->deferredLoadRequest = 1;
     }
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(ServicesOfPlan(), false);
     UpdateAllViews();
 }

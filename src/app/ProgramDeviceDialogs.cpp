@@ -94,7 +94,7 @@ DialogEnd RunTimeDate(DeviceDialogRequest& request) {
 
 // "RF-Parameter": "Laden" loads at once, "Später laden" only stores.
 DialogEnd RunRfSettings(DeviceDialogRequest& request) {
-    CRfSettingsDlg dialog(request.comp, request.parent);
+    CRfSettingsDlg dialog(request.doc.Services(), request.comp, request.parent);
     if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
     return dialog.later ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
 }

@@ -155,10 +155,12 @@ namespace {
 // Why a telegram cannot go out: the gateway went away (named by its port), or none is connected.
 void TellWhyNoTelegramGoesOut(CZinkoDoc& doc) {
     Ui& ui = UiOf(doc.Services());
-    if (IsGatewayLost()) {
-        ShowMessage(ui, gateway_text::kConnectionLost, MB_OK | MB_ICONWARNING, LostGatewayPort());
+    if (IsGatewayLost(doc.State())) {
+        ShowMessage(ui, gateway_text::kConnectionLost, MB_OK | MB_ICONWARNING,
+                    LostGatewayPort(doc.State()));
     } else {
-        ShowMessage(ui, gateway_text::kNoConnection, MB_OK | MB_ICONWARNING, GatewayPortName());
+        ShowMessage(ui, gateway_text::kNoConnection, MB_OK | MB_ICONWARNING,
+                    GatewayPortName(doc.Services()));
     }
 }
 

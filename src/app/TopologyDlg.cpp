@@ -413,5 +413,5 @@ void RunTopologyDialog(CZinkoDoc& doc, CMainFrame& frame) {
     frame.RefreshAreaTree();
     frame.View()->UpdateAllViews();
     // An OK that changed no area leaves nothing to save and no undo step.
-    if (doc.WriteProjectBytes() != before) PushUndoSnapshot(false);
+    if (doc.WriteProjectBytes() != before) PushUndoSnapshot(doc.Services(), false);
 }

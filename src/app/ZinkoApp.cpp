@@ -64,13 +64,14 @@ constexpr int kGatewayPollRestMs = 10;
 
 // The rest after an idle turn that asked for more while the gateway is open. A running (or
 // requested) read-in or load goes on at once: its steps wait on the radio themselves.
-IdleDriver::Wait GatewayIdleWait(const CZinkoDoc* doc) {
+IdleDriver::Wait GatewayIdleWait(ProgramState& state) {
+    const CZinkoDoc* doc = LiveDocument(state);
     // A read-in or load that lost its gateway still runs its end (the user's "Abbrechen", the
     // closing notices): its turns come at the short rest, without a port to wait on.
-    if (!GatewayIsOpen()) return {-1, kGatewayPollRestMs};
-    if (GatewayHasUnreadInput()) return {};
+    if (!GatewayIsOpen(state)) return {-1, kGatewayPollRestMs};
+    if (GatewayHasUnreadInput(state)) return {};
     if (doc && HasTransferStepWork(*doc)) return {};
-    const int fd = GatewayInputDescriptor();
+    const int fd = GatewayInputDescriptor(state);
     const bool timed = fd < 0 || (doc && doc->HasCompsInTestOperation());
     return {fd, timed ? kGatewayPollRestMs : kGatewayIdleRestMs};
 }
@@ -82,7 +83,7 @@ constexpr int kGatewaySearchLatestMs = 1000;
 
 // A read-in or load that runs, or whose window is still up for its end.
 bool TransferUnderWay(const CZinkoDoc& doc) {
-    return IsTransferRunning() || doc.progress != nullptr;
+    return IsTransferRunning(doc.State()) || doc.progress != nullptr;
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
 // pauses): the window comes first, and says in its status bar what the program is doing.
 void CZinkoApp::AwaitFirstPaintForGatewaySearch() {
     frame_->statusBar()->showMessage(
-        QStr(Format(LoadString(gateway_text::kSearching), GatewayPortName())));
+        QStr(Format(LoadString(gateway_text::kSearching), GatewayPortName(services_))));
     // A window that gets no paint (a screen without output) does not hold the search up.
     QTimer::singleShot(kGatewaySearchLatestMs, this, [this] { QueueGatewaySearch(); });
 }
@@ -189,8 +190,8 @@ void CZinkoApp::SearchGatewayAfterStart() {
     if (!gatewaySearchPending_) return;
     gatewaySearchPending_ = false;
     // A "Verbinden" of the user's that came first has done the search.
-    if (!GatewayIsOpen()) {
-        const PumpedGatewaySearch search([this] { return mainWindowClosed_; });
+    if (!GatewayIsOpen(services_.State())) {
+        const PumpedGatewaySearch search(services_.State(), [this] { return mainWindowClosed_; });
         frame_->UpdateCommandStates();
         doc_->OnConnectGateway();
     }
@@ -289,7 +290,7 @@ void CZinkoApp::InstallIdleDriver() {
         frame_->UpdateCommandStates();
         RefreshWindowTitle();
     });
-    idle_.SetWaitPolicy([this] { return GatewayIdleWait(LiveDocument(services_.State())); });
+    idle_.SetWaitPolicy([this] { return GatewayIdleWait(services_.State()); });
     idle_.Start();
 }
 
@@ -311,20 +312,21 @@ bool CZinkoApp::OnIdle(long count) {
     // the toolbar follow at once instead of at the next input.
     if (CurrentIdleSituation() != before) frame_->UpdateCommandStates();
     const CZinkoDoc* doc = LiveDocument(services_.State());
-    return GatewayIsOpen() || (doc && TransferUnderWay(*doc));
+    return GatewayIsOpen(services_.State()) || (doc && TransferUnderWay(*doc));
 }
 
 // A gateway lost while nothing ran is told once, in the status bar, until it is connected again.
 // A transfer or test operation that loses it tells the user itself, with what to do next.
 void CZinkoApp::ShowGatewayStateInStatusBar() {
-    if (GatewayIsOpen()) {
+    ProgramState& state = services_.State();
+    if (GatewayIsOpen(state)) {
         frame_->ShowGatewayLoss({});
         return;
     }
-    const CZinkoDoc* doc = LiveDocument(services_.State());
+    const CZinkoDoc* doc = LiveDocument(state);
     if (doc && (TransferUnderWay(*doc) || doc->HasCompsInTestOperation())) return;
-    if (!IsGatewayLost() || !TakeGatewayLossToTell()) return;
-    const std::string& port = LostGatewayPort();
+    if (!IsGatewayLost(state) || !TakeGatewayLossToTell(state)) return;
+    const std::string& port = LostGatewayPort(state);
     frame_->ShowGatewayLoss(QStr(port),
                             QStr(Format(LoadString(gateway_text::kConnectionLostIdle), port)));
 }
@@ -339,8 +341,10 @@ void CZinkoApp::ShowTestOperationInStatusBar() {
 }
 
 CZinkoApp::IdleSituation CZinkoApp::CurrentIdleSituation() const {
-    const CZinkoDoc* doc = LiveDocument(services_.State());
-    return {GatewayIsOpen(), IsReadInActive(), IsLoadActive(), doc && TransferUnderWay(*doc)};
+    ProgramState& state = services_.State();
+    const CZinkoDoc* doc = LiveDocument(state);
+    return {GatewayIsOpen(state), IsReadInActive(state), IsLoadActive(state),
+            doc && TransferUnderWay(*doc)};
 }
 
 // --- exit ---------------------------------------------------------------------------------------
@@ -355,7 +359,7 @@ bool CZinkoApp::MayCloseMainWindow() {
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
         closeAfterTransfer_ = true;
-        SetAbortRequested(true);
+        SetAbortRequested(services_.State(), true);
         idle_.Kick();
         return false;
     }
@@ -566,10 +570,10 @@ bool CZinkoApp::EndEditsUnderWay() {
 void CZinkoApp::RegisterCommands() {
     // A refused name stays in its edit: the step waits until the user shortened it.
     OnCommand(cmd::kEditUndo, [this] {
-        if (EndEditsUnderWay()) UndoSteps(1);
+        if (EndEditsUnderWay()) UndoSteps(services_, 1);
     });
     OnCommand(cmd::kEditRedo, [this] {
-        if (EndEditsUnderWay()) RedoSteps(1);
+        if (EndEditsUnderWay()) RedoSteps(services_, 1);
     });
     for (int id : {cmd::kEditUndo, cmd::kEditRedo}) {
         OnUpdate(id, [this, id](CmdUI& ui) {

@@ -606,7 +606,7 @@ bool ReadOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
         case 27:
             return c.type == devicetypes::kEthernetCi ? ReadEciList(loader, c) : true;
         case 28:
-            return IsLoadActive() ? true : CheckReachable(loader, c);
+            return IsLoadActive(loader.document.State()) ? true : CheckReachable(loader, c);
         default:
             return false;
     }

@@ -104,7 +104,7 @@ bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
     bool served = false;
     while (!served) {
         SetGatewayRadioMode(document, kRadioBatteryWait);
-        if (!document.singleTarget && !IsLoadActive()) document.announcementWanted = 1;
+        if (!document.singleTarget && !IsLoadActive(document.State())) document.announcementWanted = 1;
         document.ExpectAnswer(
             0, 0, -1, document.testOperationLoad ? kMatchUserEvent : kMatchBatteryUserEvent);
         ShowHints(document, TransferProgress::kPictureBattery, transfer_text::kBatteryHeading,
@@ -211,7 +211,7 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
     }
     if (document.singleTarget == &comp && !document.keepRunningForTarget &&
         !IsReceptionQualityRun(document.State())) {
-        SetAbortRequested(true);  // the one-device operation is done
+        SetAbortRequested(document.State(), true);  // the one-device operation is done
     }
     return true;
 }

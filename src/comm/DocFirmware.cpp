@@ -7,6 +7,6 @@
 
 void OnGatewaySoftwareUpdate(CZinkoDoc& doc) {
     // The download talks to the gateway on its own; a read-in or load must not be cut into.
-    if (IsTransferRunning()) return;
+    if (IsTransferRunning(doc.State())) return;
     RunFirmwareDownloadDialog(doc, nullptr);
 }

@@ -74,7 +74,7 @@ void WarnOfInvalidEciList(const CZinkoDoc& doc) {
 // --- the idle step ---
 
 void FirstLoadTurn(CZinkoDoc& doc) {
-    ClearUndoHistory();
+    ClearUndoHistory(doc.Services());
     OperationState(doc.State()).deviceCount = 0;
     OperationState(doc.State()).resendCount = 0;
     SendStayOnline(doc);
@@ -106,7 +106,7 @@ void AdvanceInSelection(CZinkoDoc& doc, bool served) {
         }
     }
     if (selection.empty()) {
-        SetAbortRequested(true);
+        SetAbortRequested(doc.State(), true);
         return;
     }
     if (index < 0 || index >= static_cast<int>(selection.size())) index = 0;
@@ -157,14 +157,14 @@ void LoadTurn(CZinkoDoc& doc) {
     }
     // What no pass can load stays pending; the end turn says that not everything was loaded.
     if (CountLoadableComponents(doc, CZinkoDoc::kAllDevices) == 0) {
-        SetLoadActive(false);
+        SetLoadActive(doc.State(), false);
         op.finishingPending = true;
     } else if (!IsAbortRequested(doc.State())) {
         CountTurn(LoadProcess(doc.State()), served);
     } else {
-        SetLoadActive(false);
+        SetLoadActive(doc.State(), false);
         op.finishingPending = true;
-        SetAbortRequested(false);
+        SetAbortRequested(doc.State(), false);
     }
 }
 
@@ -223,7 +223,7 @@ void EndLoad(CZinkoDoc& doc) {
     if (target && IsStillInProject(doc, target))
         GiveProjectPassword(*target, doc.CurrentPassword());
     doc.selection.clear();
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(doc.Services(), true);
     op.finishingPending = false;
 }
 
@@ -241,7 +241,7 @@ void IdleWithoutLoad(CZinkoDoc& doc) {
 
 void OnLoadChanges(CZinkoDoc& doc) {
     Ui& ui = UiOf(doc.Services());
-    if (!doc.IsGatewayConnected() || IsReadInActive()) return;
+    if (!doc.IsGatewayConnected() || IsReadInActive(doc.State())) return;
     if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) == 0) {
         ShowMessage(ui, transfer_text::kNothingToLoad, MB_OK | MB_ICONINFORMATION);
         doc.selection.clear();
@@ -269,13 +269,13 @@ void OnLoadChanges(CZinkoDoc& doc) {
     WarnOfInvalidEciList(doc);
     doc.StartProgressDialog();
     SetProgress(doc, 0);
-    SetAbortRequested(false);
+    SetAbortRequested(doc.State(), false);
     UpdatePhaseButton(doc);
     if (op.phase == OperationPhase::Mains) ShowMainsSearchHints(doc);
     doc.PrepareLoadChanges();
     // A load of a selection goes on after each of its devices was served.
     doc.keepRunningForTarget = doc.selection.empty() ? 0 : 1;
-    SetLoadActive(true);
+    SetLoadActive(doc.State(), true);
     doc.SetModifiedFlag();
     doc.loader = std::make_unique<CDeviceLoader>(doc);
 }
@@ -309,7 +309,7 @@ void OnLoadAll(CZinkoDoc& doc) {
         if (c->TakesDelayClass()) c->pendingMask |= loadblocks::kDelayClass;
         c->pendingMask |= loadblocks::kPassword | loadblocks::kPositionAndAreas;
     }
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
     // Without a gateway the load cannot follow; the marks keep the work for a later one.
     if (!doc.IsGatewayConnected())
         ShowMessage(ui, transfer_text::kLoadAllWaitsForGateway, MB_OK | MB_ICONINFORMATION);
@@ -317,7 +317,7 @@ void OnLoadAll(CZinkoDoc& doc) {
 
 void OnLoadBasicSettings(CZinkoDoc& doc) {
     // The project's tables are emptied only when the devices' resets can follow.
-    if (!doc.IsGatewayConnected() || IsTransferRunning()) return;
+    if (!doc.IsGatewayConnected() || IsTransferRunning(doc.State())) return;
     doc.OnResetAllDevices();
 }
 
@@ -348,11 +348,11 @@ void SendStayOnline(CZinkoDoc& doc) {
 
 void LoadDevicesStep(CZinkoDoc& doc) {
     LongOperationState& op = OperationState(doc.State());
-    if (!op.finishingPending && !IsLoadActive()) {
+    if (!op.finishingPending && !IsLoadActive(doc.State())) {
         IdleWithoutLoad(doc);
         return;
     }
-    if (op.finishingPending && !IsLoadActive()) {
+    if (op.finishingPending && !IsLoadActive(doc.State())) {
         EndLoad(doc);
         IdleWithoutLoad(doc);
         return;

@@ -79,7 +79,7 @@ bool TakeSkip(ProgramState& state) {
 
 bool TakeAbort(ProgramState& state) {
     if (!IsAbortRequested(state)) return false;
-    SetAbortRequested(false);
+    SetAbortRequested(state, false);
     return true;
 }
 
@@ -204,7 +204,7 @@ void SearchTurn(CZinkoDoc& doc, bool announced) {
 
 void Search(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess(doc.State());
-    CountReadInTurn();
+    CountReadInTurn(doc.State());
     if (TakeAbort(doc.State())) {
         AbortSearch(doc);
         return;
@@ -237,7 +237,7 @@ void Search(CZinkoDoc& doc) {
 void CleanUp(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess(doc.State());
     SetReceptionTablePhase(doc, true);
-    CountReadInTurn();
+    CountReadInTurn(doc.State());
     ShowHints(doc, TransferProgress::kPictureStop, transfer_text::kCleanUpHeading,
               transfer_text::kCleanUpExplanation);
     ShowPhaseButton(doc, false);
@@ -370,7 +370,7 @@ void ReadTablesStep(CZinkoDoc& doc) {
 
 void ReceptionQuality(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess(doc.State());
-    CountReadInTurn();
+    CountReadInTurn(doc.State());
     if (TakeAbort(doc.State())) {
         AbortReceptionQuality(doc);
         return;
@@ -393,7 +393,7 @@ void ReceptionQuality(CZinkoDoc& doc) {
 
 void ReadTables(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess(doc.State());
-    CountReadInTurn();
+    CountReadInTurn(doc.State());
     const auto open = [&doc] {
         return CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
     };
@@ -419,7 +419,7 @@ void CloseReadIn(CZinkoDoc& doc) {
     if (r.receptionTarget) r.receptionTarget->UpdateIconIndex();
     if (IsReceptionQualityRun(doc.State()))
         OperationState(doc.State()).kind = OperationKind::ReadInWithCleanup;
-    SetReadInActive(false);
+    SetReadInActive(doc.State(), false);
     CloseTransfer(doc);
     doc.selection.clear();
     doc.pendingRemovals.clear();
@@ -443,7 +443,7 @@ void SettlePasswords(CZinkoDoc& doc) {
     r.renameAfterwards = false;
     // The read-in's password is not kept beyond the read-in.
     doc.readInPassword.clear();
-    SetSelectiveReadInPassword(std::nullopt);
+    SetSelectiveReadInPassword(doc.State(), std::nullopt);
 }
 
 void Finish(CZinkoDoc& doc) {
@@ -469,7 +469,7 @@ void Finish(CZinkoDoc& doc) {
     MarkSharedSensorEntries(doc);
     doc.CheckUnknownDeviceTypes();
     r.state = ReadInState::kIdle;
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(doc.Services(), true);
     // The reception quality of the whole installation is what routes are found from: the user is
     // told that it is there and what comes next.
     if (std::exchange(r.receptionReadWhole, false) && !IsGatewayLost(doc.State()))
@@ -483,8 +483,8 @@ void Idle(CZinkoDoc& doc) {
         doc.deferredReadInRequest = 0;
         OnReadIn(doc);
     }
-    if (!IsReadInActive()) return;
-    ClearUndoHistory();
+    if (!IsReadInActive(doc.State())) return;
+    ClearUndoHistory(doc.Services());
     r.state = ReadInState::kStart;
 }
 
@@ -523,7 +523,7 @@ bool AskReadInSettings(CZinkoDoc& doc) {
     r.noApplicationData = request.noApplicationData;
     if (r.passwordSelective) {
         doc.readInPassword = request.password;
-        SetSelectiveReadInPassword(request.password);
+        SetSelectiveReadInPassword(doc.State(), request.password);
     } else if (request.password != doc.CurrentPassword()) {
         SetDocumentPassword(doc, request.password);
     }
@@ -549,7 +549,7 @@ void ChooseReceptionForgetting(CZinkoDoc& doc) {
 // ==== commands ==================================================================================
 
 void OnReadIn(CZinkoDoc& doc) {
-    if (!doc.IsGatewayConnected() || IsLoadActive()) return;
+    if (!doc.IsGatewayConnected() || IsLoadActive(doc.State())) return;
     ChooseKindAndPhase(doc);
     if (!AskReadInSettings(doc)) {
         doc.singleTarget = nullptr;
@@ -561,9 +561,9 @@ void OnReadIn(CZinkoDoc& doc) {
     doc.StartProgressDialog();
     SetProgress(doc, 0);
     if (doc.singleTarget) ShowPhaseButton(doc, false);
-    SetAbortRequested(false);
+    SetAbortRequested(doc.State(), false);
     OperationState(doc.State()).skipRequested = false;
-    SetReadInActive(true);
+    SetReadInActive(doc.State(), true);
     const ReadInState& r = ReadInProcess(doc.State());
     // Every pending test of the loader and the image builders reads this mode.
     CComp::SetLoadingMode(r.noApplicationData ? 1 : 0);

@@ -137,7 +137,7 @@ bool GatewayLink::ConnectTries(bool afterReset) {
 }
 
 void GatewayLink::Disconnect() {
-    if (IsTransferRunning()) return;
+    if (IsTransferRunning(doc_.State())) return;
     const WaitCursor busy(UiOf(doc_.Services()));
     connected_ = false;
     if (!GatewayIsOpen(doc_.State())) return;

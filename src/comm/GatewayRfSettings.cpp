@@ -44,7 +44,7 @@ void EditGatewayRfSettings(const ProgramServices& services, CGateway& link) {
     const GatewayRfSettingsDialog& dialog = services.gatewayRfSettingsDialog;
     if (link.config.size() != GatewayRfSettings::kConfigSize || !dialog) return;
     GatewayRfSettings settings = SettingsOf(link);
-    if (!dialog(settings)) return;
+    if (!dialog(services, settings)) return;
     WriteGatewayRfSettings(services, link, settings);
 }
 

@@ -30,7 +30,9 @@ struct GatewayRfSettings {
 
 // The transceiver settings dialog in its gateway form; true when it ended with "Laden" (or one
 // of the buttons that mark a gateway write). The program's windows put it in the services.
-using GatewayRfSettingsDialog = std::function<bool(GatewayRfSettings& settings)>;
+// It is given the services it opens under.
+using GatewayRfSettingsDialog =
+    std::function<bool(const ProgramServices& services, GatewayRfSettings& settings)>;
 
 // Opens the dialog on the link's data, unless the link holds no configuration block of exactly
 // 30 bytes, and writes what the dialog asked for. The dialog, Ui and state are the given

@@ -220,7 +220,7 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         if (lastRadio && Later(*lastRadio, base) > 0) base = *lastRadio;
 
         const std::uint32_t deadline = base + ms;
-        const bool transferRunning = IsTransferRunning();
+        const bool transferRunning = IsTransferRunning(state);
         const bool pump = transferRunning || stopFlag || AreWaitsStoppable(state);
         PollAndRest(doc, mode == kWaitForAnswer, RestMs(mode, deadline, now, start, capMs), pump);
         // The user ended the read-in or load, or stopped the transfer: the wait is over, and it

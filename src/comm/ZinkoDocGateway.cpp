@@ -153,14 +153,14 @@ bool IsExpectedAnswer(CZinkoDoc& doc, const CMsg& msg) {
 // --- gateway menu ---
 
 void OnGatewayReset(CZinkoDoc& doc) {
-    if (IsTransferRunning()) return;
+    if (IsTransferRunning(doc.State())) return;
     if (GatewayLink* link = GatewayLinkOf(doc)) link->ResetGateway();
 }
 
 void OnGatewayQualityTest(CZinkoDoc& doc) {
     GatewayLink* link = GatewayLinkOf(doc);
     if (!link || !RunGatewayQualityDialog(doc.Services(), link->Link())) return;
-    if (IsTransferRunning()) return;
+    if (IsTransferRunning(doc.State())) return;
     link->ReconnectWithQualitySettings();
 }
 
@@ -184,5 +184,5 @@ void OnDeleteAllTables(CZinkoDoc& doc) {
         }
     }
     doc.tablesCleared = 1;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(doc.Services(), false);
 }

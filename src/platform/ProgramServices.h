@@ -141,7 +141,8 @@ struct ProgramServices {
     std::function<void(CZinkoDoc& doc, const std::string& versionLine, std::int32_t& format)>
         monitorDialog;
     std::function<bool(CGateway& link)> gatewayQualityDialog;
-    std::function<bool(GatewayRfSettings& settings)> gatewayRfSettingsDialog;
+    std::function<bool(const ProgramServices& services, GatewayRfSettings& settings)>
+        gatewayRfSettingsDialog;
     std::function<std::optional<int>(const std::vector<std::string>& serialNumbers)>
         usbGatewayChooser;
 

@@ -53,7 +53,7 @@ void RmPage::RequestUndoSnapshot() {
     if (Sheet()) {
         Sheet()->RequestUndoSnapshot();
     } else {
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(ServicesOfPage(), false);
     }
 }
 

@@ -177,9 +177,9 @@ void CMonitorDlg::BuildControls() {
 // --- life cycle -------------------------------------------------------------------------------
 
 bool CMonitorDlg::OnInitDialog() {
-    options_ = ProgramMonitorOptions();
-    hex_ = AddressNamesInHex();
-    beep_ = BeepOnError();
+    options_ = ProgramMonitorOptions(doc_.State());
+    hex_ = AddressNamesInHex(doc_.State());
+    beep_ = BeepOnError(doc_.Services());
     list_->clear();
     list_->setColumnCount(0);
     messageOpenWidth_ = 0;  // no fitting while the columns go in
@@ -221,7 +221,7 @@ void CMonitorDlg::DoDataExchange(DataExchange& dx) {
 
 void CMonitorDlg::OnOK() {
     UpdateData(true);
-    MonitorOptions& program = ProgramMonitorOptions();
+    MonitorOptions& program = ProgramMonitorOptions(doc_.State());
     program.showTime = options_.showTime;
     program.showDate = options_.showDate;
     program.timeDifference = options_.timeDifference;
@@ -275,14 +275,14 @@ void CMonitorDlg::Tick() {
 // The next tick comes when something can have happened, and not before.
 void CMonitorDlg::ScheduleNextTick() {
     KillTimer(kTimerId);
-    const bool open = GatewayIsOpen();
-    const int fd = open ? GatewayInputDescriptor() : -1;
+    const bool open = GatewayIsOpen(doc_.State());
+    const int fd = open ? GatewayInputDescriptor(doc_.State()) : -1;
     WatchPort(fd);
-    if (open && GatewayHasUnreadInput()) {
+    if (open && GatewayHasUnreadInput(doc_.State())) {
         SetTimer(kTimerId, 0);
     } else if ((open && fd < 0) || doc_.HasCompsInTestOperation()) {
         SetTimer(kTimerId, kTickMs);
-    } else if (ProgramMonitorOptions().autoSaveMode != 0) {
+    } else if (ProgramMonitorOptions(doc_.State()).autoSaveMode != 0) {
         SetTimer(kTimerId, kAutoSaveLookMs);
     }
 }
@@ -415,11 +415,11 @@ void CMonitorDlg::OnColumnOptionChanged() {
 
 void CMonitorDlg::OnProgramFlagChanged() {
     UpdateData(true);
-    MonitorOptions& program = ProgramMonitorOptions();
+    MonitorOptions& program = ProgramMonitorOptions(doc_.State());
     program.coloured = options_.coloured;
     program.showErrors = options_.showErrors;
-    SetAddressNamesInHex(hex_);
-    SetBeepOnError(beep_);
+    SetAddressNamesInHex(doc_.State(), hex_);
+    SetBeepOnError(doc_.Services(), beep_);
     AppendEntries(true);
 }
 
@@ -505,12 +505,12 @@ void CMonitorDlg::FillAutoSaveCombo() {
     combo->clear();
     for (const auto& [text, mode] : kAutoSaveEntries)
         AddComboItem(combo, QString::fromUtf8(text), mode);
-    SelectComboByData(combo, ProgramMonitorOptions().autoSaveMode);
+    SelectComboByData(combo, ProgramMonitorOptions(doc_.State()).autoSaveMode);
 }
 
 void CMonitorDlg::OnAutoSaveChosen() {
     StopTicks();
-    MonitorOptions& program = ProgramMonitorOptions();
+    MonitorOptions& program = ProgramMonitorOptions(doc_.State());
     program.autoSaveMode = SelectedComboData(Control<QComboBox>(kComboAutoSave));
     if (program.autoSaveMode != 0 && program.autoSaveBase.empty()) {
         program.autoSaveBase = AskSavePath(this).value_or("");
@@ -526,9 +526,9 @@ void CMonitorDlg::OnAutoSaveChosen() {
 }
 
 void CMonitorDlg::RunAutoSave() {
-    const MonitorOptions& program = ProgramMonitorOptions();
+    const MonitorOptions& program = ProgramMonitorOptions(doc_.State());
     const std::optional<std::string> path =
-        autoSave_.Due(program.autoSaveMode, program.autoSaveBase, MonitorLocalNow());
+        autoSave_.Due(program.autoSaveMode, program.autoSaveBase, MonitorLocalNow(doc_.Services()));
     if (!path) return;
     // The log goes only once its rows are safely in the file; a failure is told once for the
     // period, and the rows stay for the next one.

@@ -19,6 +19,7 @@
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "tools/FieldLimits.h"
 #include "ui/DataExchange.h"
@@ -66,11 +67,11 @@ std::string HexText(long long value) {
 
 // A hexadecimal field within [minimum, maximum]; otherwise the user is told which field and what
 // it takes, the field gets the focus, and nothing is returned.
-std::optional<long long> ReadHexField(QLineEdit* edit, const QString& label, long long minimum,
-                                      long long maximum) {
+std::optional<long long> ReadHexField(Ui& ui, QLineEdit* edit, const QString& label,
+                                      long long minimum, long long maximum) {
     const std::optional<long long> value = ParseHex(edit->text());
     if (value && *value >= minimum && *value <= maximum) return value;
-    ShowMessage(service_text::kBadField, MB_OK | MB_ICONWARNING, StdStr(label).c_str(),
+    ShowMessage(ui, service_text::kBadField, MB_OK | MB_ICONWARNING, StdStr(label).c_str(),
                 HexText(minimum).c_str(), HexText(maximum).c_str());
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
@@ -91,8 +92,9 @@ std::optional<long long> ReadDecimalField(QLineEdit* edit, long long minimum, lo
 }
 
 // A value between the steps of a field that counts in steps: the user learns the steps.
-void RefuseOffStep(QLineEdit* edit, const QString& label, const rfsettings::MillivoltRange& range) {
-    ShowMessage(service_text::kBadFieldStep, MB_OK | MB_ICONWARNING, StdStr(label).c_str(),
+void RefuseOffStep(Ui& ui, QLineEdit* edit, const QString& label,
+                   const rfsettings::MillivoltRange& range) {
+    ShowMessage(ui, service_text::kBadFieldStep, MB_OK | MB_ICONWARNING, StdStr(label).c_str(),
                 std::to_string(range.lowest).c_str(), std::to_string(range.highest).c_str(),
                 std::to_string(range.step).c_str());
     edit->setFocus(Qt::OtherFocusReason);
@@ -101,10 +103,11 @@ void RefuseOffStep(QLineEdit* edit, const QString& label, const rfsettings::Mill
 
 // A threshold the device's byte cannot stand for exactly: the user learns the steps of a curve
 // that counts in even steps, or else the kept values next to it.
-void RefuseThreshold(QLineEdit* edit, const QString& label, const rfsettings::MillivoltRange& range,
+void RefuseThreshold(Ui& ui, QLineEdit* edit, const QString& label,
+                     const rfsettings::MillivoltRange& range,
                      const rfsettings::MillivoltRange& nearest) {
     if (range.step > 1) {
-        RefuseOffStep(edit, label, range);
+        RefuseOffStep(ui, edit, label, range);
         return;
     }
     RefuseInexact(edit, QString::number(nearest.lowest), QString::number(nearest.highest));
@@ -127,20 +130,20 @@ void TakeDeviceSerial(CComp& comp, std::uint32_t shown, std::uint32_t serial) {
     comp.sampleSerial = 0;
 }
 
-int SerialBase() {
-    return AddressNamesInHex() ? 16 : 10;
+int SerialBase(ProgramState& state) {
+    return AddressNamesInHex(state) ? 16 : 10;
 }
 
-QString SerialText(std::uint32_t serial) {
-    return SerialBase() == 16 ? QString::asprintf("%x", serial) : QString::number(serial);
+QString SerialText(ProgramState& state, std::uint32_t serial) {
+    return SerialBase(state) == 16 ? QString::asprintf("%x", serial) : QString::number(serial);
 }
 
 // Whether the serial field, read without a word in the base it is shown in, holds `serial`: the
 // same number typed again in another form ("A1B2C3", "0xa1b2c3", leading zeros) is no change.
-bool ReadsAsSerial(const QString& text, std::uint32_t serial) {
-    if (text == SerialText(serial)) return true;
+bool ReadsAsSerial(ProgramState& state, const QString& text, std::uint32_t serial) {
+    if (text == SerialText(state, serial)) return true;
     long long value = -1;
-    if (SerialBase() == 16) {
+    if (SerialBase(state) == 16) {
         value = ParseHex(text).value_or(-1);
     } else if (!ReadInteger(text, value)) {
         return false;
@@ -150,14 +153,16 @@ bool ReadsAsSerial(const QString& text, std::uint32_t serial) {
 
 }  // namespace
 
-CRfSettingsDlg::CRfSettingsDlg(CComp& comp, QWidget* parent)
-    : CRfSettingsDlg(&comp, nullptr, parent) {}
+CRfSettingsDlg::CRfSettingsDlg(const ProgramServices& services, CComp& comp, QWidget* parent)
+    : CRfSettingsDlg(services, &comp, nullptr, parent) {}
 
-CRfSettingsDlg::CRfSettingsDlg(GatewayRfSettings& gateway, QWidget* parent)
-    : CRfSettingsDlg(nullptr, &gateway, parent) {}
+CRfSettingsDlg::CRfSettingsDlg(const ProgramServices& services, GatewayRfSettings& gateway,
+                               QWidget* parent)
+    : CRfSettingsDlg(services, nullptr, &gateway, parent) {}
 
-CRfSettingsDlg::CRfSettingsDlg(CComp* comp, GatewayRfSettings* gateway, QWidget* parent)
-    : Dialog(kResource, parent), comp_(comp), gateway_(gateway) {
+CRfSettingsDlg::CRfSettingsDlg(const ProgramServices& services, CComp* comp,
+                               GatewayRfSettings* gateway, QWidget* parent)
+    : Dialog(kResource, parent), services_(services), comp_(comp), gateway_(gateway) {
     setWindowTitle("RF-Settings");
     BuildControls();
 }
@@ -295,7 +300,7 @@ bool CRfSettingsDlg::OnInitDialog() {
         Control<QLineEdit>(kFirstFirmware + i)
             ->setText(Hex2(rf_.firmwareParameters[std::size_t(i)]));
     }
-    Control<QLineEdit>(kSerial)->setText(SerialText(serial_));
+    Control<QLineEdit>(kSerial)->setText(SerialText(services_.State(), serial_));
     ShowThresholds();
     const rfsettings::FrequencyInput defaults;
     const std::pair<int, std::int64_t> frequencies[] = {{kTransmit, defaults.transmit},
@@ -402,7 +407,7 @@ bool CRfSettingsDlg::OnCommand(int id) {
 std::optional<long long> CRfSettingsDlg::ReadField(int id, const QString& label, int base,
                                                    long long minimum, long long maximum) {
     auto* edit = Control<QLineEdit>(id);
-    if (base == 16) return ReadHexField(edit, label, minimum, maximum);
+    if (base == 16) return ReadHexField(UiOf(services_), edit, label, minimum, maximum);
     return ReadDecimalField(edit, minimum, maximum);
 }
 
@@ -439,7 +444,7 @@ bool CRfSettingsDlg::ReadThresholds(RfTransceiverSettings& rf) {
         if (!mv) return false;
         const auto millivolts = static_cast<std::int32_t>(*mv);
         if (!rfsettings::ThresholdFits(comp_->type, comp_->swMajor, millivolts)) {
-            RefuseThreshold(Control<QLineEdit>(id), label, range,
+            RefuseThreshold(UiOf(services_), Control<QLineEdit>(id), label, range,
                             rfsettings::NearestThresholds(comp_->type, comp_->swMajor, millivolts));
             return false;
         }
@@ -476,7 +481,7 @@ bool CRfSettingsDlg::ReadFrequencies(rfsettings::FrequencyInput& in) {
 }
 
 std::optional<std::uint32_t> CRfSettingsDlg::ReadSerial() {
-    const auto value = ReadField(kSerial, "Seriennummer:", SerialBase(), 1, kLargestSerial);
+    const auto value = ReadField(kSerial, "Seriennummer:", SerialBase(services_.State()), 1, kLargestSerial);
     if (!value) return std::nullopt;
     return static_cast<std::uint32_t>(*value);
 }
@@ -487,7 +492,7 @@ void CRfSettingsDlg::Calculate() {
     rfsettings::FrequencyInput in;
     if (!ReadFrequencies(in)) return;
     if (!rfsettings::HasValidFrequencies(in)) {
-        ShowMessage(service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(services_), service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
         return;
     }
     RfTransceiverSettings shown = rf_;
@@ -495,12 +500,12 @@ void CRfSettingsDlg::Calculate() {
     if (NewGeneration()) {
         // A correction that leaves the frequency word's 24 bits detunes the radio.
         if (!rfsettings::CalculateNewGeneration(in, comp_ != nullptr, shown.registers)) {
-            ShowMessage(service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
+            ShowMessage(UiOf(services_), service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
             return;
         }
     } else if (!rfsettings::CalculateOlderFamily(in, shown.registers)) {
         // No reference divider fits these frequencies: the registers stay, and the user is told.
-        ShowMessage(service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
+        ShowMessage(UiOf(services_), service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
         return;
     }
     for (int i = 0; i < 2 * kRows; ++i) {
@@ -542,7 +547,7 @@ bool CRfSettingsDlg::ReadsAsOpened(int id) const {
     if (it == opened_.end()) return true;
     const QString text = Control<QLineEdit>(id)->text();
     if (text == it->text) return true;
-    if (id == kSerial) return ReadsAsSerial(text, serial_);
+    if (id == kSerial) return ReadsAsSerial(services_.State(), text, serial_);
     if (id == kGatewayName) return false;
     if (id >= kFirstThreshold && id < kFirstThreshold + kThresholds) {
         long long typed = 0;
@@ -567,7 +572,7 @@ bool CRfSettingsDlg::ConfirmOthersDropped(int button, const std::vector<int>& ow
     const QString changed = FirstChangedField(own);
     if (changed.isEmpty()) return true;
     const QString buttonText = Control<QAbstractButton>(button)->text();
-    if (ShowMessage(service_text::kChangesNotLoaded, MB_YESNO | MB_ICONQUESTION,
+    if (ShowMessage(UiOf(services_), service_text::kChangesNotLoaded, MB_YESNO | MB_ICONQUESTION,
                     StdStr(changed).c_str(), StdStr(buttonText).c_str()) == IDYES)
         return true;
     for (const Opened& f : opened_) {
@@ -586,11 +591,11 @@ bool CRfSettingsDlg::TakeValues() {
     if (!ReadRegisters(taken)) return false;
     if (comp_ && !ReadFirmware(taken)) return false;
     std::optional<std::uint32_t> serial = serial_;
-    if (gateway_ && !ReadsAsSerial(Control<QLineEdit>(kSerial)->text(), serial_)) {
+    if (gateway_ && !ReadsAsSerial(services_.State(), Control<QLineEdit>(kSerial)->text(), serial_)) {
         RefuseGatewaySerial();
         return false;
     }
-    if (comp_ && Control<QLineEdit>(kSerial)->text() != SerialText(serial_)) {
+    if (comp_ && Control<QLineEdit>(kSerial)->text() != SerialText(services_.State(), serial_)) {
         serial = ReadSerial();
         if (!serial) return false;
     }
@@ -599,7 +604,7 @@ bool CRfSettingsDlg::TakeValues() {
     // Registers left as the device holds them pass as they are, empty ones too.
     const bool registersChanged = taken.registers != rf_.registers;
     if (registersChanged && taken.registers[0] == 0 && taken.registers[1] == 0) {
-        ShowMessage(service_text::kEmptyRfParameters, MB_OK | MB_ICONERROR);
+        ShowMessage(UiOf(services_), service_text::kEmptyRfParameters, MB_OK | MB_ICONERROR);
         return false;
     }
     if (gateway_) {
@@ -618,8 +623,8 @@ bool CRfSettingsDlg::TakeValues() {
 // The gateway's configuration and its serial number are written by different commands, one per
 // closing: a number typed for "Laden" would be lost without a word.
 void CRfSettingsDlg::RefuseGatewaySerial() {
-    ShowMessage(service_text::kGatewaySerialNotLoaded, MB_OK | MB_ICONWARNING,
-                "Seriennummer:", StdStr(SerialText(serial_)).c_str());
+    ShowMessage(UiOf(services_), service_text::kGatewaySerialNotLoaded, MB_OK | MB_ICONWARNING,
+                "Seriennummer:", StdStr(SerialText(services_.State(), serial_)).c_str());
     auto* edit = Control<QLineEdit>(kSerial);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
@@ -656,9 +661,10 @@ bool CRfRegisterDlg::OnInitDialog() {
 }
 
 bool CRfRegisterDlg::CheckValues() {
+    Ui& ui = UiOf(ServicesOfDialog());
     for (int i = 0; i < kFields; ++i) {
         const std::optional<long long> value =
-            ReadHexField(Control<QLineEdit>(kFirstField + i), FieldLabel(i), 0, kByteMaximum);
+            ReadHexField(ui, Control<QLineEdit>(kFirstField + i), FieldLabel(i), 0, kByteMaximum);
         if (!value) return false;
         record_[std::size_t(i)] = static_cast<std::uint8_t>(*value);
     }

@@ -46,9 +46,10 @@ public:
     static constexpr int kSendingOff = 1085;       // "Dauersend AUS"
 
     // The component form.
-    CRfSettingsDlg(CComp& comp, QWidget* parent = nullptr);
+    CRfSettingsDlg(const ProgramServices& services, CComp& comp, QWidget* parent = nullptr);
     // The gateway form: the dialog reads and changes `gateway`, and marks there what to write.
-    CRfSettingsDlg(GatewayRfSettings& gateway, QWidget* parent = nullptr);
+    CRfSettingsDlg(const ProgramServices& services, GatewayRfSettings& gateway,
+                   QWidget* parent = nullptr);
 
     bool OnCommand(int id) override;
     // Set when the dialog ended with "Später laden": store, but do not load now.
@@ -61,7 +62,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    CRfSettingsDlg(CComp* comp, GatewayRfSettings* gateway, QWidget* parent);
+    CRfSettingsDlg(const ProgramServices& services, CComp* comp, GatewayRfSettings* gateway,
+                   QWidget* parent);
     void BuildControls();
     void ShowComponent();
     void ShowGateway();
@@ -97,6 +99,7 @@ private:
     // The serial number shown when the dialog opened.
     std::uint32_t SubjectSerial() const;
 
+    const ProgramServices& services_;        // the set the dialog runs under
     CComp* comp_;                            // the component form's
     GatewayRfSettings* gateway_;             // the gateway form's
     RfTransceiverSettings rf_;               // as the device or the gateway holds them

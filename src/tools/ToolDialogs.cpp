@@ -17,8 +17,9 @@ void InstallToolDialogs(ProgramServices& services, QWidget* parent) {
         dialog.DoModal();
         format = dialog.format;
     };
-    services.gatewayRfSettingsDialog = [parent](GatewayRfSettings& settings) {
-        CRfSettingsDlg dialog(settings, parent);
+    services.gatewayRfSettingsDialog = [parent](const ProgramServices& opener,
+                                               GatewayRfSettings& settings) {
+        CRfSettingsDlg dialog(opener, settings, parent);
         return dialog.DoModal() == IDOK;
     };
 }
