@@ -99,8 +99,8 @@ void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
     }
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     // While a pick waits, the area's commands would change the project it belongs to.
-    if (!item || IsTransferRunning(bar_.View().Services().State()) ||
-        IsPicking(Modes(bar_.View().Services().State()))) return;
+    ProgramState& state = bar_.View().Services().State();
+    if (!item || IsTransferRunning(state) || IsPicking(Modes(state))) return;
     setCurrentItem(item);
     bar_.ShowAreaMenu(item, event->globalPosition().toPoint());
 }

@@ -259,10 +259,6 @@ std::vector<std::string> CConfigOverviewDlg::ColumnTexts(int listId, int column)
     return texts;
 }
 
-void CConfigOverviewDlg::ResetSortState() {
-    ResetSortState(State());
-}
-
 void CConfigOverviewDlg::ResetSortState(ProgramState& state) {
     AppState& app = AppStateOf(state);
     app.overviewDeviceSort = {};

@@ -54,7 +54,6 @@ public:
     QTreeWidget* List(int listId) const;
 
     // The sort state of both lists lives as long as the program.
-    static void ResetSortState();
     static void ResetSortState(ProgramState& state);
 
 protected:

@@ -197,20 +197,11 @@ std::vector<std::string> CDeviceListDlg::ColumnTexts(int column) const {
     return texts;
 }
 
-int CDeviceListDlg::LastSortColumn() {
-    return LastSortColumn(State());
-}
 int CDeviceListDlg::LastSortColumn(ProgramState& state) {
     return AppStateOf(state).deviceListSort.column;
 }
-bool CDeviceListDlg::SortAscending() {
-    return SortAscending(State());
-}
 bool CDeviceListDlg::SortAscending(ProgramState& state) {
     return AppStateOf(state).deviceListSort.ascending;
-}
-void CDeviceListDlg::ResetSortState() {
-    ResetSortState(State());
 }
 void CDeviceListDlg::ResetSortState(ProgramState& state) {
     AppStateOf(state).deviceListSort = {};
@@ -295,7 +286,8 @@ void CReplaceDeviceDlg::UpdateOk() {
 void CReplaceDeviceDlg::OnOK() {
     const CComp* old = Selected(kComboOld);
     const CComp* replacement = Selected(kComboNew);
-    if (!old || !replacement || !CheckReplacementPair(*old, *replacement)) return;
+    if (!old || !replacement || !CheckReplacementPair(UiOf(doc_.Services()), *old, *replacement))
+        return;
     oldId = old->id;
     newId = replacement->id;
     EndDialog(IDOK);
@@ -439,7 +431,7 @@ void CTransferVirtualDevicesDlg::AddPair() {
     const int r = SelectedIndex(kListReal);
     const CComp* planned = CompAt(v);
     const CComp* real = CompAt(r);
-    if (!planned || !real || !CheckReplacementPair(*planned, *real)) return;
+    if (!planned || !real || !CheckReplacementPair(UiOf(doc_.Services()), *planned, *real)) return;
     AddRow(
         List(kListResult),
         DeviceRow(doc_, *planned) + QStringList{QStr(real->GetName()), QStr(real->GetTypeName())},

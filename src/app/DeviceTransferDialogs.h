@@ -31,11 +31,8 @@ public:
     // The shown texts of one column, top to bottom.
     std::vector<std::string> ColumnTexts(int column) const;
     // The sort state shared by every opening of the dialog.
-    static int LastSortColumn();
     static int LastSortColumn(ProgramState& state);
-    static bool SortAscending();
     static bool SortAscending(ProgramState& state);
-    static void ResetSortState();
     static void ResetSortState(ProgramState& state);
 
 protected:

@@ -457,7 +457,7 @@ void CDocCommands::InsertPicture() {
     const QString file = OpenFileName(&frame_, "Hintergrundbild", QString(),
                                       QtSingleFileFilter(LoadString(shell_text::kPictureFilter)));
     if (file.isEmpty()) return;
-    if (!doc_.planPicture.SetFromFile(file.toStdString())) {
+    if (!doc_.planPicture.SetFromFile(doc_.Services(), file.toStdString())) {
         ShowMessage(UiOf(doc_.Services()), shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);
         return;
     }

@@ -125,8 +125,8 @@ bool CFirmwareDownloadDlg::RunStoppable(const std::function<bool()>& work) {
     bool result = false;
     {
         const TransferInputScope input(this);
-        const StoppableWaits waits(doc_.Services(), [this] { return stopRequested_; },
-                                   LostDuring::SoftwareDownload);
+        const StoppableWaits waits(
+            doc_.Services(), [this] { return stopRequested_; }, LostDuring::SoftwareDownload);
         result = work();
     }
     stopped_ = stopRequested_;

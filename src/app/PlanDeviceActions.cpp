@@ -165,7 +165,7 @@ void CPlanListCtrl::DeviceInfoText(CComp& comp) {
 }
 
 bool CPlanListCtrl::ConfirmDeleteDevices(const CComp* comp, int consequences) {
-    return AskDeleteDevices(comp, consequences);
+    return AskDeleteDevices(UiOf(ServicesOfPlan()), comp, consequences);
 }
 
 void CPlanListCtrl::InitNetworkDevice(CComp& comp) {

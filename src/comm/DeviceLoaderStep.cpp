@@ -104,7 +104,8 @@ bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
     bool served = false;
     while (!served) {
         SetGatewayRadioMode(document, kRadioBatteryWait);
-        if (!document.singleTarget && !IsLoadActive(document.State())) document.announcementWanted = 1;
+        if (!document.singleTarget && !IsLoadActive(document.State()))
+            document.announcementWanted = 1;
         document.ExpectAnswer(
             0, 0, -1, document.testOperationLoad ? kMatchUserEvent : kMatchBatteryUserEvent);
         ShowHints(document, TransferProgress::kPictureBattery, transfer_text::kBatteryHeading,

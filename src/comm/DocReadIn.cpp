@@ -566,7 +566,7 @@ void OnReadIn(CZinkoDoc& doc) {
     SetReadInActive(doc.State(), true);
     const ReadInState& r = ReadInProcess(doc.State());
     // Every pending test of the loader and the image builders reads this mode.
-    CComp::SetLoadingMode(r.noApplicationData ? 1 : 0);
+    CComp::SetLoadingMode(doc.State(), r.noApplicationData ? 1 : 0);
     doc.loader = std::make_unique<CDeviceLoader>(doc);
     if (r.passwordSelective)
         doc.loader->selectiveReadIn = SelectiveReadIn{doc.readInPassword, r.alsoWithoutPassword};

@@ -32,10 +32,6 @@ int TestBatchSize(const CZinkoDoc& doc) {
 
 }  // namespace
 
-bool IsSelectedOnPlan(const CComp& c) {
-    return IsSelectedOnPlan(Services(), c);
-}
-
 bool IsSelectedOnPlan(const ProgramServices& services, const CComp& c) {
     const std::function<bool(const CComp&)>& query = services.planSelectionQuery;
     return query && query(c);

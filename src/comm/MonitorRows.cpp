@@ -175,9 +175,6 @@ std::string AutoSaveFileName(const std::string& base, const std::tm& local) {
     return base.substr(0, point) + suffix + base.substr(point);
 }
 
-std::tm MonitorLocalNow() {
-    return MonitorLocalNow(Services());
-}
 std::tm MonitorLocalNow(const ProgramServices& services) {
     const std::function<std::time_t()>& clock = services.monitorClock;
     const std::time_t now = clock ? clock() : std::time(nullptr);

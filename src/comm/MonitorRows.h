@@ -102,7 +102,6 @@ bool AutoSavePeriodHolds(int mode, const std::tm& local);
 std::string AutoSaveFileName(const std::string& base, const std::tm& local);
 
 // The local time the automatic save goes by; tests put a fixed clock in the services.
-std::tm MonitorLocalNow();
 std::tm MonitorLocalNow(const ProgramServices& services);
 
 // Once per period: the file name to save under when a save is due now (the period's latch is

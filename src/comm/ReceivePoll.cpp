@@ -120,11 +120,6 @@ void ResetReceiveState(ProgramState& state) {
     gateway.lastRadioMs.reset();
 }
 
-int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done,
-                      int serialWaitMs) {
-    return PollGatewayFrames(State(), handle, done, serialWaitMs);
-}
-
 int PollGatewayFrames(ProgramState& state, const GatewayFrameHandler& handle,
                       const std::function<bool()>& done, int serialWaitMs) {
     int handed = 0;

@@ -61,8 +61,6 @@ constexpr int kSerialPollWaitMs = 10;
 // is waiting). Nothing happens while no interface is open or the exchange flag is set. A handler
 // may close the interface; the poll then stops. So does a `done` that turns true after a frame
 // (a wait whose answer came need not listen for more). Returns the number of frames handed on.
-int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done = {},
-                      int serialWaitMs = kSerialPollWaitMs);
 int PollGatewayFrames(ProgramState& state, const GatewayFrameHandler& handle,
                       const std::function<bool()>& done = {}, int serialWaitMs = kSerialPollWaitMs);
 

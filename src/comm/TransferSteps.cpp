@@ -22,7 +22,7 @@ void SetGatewayRadioMode(CZinkoDoc& doc, int mode) {
 }
 
 bool HasTransferStepWork(const CZinkoDoc& doc) {
-    return IsTransferRunning() || OperationState(doc.State()).finishingPending ||
+    return IsTransferRunning(doc.State()) || OperationState(doc.State()).finishingPending ||
            ReadInProcess(doc.State()).state != ReadInState::kIdle || doc.deferredLoadRequest != 0 ||
            doc.deferredReadInRequest != 0;
 }

@@ -221,9 +221,6 @@ void CComp::CopyFrom(const CComp& source, bool withIdentity) {
 
 // --- plan place counters ---
 
-void CComp::SetPlanPlaceCounters(std::int32_t newX, std::int32_t newY) {
-    SetPlanPlaceCounters(State(), newX, newY);
-}
 void CComp::SetPlanPlaceCounters(ProgramState& state, std::int32_t newX, std::int32_t newY) {
     ModelState& model = ModelStateOf(state);
     model.nextPlanX = newX;
@@ -332,9 +329,6 @@ void CComp::SetBlocksPending(std::uint32_t mask, int targetSlot) {
     if (mask & loadblocks::kTargetTable) MarkTargetsChanged(targetSlot);
 }
 
-void CComp::SetLoadingMode(int mode) {
-    SetLoadingMode(State(), mode);
-}
 void CComp::SetLoadingMode(ProgramState& state, int mode) {
     ModelStateOf(state).loadingMode = mode;
 }

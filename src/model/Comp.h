@@ -81,7 +81,6 @@ public:
     void Serialize(CArchive& ar) override;
 
     // --- plan place counters shared by all new components ---
-    static void SetPlanPlaceCounters(std::int32_t x, std::int32_t y);
     static void SetPlanPlaceCounters(ProgramState& state, std::int32_t x, std::int32_t y);
     static std::int32_t NextPlanX();
     static std::int32_t NextPlanY();
@@ -126,7 +125,6 @@ public:
     bool IsBlockPending(std::uint32_t mask) const;
     void SetBlocksPending(std::uint32_t mask, int targetSlot);
     // While the program-wide loading mode is 1, some blocks do not count as pending.
-    static void SetLoadingMode(int mode);
     static void SetLoadingMode(ProgramState& state, int mode);
     static int LoadingMode();
 
@@ -277,7 +275,6 @@ public:
     // While the program-wide manual-routing mode is on, targets set carry flag 16.
     static void SetManualRoutingMode(bool on);
     static void SetManualRoutingMode(ProgramState& state, bool on);
-    static bool ManualRoutingMode();
     static bool ManualRoutingMode(ProgramState& state);
 
     // --- routing table ---

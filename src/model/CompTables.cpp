@@ -338,9 +338,6 @@ void CComp::SetManualRoutingMode(bool on) {
 void CComp::SetManualRoutingMode(ProgramState& state, bool on) {
     ModelStateOf(state).manualRoutingMode = on;
 }
-bool CComp::ManualRoutingMode() {
-    return ManualRoutingMode(State());
-}
 bool CComp::ManualRoutingMode(ProgramState& state) {
     return ModelStateOf(state).manualRoutingMode;
 }

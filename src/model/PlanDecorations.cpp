@@ -176,9 +176,6 @@ CPlanPicture::CPlanPicture() {
     tracker.minHeight = kMinSize;
 }
 
-bool CPlanPicture::SetFromFile(const std::filesystem::path& file) {
-    return SetFromFile(Services(), file);
-}
 bool CPlanPicture::SetFromFile(const ProgramServices& services, const std::filesystem::path& file) {
     std::optional<Bitmap> decoded = LoadPictureAsBitmap(services.pictureDecoder, file);
     if (!decoded) return false;

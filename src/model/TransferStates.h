@@ -59,4 +59,3 @@ void CountReadInTurn(ProgramState& state);
 
 // Whether a component is selected on the plan, as the plan answers through the services. While
 // the plan's selection mode is on only selected devices take part in a read-in.
-bool IsSelectedOnPlan(const CComp& c);

@@ -16,9 +16,6 @@ void CUndoHistory::Clear() {
     index_ = -1;
 }
 
-void CUndoHistory::PushSnapshot(bool clearFirst) {
-    PushSnapshot(State(), clearFirst);
-}
 void CUndoHistory::PushSnapshot(ProgramState& state, bool clearFirst) {
     if (clearFirst) Clear();
     CZinkoDoc* live = LiveDocument(state);
@@ -28,9 +25,6 @@ void CUndoHistory::PushSnapshot(ProgramState& state, bool clearFirst) {
     Insert({std::move(copy), {}});
 }
 
-void CUndoHistory::RestartWithOpened(ReadAgain readAgain) {
-    RestartWithOpened(State(), std::move(readAgain));
-}
 void CUndoHistory::RestartWithOpened(ProgramState& state, ReadAgain readAgain) {
     Clear();
     if (!LiveDocument(state)) return;
@@ -56,12 +50,6 @@ int CUndoHistory::RedoCount() const {
     return index_ < Size() ? Size() - index_ - 1 : 0;
 }
 
-bool CUndoHistory::CanUndo() const {
-    return CanUndo(State());
-}
-bool CUndoHistory::CanRedo() const {
-    return CanRedo(State());
-}
 bool CUndoHistory::CanUndo(ProgramState& state) const {
     return index_ > 0 && !IsTransferRunning(state);
 }

@@ -24,12 +24,10 @@ public:
     // Takes a copy of the live document after an edit (with clearFirst the history restarts
     // with it); the redo tail goes, and the oldest copies beyond six.
     // The forms without a state work on the live document of the state in force.
-    void PushSnapshot(bool clearFirst);
     void PushSnapshot(ProgramState& state, bool clearFirst);
     // Restarts the history with the live document as just opened, without copying it:
     // `readAgain` makes that document again (from what it was read from) when it is needed.
     using ReadAgain = std::function<std::unique_ptr<CZinkoDoc>()>;
-    void RestartWithOpened(ReadAgain readAgain);
     void RestartWithOpened(ProgramState& state, ReadAgain readAgain);
     void Clear();
     // Move n steps back or forward in the live document; the number of steps taken, 0 while a
@@ -44,8 +42,6 @@ public:
     // Entries behind the index.
     int RedoCount() const;
     int Size() const { return static_cast<int>(copies_.size()); }
-    bool CanUndo() const;
-    bool CanRedo() const;
     bool CanUndo(ProgramState& state) const;
     bool CanRedo(ProgramState& state) const;
 

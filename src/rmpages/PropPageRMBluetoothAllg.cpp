@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "model/Comp.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "rmpages/RmModemTexts.h"
 #include "rmpages/RmPageNumbers.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-const PhoneMakerData& Tables() {
-    return PhoneMakerData::Instance();
+const PhoneMakerData& Tables(ProgramState& state) {
+    return PhoneMakerData::Instance(state);
 }
 
 }  // namespace
@@ -181,8 +182,8 @@ bool CPropPageRMBluetoothAllg::OnInitDialog() {
     phone_.CopyFrom(Rm().phoneData);
     ShowSmsLimit();
 
-    fileNotice_ = PhoneMakerData::Instance().ReadPhoneMakerData();
-    fileVersion_ = QStr(Tables().VersionText());
+    fileNotice_ = PhoneMakerData::Instance(ServicesOfPage().State()).ReadPhoneMakerData();
+    fileVersion_ = QStr(Tables(ServicesOfPage().State()).VersionText());
     FillMakers();
     FillModels();
     for (int id : {kVisible, kAutomatic, kManual}) ShowControl(this, id, false);
@@ -218,9 +219,10 @@ void CPropPageRMBluetoothAllg::ShowPasswordHint() {
 void CPropPageRMBluetoothAllg::FillMakers() {
     maker_->clear();
     AddDashes(maker_, CRMBluetoothAllg::kNoPhoneChoice);
-    if (Tables().IsValid()) {
-        for (int i = 0; i < Tables().MakerCount(); ++i) {
-            const std::string& name = Tables().Maker(i)->name;
+    const PhoneMakerData& tables = Tables(ServicesOfPage().State());
+    if (tables.IsValid()) {
+        for (int i = 0; i < tables.MakerCount(); ++i) {
+            const std::string& name = tables.Maker(i)->name;
             if (!name.empty()) AddComboItem(maker_, QStr(name), i);
         }
     }
@@ -230,8 +232,8 @@ void CPropPageRMBluetoothAllg::FillMakers() {
 void CPropPageRMBluetoothAllg::FillModels() {
     model_->clear();
     AddDashes(model_, CRMBluetoothAllg::kNoPhoneChoice);
-    const PhoneMaker* maker =
-        Tables().IsValid() ? Tables().Maker(SelectedComboData(maker_)) : nullptr;
+    const PhoneMakerData& tables = Tables(ServicesOfPage().State());
+    const PhoneMaker* maker = tables.IsValid() ? tables.Maker(SelectedComboData(maker_)) : nullptr;
     if (maker) {
         for (std::size_t j = 0; j < maker->models.size(); ++j) {
             if (!maker->models[j].name.empty()) {
@@ -244,7 +246,7 @@ void CPropPageRMBluetoothAllg::FillModels() {
 
 void CPropPageRMBluetoothAllg::UpdateEnabling() {
     Control<QLineEdit>(kPasskey)->setReadOnly(passkeyGenerated_ != 0);
-    const bool phones = Tables().MakerCount() != 0;
+    const bool phones = Tables(ServicesOfPage().State()).MakerCount() != 0;
     maker_->setEnabled(phones);
     model_->setEnabled(phones);
     const bool passkeyWanted = !phone_.NeedsNoPasskey();
@@ -279,7 +281,7 @@ void CPropPageRMBluetoothAllg::OnModelChosen() {
     const std::int32_t chosen = SelectedComboData(model_);
     if (chosen == storedModel_) return;
     storedModel_ = chosen;
-    ApplyPhoneModel(Tables().Model(storedMaker_, storedModel_), phone_);
+    ApplyPhoneModel(Tables(ServicesOfPage().State()).Model(storedMaker_, storedModel_), phone_);
     if (phone_.NeedsNoPasskey()) {
         // The phone pairs without a passkey; the modem keeps its default one.
         passkey_ = QStr(CRMBluetoothAllg::DefaultPasskey());

@@ -104,9 +104,6 @@ void ApplyPhoneModel(const PhoneModel* model, CRMBluetoothHandyInfo& phoneData) 
     phoneData.SetValue1(kSeventhValue, absentFlag(kSeventhValue));
 }
 
-PhoneMakerData& PhoneMakerData::Instance() {
-    return Instance(State());
-}
 PhoneMakerData& PhoneMakerData::Instance(ProgramState& state) {
     return state.Layer<RoomManagerState>().phoneMakers;
 }

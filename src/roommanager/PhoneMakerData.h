@@ -41,7 +41,6 @@ public:
 
     // The tables of this run.
     // The tables of the program state in force, and those of `state`.
-    static PhoneMakerData& Instance();
     static PhoneMakerData& Instance(ProgramState& state);
 
     // Reads the file into the tables unless it was read before in this run. A missing file is

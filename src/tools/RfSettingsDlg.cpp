@@ -481,7 +481,8 @@ bool CRfSettingsDlg::ReadFrequencies(rfsettings::FrequencyInput& in) {
 }
 
 std::optional<std::uint32_t> CRfSettingsDlg::ReadSerial() {
-    const auto value = ReadField(kSerial, "Seriennummer:", SerialBase(services_.State()), 1, kLargestSerial);
+    const auto value =
+        ReadField(kSerial, "Seriennummer:", SerialBase(services_.State()), 1, kLargestSerial);
     if (!value) return std::nullopt;
     return static_cast<std::uint32_t>(*value);
 }
@@ -591,7 +592,8 @@ bool CRfSettingsDlg::TakeValues() {
     if (!ReadRegisters(taken)) return false;
     if (comp_ && !ReadFirmware(taken)) return false;
     std::optional<std::uint32_t> serial = serial_;
-    if (gateway_ && !ReadsAsSerial(services_.State(), Control<QLineEdit>(kSerial)->text(), serial_)) {
+    if (gateway_ &&
+        !ReadsAsSerial(services_.State(), Control<QLineEdit>(kSerial)->text(), serial_)) {
         RefuseGatewaySerial();
         return false;
     }

@@ -18,7 +18,7 @@ void InstallToolDialogs(ProgramServices& services, QWidget* parent) {
         format = dialog.format;
     };
     services.gatewayRfSettingsDialog = [parent](const ProgramServices& opener,
-                                               GatewayRfSettings& settings) {
+                                                GatewayRfSettings& settings) {
         CRfSettingsDlg dialog(opener, settings, parent);
         return dialog.DoModal() == IDOK;
     };

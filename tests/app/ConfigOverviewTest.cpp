@@ -32,7 +32,7 @@ using Texts = std::vector<std::string>;
 class ConfigOverview : public ::testing::Test {
 protected:
     void SetUp() override {
-        CConfigOverviewDlg::ResetSortState();
+        CConfigOverviewDlg::ResetSortState(State());
         SetProjectPassword({});
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);

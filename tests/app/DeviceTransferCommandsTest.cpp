@@ -67,7 +67,7 @@ QStringList FirstColumn(const QTreeWidget* list) {
 class DeviceTransferCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        CDeviceListDlg::ResetSortState();
+        CDeviceListDlg::ResetSortState(State());
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         doc = app->Document();
@@ -275,8 +275,8 @@ TEST_F(DeviceTransferCommands, DeviceListSortsNumbersByValueAndKeepsItsSortState
     });
     Trigger(cmd::kDeviceList);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(CDeviceListDlg::LastSortColumn(), CDeviceListDlg::kName);
-    EXPECT_TRUE(CDeviceListDlg::SortAscending());
+    EXPECT_EQ(CDeviceListDlg::LastSortColumn(State()), CDeviceListDlg::kName);
+    EXPECT_TRUE(CDeviceListDlg::SortAscending(State()));
 
     seen = false;
     WhenShown<CDeviceListDlg>([&](CDeviceListDlg& dialog) {

@@ -134,7 +134,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
     EXPECT_GE(a->FindSensorEntry(s, 0, 0), 0);
     EXPECT_EQ(ui.calls.back().text, "1 von 1 Verbindungen erfolgreich erstellt");
     EXPECT_FALSE(Modes().manualRouting);
-    EXPECT_FALSE(CComp::ManualRoutingMode());
+    EXPECT_FALSE(CComp::ManualRoutingMode(State()));
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
     EXPECT_TRUE(doc->IsModified());

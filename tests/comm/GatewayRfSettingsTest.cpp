@@ -26,7 +26,8 @@ protected:
         CurrentGatewayTiming().configRetryPauseMs = 5;
         InstallGatewayLink(Services());
         doc = std::make_unique<CZinkoDoc>(false, Services());
-        Services().gatewayRfSettingsDialog = [this](const ProgramServices&, GatewayRfSettings& settings) {
+        Services().gatewayRfSettingsDialog = [this](const ProgramServices&,
+                                                    GatewayRfSettings& settings) {
             ++opened;
             shown = settings;
             if (edit) edit(settings);

@@ -188,7 +188,7 @@ TEST_F(HidLink, ThePollTakesOneFramePerReport) {
     backend.script.pending.push_back(Bytes(kReportBytes, 0x11));  // carries no frame
     backend.script.pending.push_back(Report(sim::MakeFrame(49, Bytes(13, 2))));
     std::vector<Bytes> frames;
-    EXPECT_EQ(PollGatewayFrames([&](const Bytes& frame) { frames.push_back(frame); }), 2);
+    EXPECT_EQ(PollGatewayFrames(State(), [&](const Bytes& frame) { frames.push_back(frame); }), 2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], sim::MakeFrame(2, {7, 1}));
     EXPECT_EQ(frames[1][2], 49);

@@ -338,7 +338,7 @@ protected:
         std::vector<Bytes> frames;
         const std::uint32_t start = NowMs();
         while (NowMs() - start < forMs) {
-            PollGatewayFrames([&](const Bytes& frame) { frames.push_back(frame); });
+            PollGatewayFrames(State(), [&](const Bytes& frame) { frames.push_back(frame); });
         }
         return frames;
     }
@@ -347,7 +347,7 @@ protected:
     std::vector<Bytes> PollUntilSent() {
         std::vector<Bytes> frames;
         while (sim.QueuedCount() != 0) {
-            PollGatewayFrames([&](const Bytes& frame) { frames.push_back(frame); });
+            PollGatewayFrames(State(), [&](const Bytes& frame) { frames.push_back(frame); });
         }
         for (const Bytes& frame : PollFor(100)) frames.push_back(frame);
         return frames;
@@ -394,13 +394,14 @@ TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
     sim.SendFrame(sim::MakeFrame(2, {2, 1}));
     ASSERT_TRUE(sim.WaitUntilSent());
     int handled = 0;
-    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) {
-                  ++handled;
-                  GatewayClosePort();
-              }),
+    EXPECT_EQ(PollGatewayFrames(State(),
+                                [&](const Bytes&) {
+                                    ++handled;
+                                    GatewayClosePort();
+                                }),
               1);
     EXPECT_EQ(handled, 1);
-    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }), 0);
+    EXPECT_EQ(PollGatewayFrames(State(), [&](const Bytes&) { ++handled; }), 0);
 }
 
 TEST_F(Polling, APollStopsAfterTheFrameThatEndsIt) {
@@ -408,8 +409,10 @@ TEST_F(Polling, APollStopsAfterTheFrameThatEndsIt) {
     sim.SendFrame(sim::MakeFrame(2, {2, 1}));
     ASSERT_TRUE(sim.WaitUntilSent());
     int handled = 0;
-    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }, [&] { return handled == 1; }), 1);
-    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }), 1);
+    EXPECT_EQ(PollGatewayFrames(
+                  State(), [&](const Bytes&) { ++handled; }, [&] { return handled == 1; }),
+              1);
+    EXPECT_EQ(PollGatewayFrames(State(), [&](const Bytes&) { ++handled; }), 1);
 }
 
 TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {

@@ -466,7 +466,8 @@ protected:
         bool modified;
     };
     State Now(CComp& comp) const {
-        return {Take(comp), UndoIndex(), CurrentUndoHistory()->CanUndo(), doc->IsModified()};
+        return {Take(comp), UndoIndex(), CurrentUndoHistory()->CanUndo(::State()),
+                doc->IsModified()};
     }
     static Held Take(CComp& comp) { return {Record(comp), Image(comp), comp.pendingMask}; }
 

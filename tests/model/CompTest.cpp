@@ -119,7 +119,7 @@ TEST(CompConstruction, VersionWordAndNameNumber) {
 }
 
 TEST(CompConstruction, TypeDefaultsAndPlanPlaces) {
-    CComp::SetPlanPlaceCounters(40, 10);
+    CComp::SetPlanPlaceCounters(State(), 40, 10);
     CComp first(16, 0, true, 0);
     CComp second(17, 0, true, 0);
     EXPECT_EQ(second.x - first.x, 15);
@@ -231,10 +231,10 @@ TEST(CompMasks, ReadAndPendingTests) {
     button.SetBlocksPending(loadblocks::kTargetTable, CComp::kAllTargets);
     EXPECT_EQ(button.targetEntries[0]->Changed, 1u);
     EXPECT_TRUE(button.IsBlockPending(loadblocks::kTargetTable));
-    CComp::SetLoadingMode(1);
+    CComp::SetLoadingMode(State(), 1);
     EXPECT_FALSE(
         button.IsBlockPending(loadblocks::kTargetTable));  // not counted while loading mode 1
-    CComp::SetLoadingMode(0);
+    CComp::SetLoadingMode(State(), 0);
 }
 
 TEST(CompMisc, DelayClassCrcAndTargets) {

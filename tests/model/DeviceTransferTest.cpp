@@ -817,7 +817,7 @@ protected:
 TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     CUndoHistory history;
     const ServiceSlot<CUndoHistory*> inForce(&ProgramServices::undoHistory, &history);
-    history.PushSnapshot(true);
+    history.PushSnapshot(State(), true);
     CZinkoDoc other(true, Services());
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
     Import(kProjects / "v163-mixed.vyr", false);

@@ -24,7 +24,7 @@ protected:
         DocTest::SetUp();
         Services().undoHistory = &history;
         doc = std::make_unique<CZinkoDoc>(false, Services());
-        history.PushSnapshot(true);
+        history.PushSnapshot(State(), true);
     }
     void TearDown() override {
         doc.reset();

@@ -54,7 +54,7 @@ TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
     AddComp(doc, 16, 200000);
     doc.loadedVersion = 163;
     doc.recording = 0;
-    CComp::SetPlanPlaceCounters(500, 600);
+    CComp::SetPlanPlaceCounters(State(), 500, 600);
 
     doc.ResetContents();
     doc.Initialise();
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(PlaceTest, EmptyProjectRestartsThePlaceCounters) {
     CZinkoDoc live(false, Services());
-    CComp::SetPlanPlaceCounters(300, 300);
+    CComp::SetPlanPlaceCounters(State(), 300, 300);
     live.PlaceNewComp();
     EXPECT_EQ(CComp::NextPlanX(), 40);
     EXPECT_EQ(CComp::NextPlanY(), 10);

@@ -465,7 +465,7 @@ TEST_F(PictureFile, SetFromFileTakesTheDecodedPictureAtTheOrigin) {
     CPlanPicture picture;
     picture.tracker.rect = {50, 50, 70, 70};
     picture.tracker.SetZoom(true);
-    ASSERT_TRUE(picture.SetFromFile(file));
+    ASSERT_TRUE(picture.SetFromFile(Services(), file));
     EXPECT_EQ(decoder.lastInput, (std::vector<std::uint8_t>{'B', 'M', 'f', 'a', 'k', 'e'}));
     EXPECT_EQ(decoder.lastCap, kMaxBitmapBytes);
     EXPECT_EQ(picture.path, file.string());
@@ -492,37 +492,37 @@ TEST_F(PictureFile, FailuresChangeNothing) {
         ASSERT_TRUE(picture.HasBitmap());
         EXPECT_EQ(picture.bitmap->description.width, 1);
     };
-    EXPECT_FALSE(picture.SetFromFile(file.string() + ".missing"));
+    EXPECT_FALSE(picture.SetFromFile(Services(), file.string() + ".missing"));
     expectUnchanged();
-    EXPECT_FALSE(picture.SetFromFile(std::filesystem::temp_directory_path()));
+    EXPECT_FALSE(picture.SetFromFile(Services(), std::filesystem::temp_directory_path()));
     expectUnchanged();
 
     decoder.result.reset();  // not a picture
-    EXPECT_FALSE(picture.SetFromFile(file));
+    EXPECT_FALSE(picture.SetFromFile(Services(), file));
     expectUnchanged();
 
     Bitmap wrong = Bitmap32(3, 2);
     wrong.bits.pop_back();  // fewer bits than the description needs
     decoder.result = wrong;
-    EXPECT_FALSE(picture.SetFromFile(file));
+    EXPECT_FALSE(picture.SetFromFile(Services(), file));
     expectUnchanged();
 
     Bitmap notThirtyTwo = Bitmap32(3, 2);
     notThirtyTwo.description.bitsPerPixel = 24;
     notThirtyTwo.description.bytesPerLine = 12;
     decoder.result = notThirtyTwo;
-    EXPECT_FALSE(picture.SetFromFile(file));
+    EXPECT_FALSE(picture.SetFromFile(Services(), file));
     expectUnchanged();
 
     decoder.result = Bitmap32(3, 2);
     Services().pictureDecoder = nullptr;
-    EXPECT_FALSE(picture.SetFromFile(file));
+    EXPECT_FALSE(picture.SetFromFile(Services(), file));
     expectUnchanged();
 }
 
 TEST_F(PictureFile, CopyKeepsTheBitmapWithoutReadingThePathAgain) {
     CPlanPicture picture;
-    ASSERT_TRUE(picture.SetFromFile(file));
+    ASSERT_TRUE(picture.SetFromFile(Services(), file));
     picture.tracker.rect = {20, 30, 40, 50};
     picture.selected = 0;
     std::filesystem::remove(file);

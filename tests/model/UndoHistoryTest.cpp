@@ -48,7 +48,7 @@ TEST_F(UndoTest, ASeventhSnapshotDropsTheOldest) {
     EXPECT_EQ(history.UndoIndex(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(UndoSteps(1), 1) << i;
     EXPECT_EQ(State(), 1u);  // state 0 went with the seventh snapshot
-    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanUndo(::State()));
     EXPECT_EQ(UndoSteps(1), 0);
     EXPECT_EQ(history.RedoCount(), 5);
 }
@@ -59,12 +59,12 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheProject) {
     Edit();
     EXPECT_EQ(UndoSteps(2), 2);
     EXPECT_EQ(State(), 0u);
-    EXPECT_TRUE(history.CanRedo());
+    EXPECT_TRUE(history.CanRedo(::State()));
     EXPECT_EQ(RedoSteps(1), 1);
     EXPECT_EQ(State(), 1u);
     EXPECT_EQ(RedoSteps(5), 1);  // cut to the redo count
     EXPECT_EQ(State(), 2u);
-    EXPECT_FALSE(history.CanRedo());
+    EXPECT_FALSE(history.CanRedo(::State()));
     EXPECT_EQ(RedoSteps(1), 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(UndoTest, AnEditAfterUndoDropsTheRedoTail) {
     EXPECT_EQ(history.RedoCount(), 2);
     Edit();
     EXPECT_EQ(history.RedoCount(), 0);
-    EXPECT_FALSE(history.CanRedo());
+    EXPECT_FALSE(history.CanRedo(::State()));
     EXPECT_EQ(history.Size(), 3);
     EXPECT_EQ(history.UndoIndex(), 2);
 }
@@ -102,8 +102,8 @@ TEST_F(UndoTest, RefusedWhileAReadInOrLoadRuns) {
         setBusy(true);
         EXPECT_EQ(UndoSteps(1), 0);
         EXPECT_EQ(RedoSteps(1), 0);
-        EXPECT_FALSE(history.CanUndo());
-        EXPECT_FALSE(history.CanRedo());
+        EXPECT_FALSE(history.CanUndo(::State()));
+        EXPECT_FALSE(history.CanRedo(::State()));
         EXPECT_EQ(State(), 1u);
         setBusy(false);
     }
@@ -175,7 +175,7 @@ TEST(UndoWithoutHistory, CallsDoNothing) {
 
 TEST(UndoWithoutLiveDocument, SnapshotTakesNothing) {
     CUndoHistory history;
-    history.PushSnapshot(false);
+    history.PushSnapshot(::State(), false);
     EXPECT_EQ(history.Size(), 0);
     EXPECT_EQ(history.UndoIndex(), -1);
 }
@@ -356,11 +356,11 @@ TEST_F(UndoOpenedTest, TheOpenedEntryLeavesLikeAnyOther) {
     EXPECT_EQ(State(), count + 1);
 
     ASSERT_TRUE(live->OnOpenDocument(made));
-    EXPECT_FALSE(history.CanUndo());
-    EXPECT_FALSE(history.CanRedo());
+    EXPECT_FALSE(history.CanUndo(::State()));
+    EXPECT_FALSE(history.CanRedo(::State()));
     Edit();
     live->OnNewDocument();
-    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanUndo(::State()));
     EXPECT_EQ(UndoSteps(1), 0);
 }
 

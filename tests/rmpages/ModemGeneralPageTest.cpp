@@ -47,10 +47,10 @@ protected:
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
         SetUserDataFolder(folder);
-        PhoneMakerData::Instance().Forget();
+        PhoneMakerData::Instance(State()).Forget();
     }
     void TearDown() override {
-        PhoneMakerData::Instance().Forget();
+        PhoneMakerData::Instance(State()).Forget();
         SetUserDataFolder({});
         std::filesystem::remove_all(folder);
         RmSheetFixture::TearDown();
@@ -143,7 +143,7 @@ TEST_F(ModemGeneralPage, WithoutAUsableFileBothCombosOfferNothingAndKeepTheStore
                  {"faulty", "2\n51\n", modem_text::kPhoneFileFaulty},
                  {"outdated", "4\n", modem_text::kPhoneFileOutdated}};
     for (const Case& c : cases) {
-        PhoneMakerData::Instance().Forget();
+        PhoneMakerData::Instance(State()).Forget();
         std::filesystem::remove(folder / PhoneMakerData::kFileName);
         if (c.file) WriteFile(c.file);
         CComp& rm = PlaceRoomManager(37);

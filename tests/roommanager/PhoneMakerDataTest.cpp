@@ -62,7 +62,7 @@ protected:
         SetUserDataFolder({});
         std::filesystem::remove_all(folder);
     }
-    static PhoneMakerData& data() { return PhoneMakerData::Instance(); }
+    static PhoneMakerData& data() { return PhoneMakerData::Instance(State()); }
     void Write(const std::string& text) {
         std::ofstream(folder / PhoneMakerData::kFileName, std::ios::binary) << text;
     }
