@@ -608,7 +608,9 @@ TEST_F(LoadDevices, WhatTheUserDoesInsideAGatewayPauseActsOnceOrIsRefused) {
         if (c.ends) {
             EXPECT_LE(written, 1u);
             // a block not written stays pending
-            if (written == 0) EXPECT_NE(edited.pendingMask & loadblocks::kName, 0u);
+            if (written == 0) {
+                EXPECT_NE(edited.pendingMask & loadblocks::kName, 0u);
+            }
         } else {
             EXPECT_EQ(written, 1u);
             EXPECT_EQ(edited.pendingMask & loadblocks::kAll, 0u);
