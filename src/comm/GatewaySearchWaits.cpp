@@ -91,6 +91,9 @@ void SleepUntil(const ProgramServices& services, SteadyClock::time_point until) 
          ms = SearchMsLeft(deadline)) {
         RestPumping(UiOf(services), -1, ms);
     }
+    // The millisecond clock reaches the deadline up to a millisecond before `until`: a message
+    // that woke the last rest then ended the loop early, and the rest of the pause is slept.
+    if (!IsGatewaySearchStopped(state)) DelayUntil(until);
 }
 
 // The end of the quiet time still owed, and the debt cleared; nothing when none is owed.

@@ -6,6 +6,7 @@
 #include "images/WindowCommit.h"
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
+#include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/PropertySheet.h"

@@ -14,6 +14,7 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DisplayRemoteTexts.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"

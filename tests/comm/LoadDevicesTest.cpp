@@ -2,14 +2,19 @@
 // phases, the battery devices, the back-off of silent devices, an interrupted load, and the
 // commands around it.
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "TransferTestSupport.h"
 #include "comm/DocEciList.h"
 #include "comm/DocLoad.h"
+#include "comm/DocReadIn.h"
 #include "comm/TransferStringIds.h"
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
@@ -18,6 +23,8 @@
 #include "model/ProgressEciText.h"
 #include "model/TelegramTypes.h"
 #include "platform/Clock.h"
+#include "platform/Ui.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -521,3 +528,94 @@ TEST_F(LoadDevices, OutsideTestOperationAnAnnouncingMainsDeviceIsNotHeard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture's scripted Ui, whose rests sleep as a window system's do. The first rest inside a
+// gateway pause (a rest that waits on no line) runs the user's action, as a click handled while
+// the pause pumps the window messages.
+class PausePumpingUi final : public Ui {
+public:
+    explicit PausePumpingUi(ScriptedUi& inner) : inner_(inner) {}
+    int MessageBox(int id, const std::string& text, unsigned type) override {
+        return inner_.MessageBox(id, text, type);
+    }
+    void Beep(unsigned type) override { inner_.Beep(type); }
+    void PumpMessages() override { inner_.PumpMessages(); }
+    bool PumpMessagesUntilInput(int fd, int ms) override {
+        if (fd < 0 && action) std::exchange(action, nullptr)();
+        pollfd line{fd, POLLIN, 0};
+        poll(&line, 1, ms);
+        return true;
+    }
+    void RedrawViews() override { inner_.RedrawViews(); }
+    void SelectComponent(std::uint32_t id) override { inner_.SelectComponent(id); }
+    void ProgressOpen(const std::string& title) override { inner_.ProgressOpen(title); }
+    void ProgressSetText(const std::string& text) override { inner_.ProgressSetText(text); }
+    void ProgressSetRange(int maximum) override { inner_.ProgressSetRange(maximum); }
+    void ProgressSetPos(int pos) override { inner_.ProgressSetPos(pos); }
+    void ProgressClose() override { inner_.ProgressClose(); }
+
+    std::function<void()> action;  // what the user does inside the next pause; run once
+
+private:
+    ScriptedUi& inner_;
+    const ServiceSlot<Ui*> inForce_{&ProgramServices::ui, this};
+};
+
+}  // namespace
+
+// What the user does while a load's gateway pause handles the window messages: the progress
+// window's buttons act once the pause is over, and an undo or a read-in is refused. The load then goes on or ends as it would after a wait; each block
+// is written once.
+TEST_F(LoadDevices, WhatTheUserDoesInsideAGatewayPauseActsOnceOrIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(CZinkoDoc&)> act;
+        bool ends;  // the load ends without writing
+    };
+    const std::vector<Case> cases = {
+        {"Abbrechen", [](CZinkoDoc& d) { d.progress->OnEnd(); }, true},
+        {"überspringen", [](CZinkoDoc& d) { d.progress->OnSkip(); }, false},
+        {"Rückgängig", [](CZinkoDoc&) { EXPECT_EQ(UndoSteps(Services(), 1), 0); }, false},
+        {"a read-in", [](CZinkoDoc& d) { OnReadIn(d); }, false},
+    };
+    CurrentGatewayTiming().commandPauseMs = 20;  // long enough to pump in
+    PausePumpingUi pumping(ui);
+    CComp& edited = AddKnownDevice(kMainsA, 16, 7, true, 0);
+    doc->AssignDelayClasses(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edited.name = std::string("Küche ") + c.name;
+        edited.pendingMask = loadblocks::kName;
+        PushUndoSnapshot(Services(), false);
+        const std::size_t writesBefore = Writes(kMainsA).size();
+        const int windowsBefore = windows.windowsCreated;
+        bool acted = false;
+        OnLoadChanges(*doc);
+        ASSERT_TRUE(IsLoadActive());
+        pumping.action = [&] {
+            acted = true;
+            c.act(*doc);
+        };
+        RunLoad();
+        EXPECT_TRUE(acted);
+        EXPECT_FALSE(IsLoadActive());
+        EXPECT_FALSE(IsReadInActive());
+        EXPECT_EQ(windows.windowsCreated, windowsBefore + 1);
+        EXPECT_EQ(edited.name, std::string("Küche ") + c.name);
+        const std::size_t written = Writes(kMainsA).size() - writesBefore;
+        if (c.ends) {
+            EXPECT_LE(written, 1u);
+            // a block not written stays pending
+            if (written == 0) {
+                EXPECT_NE(edited.pendingMask & loadblocks::kName, 0u);
+            }
+        } else {
+            EXPECT_EQ(written, 1u);
+            EXPECT_EQ(edited.pendingMask & loadblocks::kAll, 0u);
+        }
+        SetAbortRequested(false);
+        pumping.action = nullptr;
+    }
+}

@@ -4,8 +4,10 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LinkTestSupport.h"
@@ -78,12 +80,18 @@ public:
         if (!sleeps) return false;
         ++pumps;
         rests.push_back(ms);
+        if (messageEveryUs > 0) {
+            // a message comes long before the rest's end, and ends the sleep
+            std::this_thread::sleep_for(std::chrono::microseconds(messageEveryUs));
+            return true;
+        }
         pollfd line{fd, POLLIN, 0};
         poll(&line, 1, ms);
         return true;
     }
     int pumps = 0;
     bool sleeps = false;
+    int messageEveryUs = 0;  // with `sleeps`: a window message this often (0: none)
     std::vector<int> rests;
 
 private:
@@ -587,6 +595,52 @@ TEST_F(Polling, GatewayPausesPumpOnlyDuringTransfersAndLastTheirLength) {
             EXPECT_GE(MillisSince(start), 30);
             EXPECT_EQ(pumping.pumps > 0, transfer);
             for (const int rest : pumping.rests) EXPECT_LE(rest, 30);
+        }
+    }
+}
+
+// During the start's gateway search the pauses handle window messages, and messages may come at
+// any moment: one that wakes the pause in the millisecond it is due in must not end it before it
+// is due. Each pause starts late in a millisecond of the program's clock, where that wake would
+// end it up to a millisecond early.
+TEST_F(Polling, APumpedSearchsPausesLastTheirFullLengthWhateverMessagesWakeThem) {
+    struct Pause {
+        const char* name;
+        std::function<void()> sleep;
+    };
+    const std::vector<Pause> pauses = {
+        {"a pause", [] { GatewayPauseMs(20); }},
+        {"a command's pause after a frame",
+         [] {
+             NoteGatewayFrame();
+             GatewayCommandPauseMs(20);
+         }},
+        {"a quiet time",
+         [] {
+             KeepGatewayQuietMs(20);
+             AwaitGatewayQuiet();
+         }},
+    };
+    PumpingUi busy(nullptr);
+    busy.sleeps = true;
+    busy.messageEveryUs = 100;
+    const PumpedGatewaySearch search([] { return false; });
+    for (const Pause& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const std::uint32_t tick = NowMs();
+            while (NowMs() == tick) {
+            }
+            const auto tickStart = SteadyClock::now();
+            while (SteadyClock::now() - tickStart < std::chrono::microseconds(800)) {
+            }
+            busy.pumps = 0;
+            const auto start = SteadyClock::now();
+            pause.sleep();
+            const auto slept = SteadyClock::now() - start;
+            EXPECT_GT(busy.pumps, 0);
+            EXPECT_GE(slept, std::chrono::milliseconds(20))
+                << std::chrono::duration_cast<std::chrono::microseconds>(slept).count() << " us";
         }
     }
 }
