@@ -31,6 +31,7 @@
 #include "dialogs/TasterDlg.h"
 #include "dialogs/TempSensorDlg.h"
 #include "model/Comp.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "rmpages/PropPageRMAnwesenheit.h"
 #include "rmpages/PropPageRMAusgang.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -561,32 +562,38 @@ TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
     EXPECT_GT(pumping.pumps, 0);
 }
 
+// The three pauses the gateway is given, each of `ms`: a plain pause, a command's pause after a
+// frame, and the quiet time after a radio-mode switch.
+struct GatewayPause {
+    const char* name;
+    std::function<void()> sleep;
+};
+std::vector<GatewayPause> GatewayPausesOf(std::uint32_t ms) {
+    return {
+        {"a pause", [ms] { GatewayPauseMs(ms); }},
+        {"a command's pause after a frame",
+         [ms] {
+             NoteGatewayFrame();
+             GatewayCommandPauseMs(ms);
+         }},
+        {"a quiet time",
+         [ms] {
+             KeepGatewayQuietMs(ms);
+             AwaitGatewayQuiet();
+         }},
+    };
+}
+
 // The gateway's pauses during a transfer handle window messages while they sleep, as the
 // transfer's waits do (the progress window is painted inside them), and still last their full
 // length; outside a transfer they only sleep.
 TEST_F(Polling, GatewayPausesPumpOnlyDuringTransfersAndLastTheirLength) {
-    struct Pause {
-        const char* name;
-        std::function<void()> sleep;
-    };
-    const std::vector<Pause> pauses = {
-        {"a pause", [] { GatewayPauseMs(30); }},
-        {"a command's pause after a frame",
-         [] {
-             NoteGatewayFrame();
-             GatewayCommandPauseMs(30);
-         }},
-        {"a quiet time",
-         [] {
-             KeepGatewayQuietMs(30);
-             AwaitGatewayQuiet();
-         }},
-    };
+    const std::vector<GatewayPause> pauses = GatewayPausesOf(30);
     PumpingUi pumping(nullptr);
     pumping.sleeps = true;
     for (const bool transfer : {false, true}) {
         SetLoadActive(transfer);
-        for (const Pause& pause : pauses) {
+        for (const GatewayPause& pause : pauses) {
             SCOPED_TRACE(std::string(pause.name) + (transfer ? " during a load" : ""));
             pumping.pumps = 0;
             pumping.rests.clear();
@@ -604,28 +611,12 @@ TEST_F(Polling, GatewayPausesPumpOnlyDuringTransfersAndLastTheirLength) {
 // is due. Each pause starts late in a millisecond of the program's clock, where that wake would
 // end it up to a millisecond early.
 TEST_F(Polling, APumpedSearchsPausesLastTheirFullLengthWhateverMessagesWakeThem) {
-    struct Pause {
-        const char* name;
-        std::function<void()> sleep;
-    };
-    const std::vector<Pause> pauses = {
-        {"a pause", [] { GatewayPauseMs(20); }},
-        {"a command's pause after a frame",
-         [] {
-             NoteGatewayFrame();
-             GatewayCommandPauseMs(20);
-         }},
-        {"a quiet time",
-         [] {
-             KeepGatewayQuietMs(20);
-             AwaitGatewayQuiet();
-         }},
-    };
+    const std::vector<GatewayPause> pauses = GatewayPausesOf(20);
     PumpingUi busy(nullptr);
     busy.sleeps = true;
     busy.messageEveryUs = 100;
     const PumpedGatewaySearch search([] { return false; });
-    for (const Pause& pause : pauses) {
+    for (const GatewayPause& pause : pauses) {
         SCOPED_TRACE(pause.name);
         for (int attempt = 0; attempt < 5; ++attempt) {
             const std::uint32_t tick = NowMs();
