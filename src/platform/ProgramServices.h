@@ -171,10 +171,12 @@ struct ProgramServices {
 };
 
 // The set in force: the innermost installed, or the silent one of a program that installed none.
+#ifndef ZK_NO_SET_IN_FORCE
 ProgramServices& Services();
 ProgramState& State();
 // Whether a program or test installed a set (false: the silent set and its state are in force).
 bool ServicesInstalled();
+#endif
 
 // Installs a set for its lifetime; scopes end in the reverse order of their start.
 class ServicesScope {

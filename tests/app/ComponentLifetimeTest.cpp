@@ -47,6 +47,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ protected:
         // Another project whose devices carry the same ids: every project numbers from the start.
         second = TempFolder() / "Zweites.vyr";
         {
-            CZinkoDoc other(true, Services());
+            CZinkoDoc other(true, TestServices());
             for (const auto& c : doc->comps) {
                 auto copy = std::make_unique<CComp>();
                 copy->CopyFrom(*c, true);

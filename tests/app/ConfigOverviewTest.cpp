@@ -24,6 +24,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using Texts = std::vector<std::string>;
 class ConfigOverview : public ::testing::Test {
 protected:
     void SetUp() override {
-        CConfigOverviewDlg::ResetSortState(State());
+        CConfigOverviewDlg::ResetSortState(TestState());
         SetProjectPassword({});
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);

@@ -20,6 +20,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct FileChoice {
 
 TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFileDialog) {
     ScriptedUi ui;
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp& device = AddComp(doc, 60, 40, 40, "Generic");
     CComp& light = AddComp(doc, 16, 120, 40, "Licht");
     ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
@@ -197,7 +198,7 @@ TEST(DatapointListDialogs, ASizeNoLongerInUseIsNotRefused) {
 
 TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
     ScriptedUi ui;
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp& device = AddComp(doc, 62, 40, 40, "MEP");
     QtDatapointListDialogs dialogs(nullptr);
     int chosen = 0;

@@ -41,6 +41,7 @@
 #include "support/TestPaths.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ QStringList FirstColumn(const QTreeWidget* list) {
 class DeviceTransferCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        CDeviceListDlg::ResetSortState(State());
+        CDeviceListDlg::ResetSortState(TestState());
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         doc = app->Document();
@@ -159,7 +160,7 @@ protected:
 
 // A project file of these components, written as the program saves one.
 std::filesystem::path WriteProject(const std::vector<std::unique_ptr<CComp>>& comps) {
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     for (const auto& c : comps) {
         auto copy = std::make_unique<CComp>();
         copy->CopyFrom(*c, true);
@@ -275,8 +276,8 @@ TEST_F(DeviceTransferCommands, DeviceListSortsNumbersByValueAndKeepsItsSortState
     });
     Trigger(cmd::kDeviceList);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(CDeviceListDlg::LastSortColumn(State()), CDeviceListDlg::kName);
-    EXPECT_TRUE(CDeviceListDlg::SortAscending(State()));
+    EXPECT_EQ(CDeviceListDlg::LastSortColumn(TestState()), CDeviceListDlg::kName);
+    EXPECT_TRUE(CDeviceListDlg::SortAscending(TestState()));
 
     seen = false;
     WhenShown<CDeviceListDlg>([&](CDeviceListDlg& dialog) {
@@ -487,7 +488,7 @@ TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProj
     const auto file = std::filesystem::path(ZK_FIXTURES_DIR) / "projects" / "v163-mixed.vyr";
     ASSERT_TRUE(Import(file, false, QPoint(100, 100)));
     EXPECT_EQ(promptAtClick, LoadString(transfer_text::kImportPickPoint));
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     ASSERT_TRUE(other.ReadProjectFile(file));
     ASSERT_EQ(doc->comps.size(), 1 + other.comps.size());
     EXPECT_EQ(doc->comps[1]->id, other.comps[0]->id);

@@ -27,6 +27,7 @@
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST(NameDialogs, TheTransferRenamingOffersTheOldNameSelectedForTyping) {
 // instead of doing nothing without a word.
 TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
     ScriptedUi ui;
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp comp(16, 196608, true, 0);
     comp.batteryState = 7;  // mains powered: the button shows
     CRenameDeviceDlg rename(comp, &doc);

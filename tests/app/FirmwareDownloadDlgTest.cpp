@@ -37,6 +37,7 @@
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
 // the bootloader cannot be checked, so nothing can be chosen.
 TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
     ScriptedUi ui;
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp comp(16, 196608, true, 7);
     comp.name = "Licht Küche";
     Dlg dialog(doc, &comp);
@@ -250,7 +251,7 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
         }
         return static_cast<CDownloadProgressDlg*>(nullptr);
     };
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     {
         RouteCalculationScope scope(doc);
         ShowSearchText("Weg wird gesucht...");

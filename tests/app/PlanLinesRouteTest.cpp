@@ -27,6 +27,7 @@
 #include "routing/Connection.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
     EXPECT_GE(a->FindSensorEntry(s, 0, 0), 0);
     EXPECT_EQ(ui.calls.back().text, "1 von 1 Verbindungen erfolgreich erstellt");
     EXPECT_FALSE(Modes().manualRouting);
-    EXPECT_FALSE(CComp::ManualRoutingMode(State()));
+    EXPECT_FALSE(CComp::ManualRoutingMode(TestState()));
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
     EXPECT_TRUE(doc->IsModified());

@@ -28,6 +28,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "ui/UiState.h"
+#include "support/TestServices.h"
 
 namespace program_state {
 namespace {
@@ -47,12 +48,12 @@ const std::vector<Piece>& Pieces() {
          [] { CurrentSettings().SetInt("ProbeKey", 3); }},
         {"user data folder", [] { return UserDataFolder().filename() == "Tarvo RF-System"; },
          [] { SetUserDataFolder("/tmp/elsewhere"); }},
-        {"manual routing", [] { return !CComp::ManualRoutingMode(State()); },
+        {"manual routing", [] { return !CComp::ManualRoutingMode(TestState()); },
          [] { CComp::SetManualRoutingMode(true); }},
         {"loading mode", [] { return CComp::LoadingMode() == 0; },
-         [] { CComp::SetLoadingMode(State(), 1); }},
+         [] { CComp::SetLoadingMode(TestState(), 1); }},
         {"next plan place", [] { return CComp::NextPlanX() == 40; },
-         [] { CComp::SetPlanPlaceCounters(State(), 55, 70); }},
+         [] { CComp::SetPlanPlaceCounters(TestState(), 55, 70); }},
         {"address names in hex", [] { return !AddressNamesInHex(); },
          [] { SetAddressNamesInHex(true); }},
         {"project password", [] { return GetProjectPassword().empty(); },
@@ -110,7 +111,7 @@ TEST(ProgramStatePerTest, ClosedProgramLeavesAFreshStateToTheNextStart) {
 // Sets nested in a test share its state; a set with a state of its own keeps its changes apart.
 TEST(ProgramStatePerTest, NestedSetsShareTheStateUnlessGivenTheirOwn) {
     {
-        ProgramServices nested = Services();
+        ProgramServices nested = TestServices();
         nested.state = nullptr;
         ServicesScope scope(nested);
         SetHopLimit(20);
@@ -118,7 +119,7 @@ TEST(ProgramStatePerTest, NestedSetsShareTheStateUnlessGivenTheirOwn) {
     EXPECT_EQ(HopLimit(), 20);
     {
         ProgramState own;
-        ProgramServices apart = Services();
+        ProgramServices apart = TestServices();
         apart.state = &own;
         ServicesScope scope(apart);
         EXPECT_EQ(HopLimit(), 4);

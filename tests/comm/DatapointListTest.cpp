@@ -17,6 +17,7 @@
 #include "platform/TextCodec.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ public:
 // sensors and a Divo-Zovavez whose rooms make paths.
 class ListProject {
 public:
-    ListProject() : doc(true, Services()) { doc.title = "Musterhaus"; }
+    ListProject() : doc(true, TestServices()) { doc.title = "Musterhaus"; }
 
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
         doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));

@@ -17,6 +17,7 @@
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         OpenLine();
-        Services().compSender = &sender;
+        TestServices().compSender = &sender;
         ResetSequenceCounter();
         OperationState() = LongOperationState{};
         OperationState().kind = OperationKind::ReadInWithCleanup;
@@ -77,7 +78,7 @@ protected:
     }
 
     DirectSender sender;
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     CDeviceLoader loader{doc};
 };
 

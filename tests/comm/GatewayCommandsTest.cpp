@@ -12,6 +12,7 @@
 #include "model/TelegramTypes.h"
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(GatewayCommands, ExtendedQualitySettingsGoOutOnceWithAllFiveValues) {
 // least time from the switch's start: 20 ms after it and what the next step waits itself (the
 // switch's own pause counts from the frame before it, and may have run out before the start).
 TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     struct Next {
         const char* name;
         std::function<void()> step;
@@ -132,7 +133,7 @@ TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
 // taken on the simulated gateway's log, from a time no later than that frame: the program's clock
 // before it sent it, or the gateway's own stamp on a frame it sent.
 TEST_F(GatewayCommands, CommandPauseCountsFromTheLastFrameOnTheLine) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     const auto nowUs = [] {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                               SteadyClock::now().time_since_epoch())

@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ class GatewayMenu : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        InstallGatewayLink(Services());
-        doc = std::make_unique<CZinkoDoc>(false, Services());
+        InstallGatewayLink(TestServices());
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
     }
     void TearDown() override {
         SetLoadActive(false);
@@ -250,11 +251,11 @@ TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
 
     // Without the dialog, or when it is cancelled, nothing happens.
     OnGatewayQualityTest(*doc);
-    Services().gatewayQualityDialog = [](CGateway&) { return false; };
+    TestServices().gatewayQualityDialog = [](CGateway&) { return false; };
     OnGatewayQualityTest(*doc);
     EXPECT_TRUE(TakenFrames().empty());
 
-    Services().gatewayQualityDialog = [](CGateway& link) {
+    TestServices().gatewayQualityDialog = [](CGateway& link) {
         link.spikeThreshold = 40;
         link.preambleThreshold = 41;
         link.deltaDecibel = 5;

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ protected:
         LinkTest::SetUp();
         ShortWaits();
         CurrentGatewayTiming().configRetryPauseMs = 5;
-        InstallGatewayLink(Services());
-        doc = std::make_unique<CZinkoDoc>(false, Services());
-        Services().gatewayRfSettingsDialog = [this](const ProgramServices&,
+        InstallGatewayLink(TestServices());
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
+        TestServices().gatewayRfSettingsDialog = [this](const ProgramServices&,
                                                     GatewayRfSettings& settings) {
             ++opened;
             shown = settings;

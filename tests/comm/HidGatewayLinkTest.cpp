@@ -24,6 +24,7 @@
 #include "platform/Settings.h"
 #include "sim/SimTelegram.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -121,13 +122,13 @@ public:
 class HidLink : public testing::Test {
 protected:
     void SetUp() override {
-        Services().settings = &settings;
+        TestServices().settings = &settings;
         settings.SetString("com", "HID");
-        Services().hidBackend = &backend;
+        TestServices().hidBackend = &backend;
         saved = CurrentGatewayTiming();
         CurrentGatewayTiming().commandPauseMs = 1;
         CurrentGatewayTiming().replyTimeoutMs = 20;
-        Services().usbGatewayChooser = [this](const std::vector<std::string>& serials) {
+        TestServices().usbGatewayChooser = [this](const std::vector<std::string>& serials) {
             offered.push_back(serials);
             return choice;
         };
@@ -188,7 +189,7 @@ TEST_F(HidLink, ThePollTakesOneFramePerReport) {
     backend.script.pending.push_back(Bytes(kReportBytes, 0x11));  // carries no frame
     backend.script.pending.push_back(Report(sim::MakeFrame(49, Bytes(13, 2))));
     std::vector<Bytes> frames;
-    EXPECT_EQ(PollGatewayFrames(State(), [&](const Bytes& frame) { frames.push_back(frame); }), 2);
+    EXPECT_EQ(PollGatewayFrames(TestState(), [&](const Bytes& frame) { frames.push_back(frame); }), 2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], sim::MakeFrame(2, {7, 1}));
     EXPECT_EQ(frames[1][2], 49);
@@ -199,8 +200,8 @@ TEST_F(HidLink, ThePollTakesOneFramePerReport) {
 TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
     backend.devices = {{"/dev/hidraw1", "GW-1"}};
     settings.SetInt("first", 1);  // the document does not connect on its own
-    InstallGatewayLink(Services());
-    auto doc = std::make_unique<CZinkoDoc>(false, Services());
+    InstallGatewayLink(TestServices());
+    auto doc = std::make_unique<CZinkoDoc>(false, TestServices());
     doc->OnConnectGateway();
     ASSERT_TRUE(doc->IsGatewayConnected());
     backend.script.removed = true;
@@ -235,13 +236,13 @@ TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
     CurrentGatewayTiming().resetPauseMs = 1;
     CurrentGatewayTiming().reconnectPauseMs = 1;
     settings.SetInt("first", 1);  // the document does not connect on its own
-    InstallGatewayLink(Services());
+    InstallGatewayLink(TestServices());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backend.devices = {{"/dev/hidraw1", "GW-1"}};
         backend.script = GatewayScript{};
         ui.calls.clear();
-        auto doc = std::make_unique<CZinkoDoc>(false, Services());
+        auto doc = std::make_unique<CZinkoDoc>(false, TestServices());
         doc->OnConnectGateway();
         ASSERT_TRUE(doc->IsGatewayConnected());
         const auto pull = [this] {

@@ -9,6 +9,7 @@
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "platform/ProgramServices.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ const std::string kPath = "/dev/hidraw3";
 
 class HidSlot : public testing::Test {
 protected:
-    void SetUp() override { Services().hidBackend = &backend_; }
+    void SetUp() override { TestServices().hidBackend = &backend_; }
     void TearDown() override {
         GatewayClosePort();
         HidClose(0);

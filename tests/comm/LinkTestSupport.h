@@ -21,11 +21,12 @@
 #include "sim/SimGateway.h"
 #include "support/OwnWaitClock.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 class LinkTest : public testing::Test {
 protected:
     void SetUp() override {
-        Services().settings = &settings;
+        TestServices().settings = &settings;
         settings.SetString("com", sim.PortPath());
         settings.SetInt("first", 1);  // live documents do not connect on their own
         savedTiming = CurrentGatewayTiming();

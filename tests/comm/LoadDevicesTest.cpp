@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Ui.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -577,7 +578,7 @@ TEST_F(LoadDevices, WhatTheUserDoesInsideAGatewayPauseActsOnceOrIsRefused) {
     const std::vector<Case> cases = {
         {"Abbrechen", [](CZinkoDoc& d) { d.progress->OnEnd(); }, true},
         {"überspringen", [](CZinkoDoc& d) { d.progress->OnSkip(); }, false},
-        {"Rückgängig", [](CZinkoDoc&) { EXPECT_EQ(UndoSteps(Services(), 1), 0); }, false},
+        {"Rückgängig", [](CZinkoDoc&) { EXPECT_EQ(UndoSteps(TestServices(), 1), 0); }, false},
         {"a read-in", [](CZinkoDoc& d) { OnReadIn(d); }, false},
     };
     CurrentGatewayTiming().commandPauseMs = 20;  // long enough to pump in
@@ -588,7 +589,7 @@ TEST_F(LoadDevices, WhatTheUserDoesInsideAGatewayPauseActsOnceOrIsRefused) {
         SCOPED_TRACE(c.name);
         edited.name = std::string("Küche ") + c.name;
         edited.pendingMask = loadblocks::kName;
-        PushUndoSnapshot(Services(), false);
+        PushUndoSnapshot(TestServices(), false);
         const std::size_t writesBefore = Writes(kMainsA).size();
         const int windowsBefore = windows.windowsCreated;
         bool acted = false;

@@ -14,6 +14,7 @@
 #include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ protected:
     }
 
     std::tm base = Local(2011, 10, 3, 6, 37);
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     MonitorOptions options;
     MonitorView view;
     MonitorFeed feed;

@@ -14,6 +14,7 @@
 #include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
 
     std::string Decoded(const CMsg& msg) const { return MonitorDecodedText(doc, msg).text; }
 
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST_F(MonitorTextTest, AClass4TelegramInTheThreeFormats) {

@@ -10,6 +10,7 @@
 #include "comm/NetworkPing.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimEthernetCi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ protected:
     }
 
     sim::EthernetCiPings eci{kEci};
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     bool running = false;
     std::map<int, PingStatus> shown;
     std::vector<std::pair<int, PingStatus>> history;

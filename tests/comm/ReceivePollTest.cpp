@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ protected:
         return *doc.comps.back();
     }
 
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST_F(FrameHandling, NoticesAreLoggedAndInfoNoticesBeepOnlyWhenAsked) {
@@ -202,7 +203,7 @@ TEST_F(FrameHandling, UserEventSelectsTheIconUnlessTheSelectionModeIsOn) {
     EXPECT_TRUE(Selected(kPolledDevice));
 
     ui.calls.clear();
-    Services().planSelectionModeQuery = [] { return true; };
+    TestServices().planSelectionModeQuery = [] { return true; };
     HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
     EXPECT_FALSE(Selected(kPolledDevice));
 }
@@ -347,7 +348,7 @@ protected:
         std::vector<Bytes> frames;
         const std::uint32_t start = NowMs();
         while (NowMs() - start < forMs) {
-            PollGatewayFrames(State(), [&](const Bytes& frame) { frames.push_back(frame); });
+            PollGatewayFrames(TestState(), [&](const Bytes& frame) { frames.push_back(frame); });
         }
         return frames;
     }
@@ -356,7 +357,7 @@ protected:
     std::vector<Bytes> PollUntilSent() {
         std::vector<Bytes> frames;
         while (sim.QueuedCount() != 0) {
-            PollGatewayFrames(State(), [&](const Bytes& frame) { frames.push_back(frame); });
+            PollGatewayFrames(TestState(), [&](const Bytes& frame) { frames.push_back(frame); });
         }
         for (const Bytes& frame : PollFor(100)) frames.push_back(frame);
         return frames;
@@ -403,14 +404,14 @@ TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
     sim.SendFrame(sim::MakeFrame(2, {2, 1}));
     ASSERT_TRUE(sim.WaitUntilSent());
     int handled = 0;
-    EXPECT_EQ(PollGatewayFrames(State(),
+    EXPECT_EQ(PollGatewayFrames(TestState(),
                                 [&](const Bytes&) {
                                     ++handled;
                                     GatewayClosePort();
                                 }),
               1);
     EXPECT_EQ(handled, 1);
-    EXPECT_EQ(PollGatewayFrames(State(), [&](const Bytes&) { ++handled; }), 0);
+    EXPECT_EQ(PollGatewayFrames(TestState(), [&](const Bytes&) { ++handled; }), 0);
 }
 
 TEST_F(Polling, APollStopsAfterTheFrameThatEndsIt) {
@@ -419,9 +420,9 @@ TEST_F(Polling, APollStopsAfterTheFrameThatEndsIt) {
     ASSERT_TRUE(sim.WaitUntilSent());
     int handled = 0;
     EXPECT_EQ(PollGatewayFrames(
-                  State(), [&](const Bytes&) { ++handled; }, [&] { return handled == 1; }),
+                  TestState(), [&](const Bytes&) { ++handled; }, [&] { return handled == 1; }),
               1);
-    EXPECT_EQ(PollGatewayFrames(State(), [&](const Bytes&) { ++handled; }), 1);
+    EXPECT_EQ(PollGatewayFrames(TestState(), [&](const Bytes&) { ++handled; }), 1);
 }
 
 TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {

@@ -18,6 +18,7 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedTransferWindows.h"
+#include "support/TestServices.h"
 
 class ScriptedTransferDialogs final : public TransferDialogs {
 public:
@@ -52,13 +53,13 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         ShortWaits();
-        ProgramServices& services = Services();
+        ProgramServices& services = TestServices();
         InstallGatewayLink(services);
         services.transferWindows = &windows;
         services.transferDialogs = &dialogs;
         services.undoHistory = &history;
         ResetOperationStates();
-        doc = std::make_unique<CZinkoDoc>(false, Services());
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
         ConnectPatiently(*doc);
         ASSERT_TRUE(doc->IsGatewayConnected());
         // The connect sequence's nine frames have reached the simulator.

@@ -15,6 +15,7 @@
 #include "platform/Settings.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace choose_dialogs_test {
 
@@ -23,9 +24,9 @@ namespace {
 class ChooseDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Services().settings = &settings;
+        TestServices().settings = &settings;
         settings.SetInt("first", 1);
-        doc = std::make_unique<CZinkoDoc>(true, Services());
+        doc = std::make_unique<CZinkoDoc>(true, TestServices());
     }
     void TearDown() override { doc.reset(); }
     CComp& Add(int type, std::uint32_t id, const std::string& name) {

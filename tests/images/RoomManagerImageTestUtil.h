@@ -15,15 +15,16 @@
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace rmimagetest {
 
 class RoomManagerImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Services().settings = &settings;
+        TestServices().settings = &settings;
         settings.SetInt("first", 1);  // the live project stays away from the gateway
-        doc = std::make_unique<CZinkoDoc>(false, Services());
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
         ClearCharactersReplaced();
     }
     void TearDown() override {

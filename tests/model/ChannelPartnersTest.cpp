@@ -7,6 +7,7 @@
 
 #include "model/ChannelPartners.h"
 #include "model/ZinkoDoc.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         Link(receiver, sender.id, senderChannel, receiverChannel);
     }
 
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     std::uint32_t nextId = 0x10001;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(CompConstruction, VersionWordAndNameNumber) {
 }
 
 TEST(CompConstruction, TypeDefaultsAndPlanPlaces) {
-    CComp::SetPlanPlaceCounters(State(), 40, 10);
+    CComp::SetPlanPlaceCounters(TestState(), 40, 10);
     CComp first(16, 0, true, 0);
     CComp second(17, 0, true, 0);
     EXPECT_EQ(second.x - first.x, 15);
@@ -231,10 +232,10 @@ TEST(CompMasks, ReadAndPendingTests) {
     button.SetBlocksPending(loadblocks::kTargetTable, CComp::kAllTargets);
     EXPECT_EQ(button.targetEntries[0]->Changed, 1u);
     EXPECT_TRUE(button.IsBlockPending(loadblocks::kTargetTable));
-    CComp::SetLoadingMode(State(), 1);
+    CComp::SetLoadingMode(TestState(), 1);
     EXPECT_FALSE(
         button.IsBlockPending(loadblocks::kTargetTable));  // not counted while loading mode 1
-    CComp::SetLoadingMode(State(), 0);
+    CComp::SetLoadingMode(TestState(), 0);
 }
 
 TEST(CompMisc, DelayClassCrcAndTargets) {
@@ -660,13 +661,13 @@ TEST(CompCopy, AProjectReadReadsEachCodeOnceAndSeesAChangedCodeNextTime) {
     CountedSettings settings;
     const ServiceSlot<Settings*> inForce{&ProgramServices::settings, &settings};
     settings.SetString("RM-Bedienercode", "4711");
-    CZinkoDoc source(true, Services());
+    CZinkoDoc source(true, TestServices());
     for (std::uint32_t i = 0; i < 20; ++i) {
         source.comps.push_back(std::make_unique<CComp>(i % 2 ? 26 : 50, 196608 + i, true, 0));
     }
     const std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
     settings.reads = 0;
-    CZinkoDoc read(true, Services());
+    CZinkoDoc read(true, TestServices());
     ASSERT_TRUE(read.ReadProjectBytes(bytes, "codes.vyr"));
     EXPECT_LT(settings.reads, 20) << "each code read once, not once for every component";
     settings.SetString("RM-Bedienercode", "1357");

@@ -13,6 +13,7 @@
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
         rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
     }
 
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST_F(RoomManagerSheetTest,
@@ -227,7 +228,7 @@ TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {
     };
     for (const Case& c :
          {Case{1, 1, true, false}, Case{0, 1, false, true}, Case{0, 0, false, false}}) {
-        CZinkoDoc doc(true, Services());
+        CZinkoDoc doc(true, TestServices());
         CComp rm(67, kRoomManagerId, true, 37);
         rm.pendingMask = 0;
         rm.roomManager.archiveExportRequest = c.read;

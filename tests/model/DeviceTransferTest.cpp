@@ -23,6 +23,7 @@
 #include "support/DocTestSupport.h"
 #include "support/ServiceSlot.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 namespace device_transfer_test {
 
@@ -135,7 +136,7 @@ TEST_F(DeviceTransferTest, NextFreeCompIdIsTheLowestUnusedIdFromTheStartAndNever
         {{196608}, 500000, 500000},
     };
     for (const Case& c : cases) {
-        CZinkoDoc doc(true, Services());
+        CZinkoDoc doc(true, TestServices());
         for (std::uint32_t id : c.used) AddComp(doc, 16, id);
         EXPECT_EQ(NextFreeCompId(doc, c.start), c.expected) << c.start;
     }
@@ -420,7 +421,7 @@ TEST_F(DeviceTransferTest, RoomManagerBluetoothPartsNeverTravel) {
 // --- replacement -------------------------------------------------------------------------------
 
 TEST_F(DeviceTransferTest, RemoteControlBecomesTwelveKeyRemoteWithReorderedTargetsAndMappedKeys) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp& remote = AddComp(doc, 21, 1000);
     CComp& remote12 = AddComp(doc, 49, 2000);
     CComp& actuator = AddComp(doc, 16, 3000);
@@ -463,7 +464,7 @@ TEST_F(DeviceTransferTest, RemoteControlBecomesTwelveKeyRemoteWithReorderedTarge
 }
 
 TEST_F(DeviceTransferTest, ReplaceMovesPlaceTablesAndDelayClassAndRepointsTargets) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp& old = AddComp(doc, 16, 1000);
     CComp& fresh = AddComp(doc, 16, 2000);
     CComp& button = AddComp(doc, 1, 3000);
@@ -492,7 +493,7 @@ TEST_F(DeviceTransferTest, ReplaceMovesPlaceTablesAndDelayClassAndRepointsTarget
 }
 
 TEST_F(DeviceTransferTest, ReplaceCommandIsRefusedWithUnknownDevicesAndReportsTheCount) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     AddComp(doc, 16, 1000);
     AddComp(doc, 16, 2000);
     doc.comps.push_back(std::make_unique<CComp>(32, 9000, false, 0));
@@ -511,7 +512,7 @@ TEST_F(DeviceTransferTest, ReplaceCommandIsRefusedWithUnknownDevicesAndReportsTh
 }
 
 TEST_F(DeviceTransferTest, VirtualDeviceTransferMovesConnectionsAndReceptionOntoTheRealDevice) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp& planned = AddComp(doc, 16, 196608);
     CComp& real = AddComp(doc, 16, 5000);
     real.planned = 0;
@@ -634,7 +635,7 @@ protected:
     static void EnterConnection(CComp& s, CComp& a) {
         a.sensorEntries.push_back(std::make_unique<CSensorEntry>(s.id, 0, 0, 15, 0));
     }
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     CComp* sensor = nullptr;
     CComp* actuator = nullptr;
     CComp* outsider = nullptr;
@@ -725,7 +726,7 @@ TEST_F(PasteTest, ADeletedComponentLeavesTheCopyList) {
 // --- virtual devices ---------------------------------------------------------------------------
 
 TEST_F(DeviceTransferTest, VirtualDevicesLieInColumnsOfTenWithFreshIds) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     AddComp(doc, 16, 196608);
     transferUi.choice = {17, 5, 25};
     transferUi.points = {{100, 50}};
@@ -747,7 +748,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesLieInColumnsOfTenWithFreshIds) {
 }
 
 TEST_F(DeviceTransferTest, VirtualDevicesForAnAreaDeletedDuringThePickAreNotInserted) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CLevel* area = doc.rootLevel->AddChild(-1);
     ASSERT_NE(area, nullptr);
     const int number = area->number;
@@ -766,7 +767,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesForAnAreaDeletedDuringThePickAreNotInse
 }
 
 TEST_F(DeviceTransferTest, VirtualDevicesOfVersionZeroGetNoSuffix) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     CComp prototype(18, 0, true, 0);
     transferUi.points = {{100, 50}};
     InsertDevices(doc, &prototype, 1);
@@ -787,7 +788,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesNeedRoomAtThePickedPoint) {
     };
     for (const Case& c : cases) {
         ScriptedUi local;
-        CZinkoDoc doc(true, Services());
+        CZinkoDoc doc(true, TestServices());
         CComp prototype(16, 0, true, 0);
         transferUi.points = {c.at};
         InsertDevices(doc, &prototype, c.count);
@@ -802,7 +803,7 @@ class ImportTest : public DeviceTransferTest {
 protected:
     void SetUp() override {
         DeviceTransferTest::SetUp();
-        doc = std::make_unique<CZinkoDoc>(false, Services());
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
         AddComp(*doc, 16, 987654321);
         SetProjectPassword("geheim");
         transferUi.points = {{100, 100}, {200, 200}};
@@ -817,8 +818,8 @@ protected:
 TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     CUndoHistory history;
     const ServiceSlot<CUndoHistory*> inForce(&ProgramServices::undoHistory, &history);
-    history.PushSnapshot(State(), true);
-    CZinkoDoc other(true, Services());
+    history.PushSnapshot(TestState(), true);
+    CZinkoDoc other(true, TestServices());
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
     Import(kProjects / "v163-mixed.vyr", false);
     EXPECT_EQ(history.Size(), 2);  // one undo step
@@ -846,7 +847,7 @@ TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
 }
 
 TEST_F(ImportTest, TemplateGivesEveryComponentANewIdUniqueInBothProjects) {
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
     Import(kProjects / "v163-mixed.vyr", false, false, false);
     Import(kProjects / "v163-mixed.vyr", true, true, true);
@@ -893,7 +894,7 @@ std::vector<std::uint8_t> ProjectBytes(CZinkoDoc& doc) {
 // The mixed fixture project, changed, as a file in the directory.
 fs::path WriteChangedFixture(const fs::path& dir, const std::string& name,
                              const std::function<void(CZinkoDoc&)>& change) {
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     const fs::path fixture = kProjects / "v163-mixed.vyr";
     if (!other.ReadProjectFile(fixture)) {
         // The changes need the fixture's devices: without them nothing is written.
@@ -961,7 +962,7 @@ TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
 }
 
 TEST_F(ImportTest, AComponentWhoseAreaPathExistsKeepsIt) {
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
     const CComp* withArea = nullptr;
     for (const auto& c : other.comps) {

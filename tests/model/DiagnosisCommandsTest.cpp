@@ -10,6 +10,7 @@
 #include "platform/ProgramServices.h"
 #include "routing/DocDiagnosisServices.h"
 #include "support/DocTestSupport.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ class DiagnosisTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        Services().undoHistory = &history;
-        doc = std::make_unique<CZinkoDoc>(false, Services());
-        history.PushSnapshot(State(), true);
+        TestServices().undoHistory = &history;
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
+        history.PushSnapshot(TestState(), true);
     }
     void TearDown() override {
         doc.reset();

@@ -7,6 +7,7 @@
 #include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     }
 
     ScriptedUi ui;
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     std::uint32_t nextId = 196608;
 };
 

@@ -7,12 +7,13 @@
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
+#include "support/TestServices.h"
 
 // ---- live and secondary documents ----
 
 TEST_F(DocTest, LiveDocumentConnectsRegistersAndDisconnectsAtTheEnd) {
     {
-        CZinkoDoc doc(false, Services());
+        CZinkoDoc doc(false, TestServices());
         EXPECT_EQ(LiveDocument(), &doc);
         EXPECT_TRUE(doc.IsLive());
         EXPECT_EQ(gatewayLog.connects, 1);
@@ -25,16 +26,16 @@ TEST_F(DocTest, LiveDocumentConnectsRegistersAndDisconnectsAtTheEnd) {
 
 TEST_F(DocTest, FirstStartKeepsTheGatewayClosed) {
     settings.SetInt("first", 1);
-    CZinkoDoc doc(false, Services());
+    CZinkoDoc doc(false, TestServices());
     EXPECT_EQ(gatewayLog.connects, 0);
     EXPECT_EQ(LiveDocument(), &doc);
 }
 
 TEST_F(DocTest, SecondaryDocumentNeverTouchesGatewayOrLiveDocument) {
-    CZinkoDoc live(false, Services());
+    CZinkoDoc live(false, TestServices());
     SetProjectPassword("geheim");
     {
-        CZinkoDoc copy(true, Services());
+        CZinkoDoc copy(true, TestServices());
         EXPECT_TRUE(copy.IsSecondary());
         EXPECT_EQ(copy.gateway, nullptr);
         EXPECT_EQ(copy.dirtyMark, 1);
@@ -48,13 +49,13 @@ TEST_F(DocTest, SecondaryDocumentNeverTouchesGatewayOrLiveDocument) {
 }
 
 TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
-    CZinkoDoc doc(false, Services());
+    CZinkoDoc doc(false, TestServices());
     SetProjectPassword("alt");
     doc.password = "alt";
     AddComp(doc, 16, 200000);
     doc.loadedVersion = 163;
     doc.recording = 0;
-    CComp::SetPlanPlaceCounters(State(), 500, 600);
+    CComp::SetPlanPlaceCounters(TestState(), 500, 600);
 
     doc.ResetContents();
     doc.Initialise();
@@ -80,7 +81,7 @@ TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
 }
 
 TEST_F(DocTest, ResetClearsThePlanIconList) {
-    CZinkoDoc doc(false, Services());
+    CZinkoDoc doc(false, TestServices());
     FakeView view;
     doc.view = &view;
     doc.ResetContents();
@@ -91,7 +92,7 @@ TEST_F(DocTest, ResetClearsThePlanIconList) {
 // ---- components by id and address names ----
 
 TEST_F(DocTest, FindCompByIdNeverFindsIdZero) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     AddComp(doc, 16, 0);
     CComp& first = AddComp(doc, 16, 200000);
     AddComp(doc, 17, 200000);
@@ -101,7 +102,7 @@ TEST_F(DocTest, FindCompByIdNeverFindsIdZero) {
 }
 
 TEST_F(DocTest, AddressNames) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     AddComp(doc, 16, 128).name = "Aktor 128";
     AddComp(doc, 16, 200000).name = "Flur";
     struct Case {
@@ -141,7 +142,7 @@ TEST_F(DocTest, RadioDevices) {
 // ---- logged gateway events ----
 
 TEST_F(DocTest, LoggedEventIsANoticeFrameWithTheValueCappedAt255) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     doc.LogGatewayEvent(51, 300);
     doc.LogGatewayEvent(50, 7);
     doc.LogGatewayEvent(50, -3);
@@ -166,12 +167,12 @@ protected:
         c.placed = placed ? 1 : 0;
         return c;
     }
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST_F(PlaceTest, EmptyProjectRestartsThePlaceCounters) {
-    CZinkoDoc live(false, Services());
-    CComp::SetPlanPlaceCounters(State(), 300, 300);
+    CZinkoDoc live(false, TestServices());
+    CComp::SetPlanPlaceCounters(TestState(), 300, 300);
     live.PlaceNewComp();
     EXPECT_EQ(CComp::NextPlanX(), 40);
     EXPECT_EQ(CComp::NextPlanY(), 10);
@@ -191,7 +192,7 @@ TEST_F(PlaceTest, ActuatorsAndOthersFillTheirOwnColumns) {
 }
 
 TEST_F(PlaceTest, LiveDocumentHandsTheActuatorColumnToTheCounters) {
-    CZinkoDoc live(false, Services());
+    CZinkoDoc live(false, TestServices());
     live.comps.push_back(MakeComp(16, 1));
     live.comps.push_back(MakeComp(16, 2));
     for (auto& c : live.comps) c->placed = 0;
@@ -265,7 +266,7 @@ TEST_F(PlaceTest, PlaceIsFreeOutsideTheStrictNeighbourhood) {
     EXPECT_FALSE(doc.IsPlaceFree(self, 134, 139));
     EXPECT_TRUE(doc.IsPlaceFree(self, 135, 100));  // x + 35 is not strictly above
     EXPECT_TRUE(doc.IsPlaceFree(self, 100, 60));   // y - 40 is not strictly below
-    CZinkoDoc alone(true, Services());
+    CZinkoDoc alone(true, TestServices());
     alone.comps.push_back(MakeComp(16, 1));
     EXPECT_TRUE(alone.IsPlaceFree(*alone.comps[0], alone.comps[0]->x, alone.comps[0]->y));
 }
@@ -273,7 +274,7 @@ TEST_F(PlaceTest, PlaceIsFreeOutsideTheStrictNeighbourhood) {
 // ---- device counts of the read-in window ----
 
 TEST_F(DocTest, DeviceCountLinesCountRealDevicesByKind) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     AddComp(doc, 1, 1);
     AddComp(doc, 1, 2);
     AddComp(doc, 1, 3).planned = 1;
@@ -294,7 +295,7 @@ TEST_F(DocTest, DeviceCountLinesCountRealDevicesByKind) {
 // ---- areas ----
 
 TEST_F(DocTest, FindOrAddAreaNumbersFromTheDepthsBlock) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     EXPECT_EQ(doc.FindOrAddArea(2, "Erdgeschoss", false), -1);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.FindOrAddArea(2, "Erdgeschoss", true), 24577);
@@ -310,7 +311,7 @@ TEST_F(DocTest, FindOrAddAreaNumbersFromTheDepthsBlock) {
 }
 
 TEST_F(DocTest, EnsureAreaPathRefreshesTheAreaBarOnlyWhenTheTreeGrows) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     FakeView view;
     doc.view = &view;
     CComp& c = AddComp(doc, 16, 1);
@@ -329,7 +330,7 @@ class SwitchTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        doc = std::make_unique<CZinkoDoc>(false, Services());
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
     }
     void TearDown() override {
         doc.reset();
@@ -511,13 +512,13 @@ TEST_F(SwitchTest, TestOperationRestsWhileBusyOrDisconnected) {
 // ---- quality thresholds ----
 
 TEST_F(DocTest, ThresholdsFollowOnlyTheLiveDocument) {
-    CZinkoDoc live(false, Services());
+    CZinkoDoc live(false, TestServices());
     live.goodConnectionsOnly = 0;
     live.ApplyQualityThresholds();
     EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
     EXPECT_EQ(CurrentReceptionThresholds().good, 76);
     EXPECT_EQ(CurrentReceptionThresholds().veryGood, 68);
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     other.goodConnectionsOnly = 1;
     other.ApplyQualityThresholds();
     EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
@@ -557,9 +558,9 @@ void FillProject(CZinkoDoc& doc) {
 }  // namespace
 
 TEST_F(DocTest, CopyDocumentIsDeepAndIndependent) {
-    CZinkoDoc source(true, Services());
+    CZinkoDoc source(true, TestServices());
     FillProject(source);
-    CZinkoDoc copy(true, Services());
+    CZinkoDoc copy(true, TestServices());
     AddComp(copy, 1, 5);  // replaced by the copy
     copy.messageLog.push_back(std::make_unique<CMsg>());
 
@@ -612,8 +613,8 @@ TEST_F(DocTest, CopyDocumentIsDeepAndIndependent) {
 }
 
 TEST_F(DocTest, CopyIntoTheLiveDocumentSetsTheProjectPassword) {
-    CZinkoDoc live(false, Services());
-    CZinkoDoc source(true, Services());
+    CZinkoDoc live(false, TestServices());
+    CZinkoDoc source(true, TestServices());
     source.password = "neu";
     live.CopyDocument(source);
     EXPECT_EQ(GetProjectPassword(), "neu");
@@ -621,12 +622,12 @@ TEST_F(DocTest, CopyIntoTheLiveDocumentSetsTheProjectPassword) {
 }
 
 TEST_F(DocTest, CopyDocumentForgetsTheLoadPicksOfTheComponentsItReplaces) {
-    CZinkoDoc live(false, Services());
+    CZinkoDoc live(false, TestServices());
     CComp& picked = AddComp(live, 16, 200000);
     live.selection.push_back(&picked);
     live.pendingRemovals.push_back(&picked);
     live.singleTarget = &picked;
-    CZinkoDoc source(true, Services());
+    CZinkoDoc source(true, TestServices());
     AddComp(source, 16, 200000);
 
     live.CopyDocument(source);

@@ -8,6 +8,7 @@
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
 #include "support/ScriptedTransferWindows.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ protected:
         c.ethernetCI.ipAddress = address;
         return c;
     }
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST_F(DocEciTest, ProjectWithoutInterfacesHasAnEmptyValidList) {
@@ -580,10 +581,10 @@ class NetworkTestTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        Services().transferWindows = &windows;
+        TestServices().transferWindows = &windows;
         reads.clear();
         readSucceeds = true;
-        doc = std::make_unique<CZinkoDoc>(false, Services());  // live: its gateway is the fake one
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());  // live: its gateway is the fake one
         CComp& c = AddComp(*doc, 70, 77);
         c.planned = 0;
         c.ethernetCI.ipAddress = {10, 0, 0, 77};

@@ -11,6 +11,7 @@
 #include "model/Level.h"
 #include "model/ZinkoDoc.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ protected:
         actuator.sensorEntries.push_back(
             std::make_unique<CSensorEntry>(sensor.id, sensorChannel, 0, function, 0));
     }
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST(AreaIndex, StopsAtTheFirstZero) {

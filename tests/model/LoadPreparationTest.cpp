@@ -6,6 +6,7 @@
 #include "model/TransferStates.h"
 #include "model/VersionGates.h"
 #include "support/DocTestSupport.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
         return c;
     }
 
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST_F(LoadPreparationTest, CountsOnlyLoadableBlocksOfRealDevicesByPowerMode) {

@@ -24,6 +24,7 @@
 #include "support/ArchiveTestUtil.h"
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace open_save_test {
 
@@ -129,7 +130,7 @@ protected:
     ScriptedUi ui;
     ScriptedProjectDialogs dialogs;
     TempDir dir;
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 // --- backup names ---
@@ -175,7 +176,7 @@ TEST_F(ProjectFixture, SaveWritesTheProjectAndABackupHoldingTheSameBytes) {
     EXPECT_EQ(doc.GetPathName(), dir.path / "plan.vyr");
     EXPECT_FALSE(doc.IsModified());
 
-    CZinkoDoc reread(true, Services());
+    CZinkoDoc reread(true, TestServices());
     ASSERT_TRUE(reread.ReadProjectFile(dir.path / names[1]));
     ASSERT_EQ(reread.comps.size(), 1u);
     EXPECT_EQ(reread.comps[0]->name, "Licht");
@@ -290,7 +291,7 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    CZinkoDoc source{true, Services()};
+    CZinkoDoc source{true, TestServices()};
 };
 
 // An old push button whose direct target only routes its telegram on to the real receiver.
@@ -555,7 +556,7 @@ TEST_F(TargetRepair, SlotsThatNeedNoRepairStay) {
         {"routed target", [](OldSensorRoute& r) { r.sensor->targetEntries[1]->AdressNext = 5; }},
     };
     for (const Case& c : cases) {
-        CZinkoDoc d(true, Services());
+        CZinkoDoc d(true, TestServices());
         OldSensorRoute r = AddOldSensorRoute(d);
         c.arrange(r);
         const std::uint32_t target = r.sensor->targetEntries[1]->AdressTarget;
@@ -578,7 +579,7 @@ class PasswordCommands : public ProjectFixture {
 protected:
     void SetUp() override { SetProjectPassword(""); }
     void TearDown() override { SetProjectPassword(""); }
-    CZinkoDoc live{false, Services()};
+    CZinkoDoc live{false, TestServices()};
 };
 
 TEST_F(PasswordCommands, DefineGivesThePasswordToEveryPlacedDevice) {

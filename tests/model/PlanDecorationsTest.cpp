@@ -9,6 +9,7 @@
 #include "platform/Archive.h"
 #include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ Bitmap Bitmap32(std::int32_t width, std::int32_t height) {
 class PictureFile : public ::testing::Test {
 protected:
     PictureFile() {
-        Services().pictureDecoder = &decoder;
+        TestServices().pictureDecoder = &decoder;
         file = std::filesystem::temp_directory_path() /
                ("plan-picture-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp");
@@ -465,7 +466,7 @@ TEST_F(PictureFile, SetFromFileTakesTheDecodedPictureAtTheOrigin) {
     CPlanPicture picture;
     picture.tracker.rect = {50, 50, 70, 70};
     picture.tracker.SetZoom(true);
-    ASSERT_TRUE(picture.SetFromFile(Services(), file));
+    ASSERT_TRUE(picture.SetFromFile(TestServices(), file));
     EXPECT_EQ(decoder.lastInput, (std::vector<std::uint8_t>{'B', 'M', 'f', 'a', 'k', 'e'}));
     EXPECT_EQ(decoder.lastCap, kMaxBitmapBytes);
     EXPECT_EQ(picture.path, file.string());
@@ -492,37 +493,37 @@ TEST_F(PictureFile, FailuresChangeNothing) {
         ASSERT_TRUE(picture.HasBitmap());
         EXPECT_EQ(picture.bitmap->description.width, 1);
     };
-    EXPECT_FALSE(picture.SetFromFile(Services(), file.string() + ".missing"));
+    EXPECT_FALSE(picture.SetFromFile(TestServices(), file.string() + ".missing"));
     expectUnchanged();
-    EXPECT_FALSE(picture.SetFromFile(Services(), std::filesystem::temp_directory_path()));
+    EXPECT_FALSE(picture.SetFromFile(TestServices(), std::filesystem::temp_directory_path()));
     expectUnchanged();
 
     decoder.result.reset();  // not a picture
-    EXPECT_FALSE(picture.SetFromFile(Services(), file));
+    EXPECT_FALSE(picture.SetFromFile(TestServices(), file));
     expectUnchanged();
 
     Bitmap wrong = Bitmap32(3, 2);
     wrong.bits.pop_back();  // fewer bits than the description needs
     decoder.result = wrong;
-    EXPECT_FALSE(picture.SetFromFile(Services(), file));
+    EXPECT_FALSE(picture.SetFromFile(TestServices(), file));
     expectUnchanged();
 
     Bitmap notThirtyTwo = Bitmap32(3, 2);
     notThirtyTwo.description.bitsPerPixel = 24;
     notThirtyTwo.description.bytesPerLine = 12;
     decoder.result = notThirtyTwo;
-    EXPECT_FALSE(picture.SetFromFile(Services(), file));
+    EXPECT_FALSE(picture.SetFromFile(TestServices(), file));
     expectUnchanged();
 
     decoder.result = Bitmap32(3, 2);
-    Services().pictureDecoder = nullptr;
-    EXPECT_FALSE(picture.SetFromFile(Services(), file));
+    TestServices().pictureDecoder = nullptr;
+    EXPECT_FALSE(picture.SetFromFile(TestServices(), file));
     expectUnchanged();
 }
 
 TEST_F(PictureFile, CopyKeepsTheBitmapWithoutReadingThePathAgain) {
     CPlanPicture picture;
-    ASSERT_TRUE(picture.SetFromFile(Services(), file));
+    ASSERT_TRUE(picture.SetFromFile(TestServices(), file));
     picture.tracker.rect = {20, 30, 40, 50};
     picture.selected = 0;
     std::filesystem::remove(file);

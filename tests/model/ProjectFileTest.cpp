@@ -13,6 +13,7 @@
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ class ProjectFileTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        live = std::make_unique<CZinkoDoc>(false, Services());
+        live = std::make_unique<CZinkoDoc>(false, TestServices());
     }
     void TearDown() override {
         live.reset();
@@ -194,7 +195,7 @@ protected:
 // ---- writing ----
 
 TEST_F(ProjectFileTest, EmptyProjectBytes) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     const Bytes eciHeader = doc.eciList.image;
     const Bytes expected = Cat({{0xA3, 0, 0, 0},
                                 ArString(""),
@@ -220,7 +221,7 @@ TEST_F(ProjectFileTest, EmptyProjectBytes) {
 }
 
 TEST_F(ProjectFileTest, ComponentsAreTaggedOnceByClass) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     doc.comps = OneActuator();
     doc.comps.push_back(std::make_unique<CComp>(1, 196609, true, 0));
     const Bytes bytes = doc.WriteProjectBytes();
@@ -242,7 +243,7 @@ TEST_F(ProjectFileTest, WritingTakesTheLivePasswordIntoTheDocument) {
 }
 
 TEST_F(ProjectFileTest, UnusedAreasAreNotWritten) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     const std::int32_t used = doc.FindOrAddArea(1, "Haus", true);
     doc.FindOrAddArea(1, "Garage", true);
     doc.FindOrAddArea(2, "Dach", true);
@@ -286,7 +287,7 @@ TEST_F(ProjectFileTest, WriteReadWriteKeepsEveryByte) {
 TEST_F(ProjectFileTest, EachVersionReadsExactlyItsSections) {
     for (std::uint32_t v :
          {1u, 119u, 120u, 153u, 154u, 155u, 156u, 157u, 158u, 159u, 160u, 161u, 162u, 163u}) {
-        CZinkoDoc doc(true, Services());
+        CZinkoDoc doc(true, TestServices());
         CArchive ar(FileOfVersion(v, OneActuator()));
         doc.Serialize(ar);
         EXPECT_EQ(ar.Remaining(), 0u) << v;
@@ -323,7 +324,7 @@ TEST_F(ProjectFileTest, ANewerVersionIsRefusedAndChangesNothing) {
     EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
     EXPECT_EQ(live->WriteProjectBytes(), before);
 
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     CArchive ar(file);
     other.Serialize(ar);
     EXPECT_EQ(other.loadedVersion, -1);
@@ -342,7 +343,7 @@ TEST_F(ProjectFileTest, ANullComponentIsRefusedWithTheLengthMessage) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({doc_text::kDataLengthMismatch}));
     EXPECT_EQ(live->WriteProjectBytes(), before);
 
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     CArchive ar(file);
     other.Serialize(ar);
     EXPECT_EQ(other.loadedVersion, -1);
@@ -426,7 +427,7 @@ TEST_F(ProjectFileTest, AreaMapWithAKeyStoredTwiceIsRefused) {
 }
 
 TEST_F(ProjectFileTest, EveryTruncationFails) {
-    CZinkoDoc source(true, Services());
+    CZinkoDoc source(true, TestServices());
     source.comps = OneActuator();
     source.comps.push_back(std::make_unique<CComp>(70, 196700, true, 0));
     AddAreasAndDecorations(source);
@@ -449,7 +450,7 @@ TEST_F(ProjectFileTest, ReadingAnotherProjectLeavesTheLiveLimitsAndPassword) {
     SetProjectPassword("live");
     ASSERT_TRUE(live->ReadProjectBytes(FileOfVersion(163, OneActuator()), "a.vyr"));  // good only
     EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
-    CZinkoDoc importSource(true, Services());
+    CZinkoDoc importSource(true, TestServices());
     CArchive ar(Cat({Header(163, "fremd", 0, 0, 0), LE16(0), TreeSection(), MapsSection(),
                      EmptyEciSection(), DecorationsSection()}));
     importSource.Serialize(ar);
@@ -467,7 +468,7 @@ TEST_F(ProjectFileTest, TheLiveDocumentPlacesUnplacedComponents) {
     ASSERT_TRUE(live->ReadProjectBytes(FileOfVersion(163, comps), "a.vyr"));
     EXPECT_EQ(std::make_pair(live->comps[0]->x, live->comps[0]->y), std::make_pair(40, 10));
 
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     CArchive ar(FileOfVersion(163, comps));
     other.Serialize(ar);
     EXPECT_EQ(other.comps[0]->x, 9999);
@@ -515,7 +516,7 @@ TEST_F(ProjectFileTest, NotesReadAnywhereBelongToTheLivePlanAndOnlyTheLiveOnesSh
 
     // Another project read aside, as an import does: its note knows the open project's plan
     // but has no window of its own.
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     CArchive ar(file);
     other.Serialize(ar);
     ASSERT_EQ(other.notes.size(), 1u);
@@ -575,7 +576,7 @@ TEST_F(ProjectFileTest, UnplacedComponentsMayMoveAtTheNextOpeningButTheFileReads
     EXPECT_EQ(std::pair(live->comps[4]->x, live->comps[4]->y), std::pair(8, 8));
 
     const Bytes saved = live->WriteProjectBytes();
-    CZinkoDoc readBack(true, Services());
+    CZinkoDoc readBack(true, TestServices());
     ASSERT_TRUE(readBack.ReadProjectBytes(saved, "y.vyr"));
     EXPECT_EQ(readBack.WriteProjectBytes(), saved);
 

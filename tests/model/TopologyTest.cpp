@@ -18,6 +18,7 @@
 #include "routing/AreaMenuCommands.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ protected:
         return editor.Tree().FindByPath(a, b, c);
     }
 
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     std::filesystem::path folder;
     std::filesystem::path library;
     CLevel* keller = nullptr;
@@ -111,7 +112,7 @@ TEST_F(Topology, AFileWrittenAndReadBackGivesTheSameTreeAndNames) {
     const auto path = folder / "Haus.top";
     ASSERT_TRUE(WriteTopologyFile(UiOf(doc.Services()), path, *doc.rootLevel, doc.areaMaps));
 
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     other.rootLevel->ownerDocument = &other;
     TopologyEditor editor(other, library);
     ASSERT_TRUE(editor.Import(path));
@@ -151,7 +152,7 @@ TEST_F(Topology, ACutFileChangesNothing) {
     const Bytes whole = WriteTopologyBytes(*doc.rootLevel, doc.areaMaps);
     ASSERT_GT(whole.size(), treeEnd + 4);
 
-    CZinkoDoc other(true, Services());
+    CZinkoDoc other(true, TestServices());
     other.rootLevel->ownerDocument = &other;
     other.FindOrAddArea(1, "Garage", true);
     TopologyEditor editor(other, library);

@@ -15,6 +15,7 @@
 #include "platform/ProgramServices.h"
 #include "support/DocTestSupport.h"
 #include "support/ScriptedTransferWindows.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         DocTest::SetUp();
         OperationState() = LongOperationState{};
         SetAbortRequested(false);
-        Services().transferWindows = &windows;
+        TestServices().transferWindows = &windows;
     }
     void TearDown() override {
         doc.CloseProgressDialog();
@@ -45,7 +46,7 @@ protected:
     }
 
     ScriptedTransferWindows windows;
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 TEST_F(TransferProgressTest, OpeningShowsTheWindowShiftedWithTheOneItemMenuAndClosingUndoesIt) {
@@ -254,7 +255,7 @@ TEST_F(TransferProgressTest, WithoutAWindowRefreshesDoNothing) {
     doc.RefreshProgressTrees(true);
     doc.RefreshProgressTrees(false);
     EXPECT_EQ(windows.windowsCreated, 0);
-    Services().transferWindows = nullptr;
+    TestServices().transferWindows = nullptr;
     doc.StartProgressDialog();  // nothing to open it with
     EXPECT_FALSE(doc.progress);
     EXPECT_EQ(doc.ProgressWindowBar(), nullptr);

@@ -14,6 +14,7 @@
 #include "platform/ProgramServices.h"
 #include "support/DocTestSupport.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 // The live document's state k is told by its component count; snapshot k is taken with k
 // components.
@@ -21,8 +22,8 @@ class UndoTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        Services().undoHistory = &history;
-        live = std::make_unique<CZinkoDoc>(false, Services());
+        TestServices().undoHistory = &history;
+        live = std::make_unique<CZinkoDoc>(false, TestServices());
         live->view = &view;
     }
     void TearDown() override {
@@ -34,7 +35,7 @@ protected:
         AddComp(*live, 16, 200000 + static_cast<std::uint32_t>(live->comps.size()));
         PushUndoSnapshot(false);
     }
-    std::size_t State() const { return live->comps.size(); }
+    std::size_t TestState() const { return live->comps.size(); }
 
     CUndoHistory history;
     FakeView view;
@@ -47,7 +48,7 @@ TEST_F(UndoTest, ASeventhSnapshotDropsTheOldest) {
     EXPECT_EQ(history.Size(), 6);
     EXPECT_EQ(history.UndoIndex(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(UndoSteps(1), 1) << i;
-    EXPECT_EQ(State(), 1u);  // state 0 went with the seventh snapshot
+    EXPECT_EQ(TestState(), 1u);  // state 0 went with the seventh snapshot
     EXPECT_FALSE(history.CanUndo(::State()));
     EXPECT_EQ(UndoSteps(1), 0);
     EXPECT_EQ(history.RedoCount(), 5);
@@ -58,12 +59,12 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheProject) {
     Edit();
     Edit();
     EXPECT_EQ(UndoSteps(2), 2);
-    EXPECT_EQ(State(), 0u);
+    EXPECT_EQ(TestState(), 0u);
     EXPECT_TRUE(history.CanRedo(::State()));
     EXPECT_EQ(RedoSteps(1), 1);
-    EXPECT_EQ(State(), 1u);
+    EXPECT_EQ(TestState(), 1u);
     EXPECT_EQ(RedoSteps(5), 1);  // cut to the redo count
-    EXPECT_EQ(State(), 2u);
+    EXPECT_EQ(TestState(), 2u);
     EXPECT_FALSE(history.CanRedo(::State()));
     EXPECT_EQ(RedoSteps(1), 0);
 }
@@ -87,7 +88,7 @@ TEST_F(UndoTest, StepsAreCutToTheIndex) {
     EXPECT_EQ(history.UndoIndex(), 3);
     EXPECT_EQ(UndoSteps(10), 3);
     EXPECT_EQ(history.UndoIndex(), 0);
-    EXPECT_EQ(State(), 0u);
+    EXPECT_EQ(TestState(), 0u);
     EXPECT_EQ(UndoSteps(0), 0);
     EXPECT_EQ(RedoSteps(-2), 0);
 }
@@ -104,7 +105,7 @@ TEST_F(UndoTest, RefusedWhileAReadInOrLoadRuns) {
         EXPECT_EQ(RedoSteps(1), 0);
         EXPECT_FALSE(history.CanUndo(::State()));
         EXPECT_FALSE(history.CanRedo(::State()));
-        EXPECT_EQ(State(), 1u);
+        EXPECT_EQ(TestState(), 1u);
         setBusy(false);
     }
     EXPECT_EQ(UndoSteps(1), 1);
@@ -163,7 +164,7 @@ TEST_F(UndoTest, NewDocumentRestartsTheHistory) {
     Edit();
     EXPECT_TRUE(live->OnNewDocument());
     EXPECT_EQ(history.Size(), 1);
-    EXPECT_EQ(State(), 0u);
+    EXPECT_EQ(TestState(), 0u);
 }
 
 TEST(UndoWithoutHistory, CallsDoNothing) {
@@ -195,7 +196,7 @@ protected:
 
     // A project of every kind of trouble opening deals with, written as a file.
     std::filesystem::path MadeProject() {
-        CZinkoDoc source(true, Services());
+        CZinkoDoc source(true, TestServices());
         CComp& sensor = AddComp(source, 2, 300001);
         sensor.swMajor = version_gate::kSensorNewFirmware - 1;
         CComp& router = AddComp(source, 16, 300002);
@@ -236,19 +237,19 @@ TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
         const std::string what = file.filename().string();
         settings.SetString("RM-Bedienercode", "1234");
         ASSERT_TRUE(live->OnOpenDocument(file)) << what;
-        CZinkoDoc opened(true, Services());
+        CZinkoDoc opened(true, TestServices());
         opened.CopyDocument(*live);
         const std::vector<std::uint8_t> bytes = live->WriteProjectBytes();
         EXPECT_EQ(history.Size(), 1) << what;
 
         settings.SetString("RM-Bedienercode", "4321");
-        const std::size_t count = State();
+        const std::size_t count = TestState();
         Edit();
         ASSERT_EQ(UndoSteps(1), 1) << what;
         ExpectSameDocument(opened, bytes, what);
         // Forth and back again: the entry read once serves again.
         ASSERT_EQ(RedoSteps(1), 1) << what;
-        EXPECT_EQ(State(), count + 1) << what;
+        EXPECT_EQ(TestState(), count + 1) << what;
         ASSERT_EQ(UndoSteps(1), 1) << what;
         ExpectSameDocument(opened, bytes, what);
     }
@@ -259,7 +260,7 @@ TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
 // and the project password it opened with; going all the way forth gives the last edit again.
 // The opened entry, once read again, keeps serving after an edit dropped the redo tail.
 TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
-    CZinkoDoc source(true, Services());
+    CZinkoDoc source(true, TestServices());
     AddComp(source, 16, 310001).x = 40;
     for (std::uint32_t id = 310002; id < 310006; ++id)
         source.comps.push_back(std::make_unique<CComp>(id % 2 ? 16 : 2, id, false, 0));
@@ -327,19 +328,19 @@ TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
     const std::filesystem::path file = MadeProject();
     ASSERT_TRUE(live->OnOpenDocument(file));
     const std::vector<std::uint8_t> opened = live->WriteProjectBytes();
-    const std::size_t count = State();
+    const std::size_t count = TestState();
     for (const bool remove : {false, true}) {
         SCOPED_TRACE(remove ? "file removed" : "file replaced");
         Edit();
         if (remove) {
             std::filesystem::remove(file);
         } else {
-            CZinkoDoc other(true, Services());
+            CZinkoDoc other(true, TestServices());
             AddComp(other, 16, 320001);
             ASSERT_TRUE(other.WriteProjectFile(file));
         }
         ASSERT_EQ(UndoSteps(1), 1);
-        EXPECT_EQ(State(), count);
+        EXPECT_EQ(TestState(), count);
         EXPECT_EQ(live->WriteProjectBytes(), opened);
         ASSERT_EQ(RedoSteps(1), 1);
         ASSERT_EQ(UndoSteps(1), 1);
@@ -350,10 +351,10 @@ TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
 // project or starting a new one leaves nothing of the earlier history to go back to.
 TEST_F(UndoOpenedTest, TheOpenedEntryLeavesLikeAnyOther) {
     ASSERT_TRUE(live->OnOpenDocument(MadeProject()));
-    const std::size_t count = State();
+    const std::size_t count = TestState();
     for (int i = 0; i < CUndoHistory::kMaxCopies; ++i) Edit();
     EXPECT_EQ(UndoSteps(100), CUndoHistory::kMaxCopies - 1);
-    EXPECT_EQ(State(), count + 1);
+    EXPECT_EQ(TestState(), count + 1);
 
     ASSERT_TRUE(live->OnOpenDocument(made));
     EXPECT_FALSE(history.CanUndo(::State()));

@@ -20,6 +20,7 @@
 #include "roommanager/RMAusgang.h"
 #include "roommanager/RMRaum.h"
 #include "roommanager/RoomManager.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         comp.pendingMask = 0;
         return comp;
     }
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
 };
 
 // The blocks the window's change makes the load write differently, whatever the window marked.

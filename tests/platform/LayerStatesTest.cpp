@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ProgramServices.h"
+#include "support/TestServices.h"
 
 namespace layer_states {
 namespace {
@@ -68,18 +69,18 @@ TEST(LayerStates, EndFromTheHighestLayerDownAndEndWhatEndingMakes) {
 TEST(LayerStates, TheStateInForceIsTheInstalledSetsOwn) {
     ProgramState outer;
     ProgramState inner;
-    ProgramServices outerSet = Services();
+    ProgramServices outerSet = TestServices();
     outerSet.state = &outer;
     ServicesScope outerScope(outerSet);
-    ProgramServices innerSet = Services();
+    ProgramServices innerSet = TestServices();
     innerSet.state = &inner;
     {
         ServicesScope innerScope(innerSet);
-        EXPECT_EQ(&State(), &inner);
-        State().Layer<LowState>().value = 3;
+        EXPECT_EQ(&TestState(), &inner);
+        TestState().Layer<LowState>().value = 3;
     }
-    EXPECT_EQ(&State(), &outer);
-    EXPECT_EQ(State().Layer<LowState>().value, 1);
+    EXPECT_EQ(&TestState(), &outer);
+    EXPECT_EQ(TestState().Layer<LowState>().value, 1);
     EXPECT_EQ(inner.Layer<LowState>().value, 3);
 }
 

@@ -15,6 +15,7 @@
 #include "rmpages/PropPageRMBluetoothAllg.h"
 #include "roommanager/PhoneMakerData.h"
 #include "roommanager/RMModemTexts.h"
+#include "support/TestServices.h"
 
 namespace modem_general_page_test {
 
@@ -47,10 +48,10 @@ protected:
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
         SetUserDataFolder(folder);
-        PhoneMakerData::Instance(State()).Forget();
+        PhoneMakerData::Instance(TestState()).Forget();
     }
     void TearDown() override {
-        PhoneMakerData::Instance(State()).Forget();
+        PhoneMakerData::Instance(TestState()).Forget();
         SetUserDataFolder({});
         std::filesystem::remove_all(folder);
         RmSheetFixture::TearDown();
@@ -143,7 +144,7 @@ TEST_F(ModemGeneralPage, WithoutAUsableFileBothCombosOfferNothingAndKeepTheStore
                  {"faulty", "2\n51\n", modem_text::kPhoneFileFaulty},
                  {"outdated", "4\n", modem_text::kPhoneFileOutdated}};
     for (const Case& c : cases) {
-        PhoneMakerData::Instance(State()).Forget();
+        PhoneMakerData::Instance(TestState()).Forget();
         std::filesystem::remove(folder / PhoneMakerData::kFileName);
         if (c.file) WriteFile(c.file);
         CComp& rm = PlaceRoomManager(37);

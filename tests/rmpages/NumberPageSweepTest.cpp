@@ -14,6 +14,7 @@
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SweepShares.h"
 #include "support/qt/UntouchedSweep.h"
+#include "support/TestServices.h"
 
 namespace number_page_sweep_test {
 
@@ -78,7 +79,7 @@ using Swept = std::tuple<Device, SweptPage, int, int>;
 // The pages of the sheet the program builds for the device at its version, with devices on every
 // data point that opens a page and the further functions released.
 std::vector<SweptPage> SheetPages(const Device& device) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, TestServices());
     auto place = [&doc](int type, const std::string& name) -> CComp& {
         const auto id = 196608 + static_cast<std::uint32_t>(doc.comps.size());
         doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));

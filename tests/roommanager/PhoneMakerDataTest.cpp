@@ -11,6 +11,7 @@
 #include "roommanager/RMBluetoothHandyInfo.h"
 #include "roommanager/RMModemTexts.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
         SetUserDataFolder({});
         std::filesystem::remove_all(folder);
     }
-    static PhoneMakerData& data() { return PhoneMakerData::Instance(State()); }
+    static PhoneMakerData& data() { return PhoneMakerData::Instance(TestState()); }
     void Write(const std::string& text) {
         std::ofstream(folder / PhoneMakerData::kFileName, std::ios::binary) << text;
     }

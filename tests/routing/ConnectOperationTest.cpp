@@ -9,6 +9,7 @@
 #include "routing/ConnectOperation.h"
 #include "routing/ConnectTestSupport.h"
 #include "routing/RouteTestSupport.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -108,11 +109,11 @@ TEST_F(ConnectTest, TheDeviceWithOnlyASensorTableReceivesWhicheverWayTheLineIsDr
     CComp& actuator = Add(kSwitch, 0x20001, "Aktor");
     CComp& thermostat = Add(65, 0x30001, "HKT");
     CComp& zevi = Add(22, 0x40001, "Zevi");
-    EXPECT_TRUE(DecideReceiver(Services(), actuator, button));
-    EXPECT_FALSE(DecideReceiver(Services(), button, actuator));
-    EXPECT_FALSE(DecideReceiver(Services(), zevi, actuator));
-    EXPECT_TRUE(DecideReceiver(Services(), thermostat, zevi));
-    EXPECT_FALSE(DecideReceiver(Services(), zevi, thermostat));
+    EXPECT_TRUE(DecideReceiver(TestServices(), actuator, button));
+    EXPECT_FALSE(DecideReceiver(TestServices(), button, actuator));
+    EXPECT_FALSE(DecideReceiver(TestServices(), zevi, actuator));
+    EXPECT_TRUE(DecideReceiver(TestServices(), thermostat, zevi));
+    EXPECT_FALSE(DecideReceiver(TestServices(), zevi, thermostat));
     EXPECT_TRUE(choices.dialogs.empty());
 }
 
@@ -120,9 +121,9 @@ TEST_F(ConnectTest, TwoWayDevicesAskForTheDirectionNamingTheZeviVavadurFirst) {
     CComp& comm = Add(28, 0x10001, "Komm");
     CComp& zevi = Add(22, 0x20001, "Zevi");
     choices.dialogAnswers = {0, 1, std::nullopt};
-    EXPECT_TRUE(DecideReceiver(Services(), comm, zevi));   // Zevi => Komm
-    EXPECT_FALSE(DecideReceiver(Services(), comm, zevi));  // Komm => Zevi
-    EXPECT_TRUE(DecideReceiver(Services(), comm, zevi));   // cancelled: the first choice
+    EXPECT_TRUE(DecideReceiver(TestServices(), comm, zevi));   // Zevi => Komm
+    EXPECT_FALSE(DecideReceiver(TestServices(), comm, zevi));  // Komm => Zevi
+    EXPECT_TRUE(DecideReceiver(TestServices(), comm, zevi));   // cancelled: the first choice
     EXPECT_EQ(choices.dialogs,
               (std::vector<std::string>{"direction Zevi Komm", "direction Zevi Komm",
                                         "direction Zevi Komm"}));
@@ -132,8 +133,8 @@ TEST_F(ConnectTest, WithoutAZeviVavadurTheDirectionDialogNamesTheEndOfTheLineFir
     CComp& comm = Add(28, 0x10001, "Komm");
     CComp& eci = Add(70, 0x20001, "ECI");
     choices.dialogAnswers = {std::nullopt, 1};
-    EXPECT_TRUE(DecideReceiver(Services(), comm, eci));   // cancelled: ECI => Komm
-    EXPECT_FALSE(DecideReceiver(Services(), comm, eci));  // Komm => ECI
+    EXPECT_TRUE(DecideReceiver(TestServices(), comm, eci));   // cancelled: ECI => Komm
+    EXPECT_FALSE(DecideReceiver(TestServices(), comm, eci));  // Komm => ECI
     EXPECT_EQ(choices.dialogs,
               (std::vector<std::string>{"direction ECI Komm", "direction ECI Komm"}));
 }
@@ -552,7 +553,7 @@ TEST_F(ConnectTest, AHeatingActuatorWithAllInputsTakenOffersNoMenuAndEndsSilentl
     h.heizungsaktor.assignedRcRcf = 1;
     for (std::uint32_t dp = 2; dp <= 4; ++dp) h.AddSensorEntry(&w, 0, dp, 10, 0);
     h.AddSensorEntry(&w, 0, 1, 10, 0);
-    EXPECT_EQ(PickHeatingInputMenu(Services(), h, true), kMenuCancelled);
+    EXPECT_EQ(PickHeatingInputMenu(TestServices(), h, true), kMenuCancelled);
     EXPECT_TRUE(choices.menus.empty());
     EXPECT_EQ(Draw(s, h), kConnectRefused);
     EXPECT_TRUE(choices.menus.empty());

@@ -12,6 +12,7 @@
 #include "routing/RouteSearch.h"
 #include "support/DocTestSupport.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 // Records the information windows instead of showing them.
 class RecordingInformationWindow final : public InformationWindow {
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         DocTest::SetUp();
         SetHopLimit(4);
-        doc = std::make_unique<CZinkoDoc>(false, Services());
+        doc = std::make_unique<CZinkoDoc>(false, TestServices());
         doc->goodConnectionsOnly = 0;
         doc->ApplyQualityThresholds();
         doc->autoPathSearch = 0;

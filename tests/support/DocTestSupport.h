@@ -18,6 +18,7 @@
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 struct SentTelegram {
     int msgType;
@@ -95,7 +96,7 @@ public:
 class DocTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramServices& services = Services();
+        ProgramServices& services = TestServices();
         services.settings = &settings;
         settings.SetInt("first", 0);
         services.gatewayPortFactory = [this](CZinkoDoc& doc) {

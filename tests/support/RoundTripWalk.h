@@ -19,6 +19,7 @@
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 namespace roundtrip {
 
@@ -293,7 +294,7 @@ inline std::vector<FixtureDevice> FixtureDevices() {
     std::vector<FixtureDevice> devices;
     const std::filesystem::path folder = std::filesystem::path(ZK_FIXTURES_DIR) / "projects";
     for (const char* file : {"v119-basic.vyr", "v153-basic.vyr", "v163-mixed.vyr"}) {
-        CZinkoDoc project(true, Services());
+        CZinkoDoc project(true, TestServices());
         if (!project.ReadProjectFile(folder / file)) continue;
         for (const auto& comp : project.comps) {
             comp->pendingMask = loadblocks::kAll;

@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "platform/ProgramServices.h"
+#include "support/TestServices.h"
 
 template <class T>
 class ServiceSlot {
 public:
     ServiceSlot(T ProgramServices::*member, T value)
-        : services_(Services()),
+        : services_(TestServices()),
           member_(member),
           previous_(std::exchange(services_.*member, std::move(value))) {}
     ~ServiceSlot() { services_.*member_ = std::move(previous_); }

@@ -11,6 +11,7 @@
 #include "support/OperationStates.h"
 #include "support/SanitizerShare.h"
 #include "support/TestState.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -21,14 +22,14 @@ namespace {
 class ServicesPerTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         state_ = std::make_unique<ProgramState>();
-        services_ = std::make_unique<ProgramServices>(Services());
+        services_ = std::make_unique<ProgramServices>(TestServices());
         services_->state = state_.get();
         scope_.emplace(*services_);
         PrepareTestState();
     }
     void OnTestEnd(const testing::TestInfo&) override {
         // A set the test installed and left in force would outlive the state it names.
-        if (&Services() != services_.get()) {
+        if (&TestServices() != services_.get()) {
             ADD_FAILURE() << "the test left services of its own in force";
         }
         CheckTestStateAtEnd();

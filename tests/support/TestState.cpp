@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ProgramServices.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void OnEveryTestEnd(std::function<void()> check) {
 }
 
 void RenewTestState() {
-    ProgramState& state = State();
+    ProgramState& state = TestState();
     std::destroy_at(&state);
     std::construct_at(&state);
     PrepareTestState();

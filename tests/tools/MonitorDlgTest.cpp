@@ -36,6 +36,7 @@
 #include "sim/SimTelegram.h"
 #include "support/qt/WindowFitTest.h"
 #include "tools/MonitorDlg.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ protected:
         doc.comps.back()->name = "Licht";
         doc.comps.push_back(std::make_unique<CComp>(62, 600, true, 0));
         doc.comps.back()->name = "Zähler";
-        Services().monitorClock = [this] { return now; };
+        TestServices().monitorClock = [this] { return now; };
         saveAnswer = std::make_unique<FileDialogAnswer>([this](QFileDialog& files) {
             ++saveDialogs;
             EXPECT_EQ(files.nameFilters(),
@@ -235,7 +236,7 @@ protected:
     }
 
     ScriptedUi ui;
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, TestServices()};
     std::unique_ptr<Dlg> dialog;
     std::time_t now = 0;
     std::optional<std::string> savePath;  // the name typed into the save dialog; none: cancelled

@@ -41,6 +41,7 @@
 #include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
 #include "ui/UiStrings.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ TEST_F(ServiceDialogs, EnterInTheGatewayRfSettingsWritesNothing) {
     GatewayRfSettings gateway;
     gateway.config.fill(0x11);
     gateway.name = "Werkhalle";
-    CRfSettingsDlg d(Services(), gateway);
+    CRfSettingsDlg d(TestServices(), gateway);
     d.Create();
     ASSERT_TRUE(RunUntil([&] { return d.isVisible(); }, 5000));
     EXPECT_FALSE(FindControl<QPushButton>(&d, IDOK)->isDefault());
@@ -1331,7 +1332,7 @@ TEST_F(GatewayRfMenu, NewerGatewaysCalculateOnTheirOwnCrystal) {
     settings.config[2] = 0x62;
     settings.config[3] = 0x76;
     settings.config[0] = 0xC0;
-    CRfSettingsDlg d(Services(), settings);
+    CRfSettingsDlg d(TestServices(), settings);
     d.Initialize();
     QStringList labels;
     for (const QLabel* label : d.findChildren<QLabel*>()) labels << label->text();
