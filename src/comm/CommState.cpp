@@ -8,10 +8,6 @@ CommState::~CommState() {
     }
 }
 
-CommState& CommStateInForce() {
-    return CommStateOf(State());
-}
-
 CommState& CommStateOf(ProgramState& state) {
     return state.Layer<CommState>();
 }

@@ -53,6 +53,5 @@ struct CommState {
     PumpedGatewaySearch* pumpedSearch = nullptr;
 };
 
-// The comm state of the program state in force.
-CommState& CommStateInForce();
+// The comm state of the given program state.
 CommState& CommStateOf(ProgramState& state);

@@ -115,13 +115,9 @@ std::vector<std::uint8_t> LittleEndian(std::uint32_t value, int bytes) {
 
 }  // namespace
 
-bool IsSingleTryOn() {
-    return IsSingleTryOn(State());
-}
 bool IsSingleTryOn(ProgramState& state) {
     return CommStateOf(state).singleTry;
 }
-SingleTryScope::SingleTryScope() : SingleTryScope(State()) {}
 SingleTryScope::SingleTryScope(ProgramState& state)
     : state_(state), outer_(CommStateOf(state).singleTry) {
     CommStateOf(state_).singleTry = true;
@@ -140,7 +136,7 @@ bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int
         if (IsWaitStopRequested(document.State())) return false;
         document.DeleteReceivedTelegrams();
         // Without an open interface no answer can come: waiting out every try would only stall.
-        if (!SendMsg(document.State(), telegram, attempt > 1, 0)) return false;
+        if (!SendMsg(document.Services(), telegram, attempt > 1, 0)) return false;
         document.ExpectAnswer(expectedSerial, expectedType, expectedValue, 0);
         const std::uint32_t waitMs =
             timeoutMs + GatewayTimingOf(document.State()).deviceAnswerExtraMs;

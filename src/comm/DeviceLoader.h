@@ -39,12 +39,9 @@ using DeviceEciListCheck = std::function<int(CZinkoDoc& doc, const std::vector<s
 
 // While set, a request that got no answer is not repeated (and no resend is counted). Only the
 // reception-table read sets it, for its own length.
-// The forms without a program state work on the state in force.
-bool IsSingleTryOn();
 bool IsSingleTryOn(ProgramState& state);
 class SingleTryScope {
 public:
-    SingleTryScope();
     explicit SingleTryScope(ProgramState& state);
     ~SingleTryScope();
     SingleTryScope(const SingleTryScope&) = delete;

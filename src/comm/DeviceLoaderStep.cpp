@@ -69,7 +69,7 @@ void WarningBeeps(Ui& ui) {
 void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
     CMsg ack(MSG_ACK, 2, 0, 0, 5, doc.answerSrcPrefix, doc.expectedSerial, 0, comp.id, 0, 0, 7, 120,
              0);
-    SendMsg(doc.State(), ack, false, 0);
+    SendMsg(doc.Services(), ack, false, 0);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
     if (firstTurn) {
         CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
         search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
-        SendMsg(document.State(), search, false, 0);
+        SendMsg(document.Services(), search, false, 0);
         document.DeleteReceivedTelegrams();
         document.announcementWanted = 1;
         PollFor(document, kSearchCollectMs);

@@ -61,7 +61,8 @@ std::optional<std::uint64_t> StreamSize(std::ifstream& stream) {
 }
 
 // The header against the target's type and hardware; the first mismatch is told.
-bool HeaderFitsTarget(const std::array<char, firmware::kHeaderSize>& header, const CComp& comp) {
+bool HeaderFitsTarget(Ui& ui, const std::array<char, firmware::kHeaderSize>& header,
+                      const CComp& comp) {
     using namespace firmware_text;
     const auto value = [&header](std::size_t pos) { return int{HeaderValue(header, pos)}; };
     int message = 0;
@@ -79,7 +80,7 @@ bool HeaderFitsTarget(const std::array<char, firmware::kHeaderSize>& header, con
         message = kVersion2TooLow;
     }
     if (message == 0) return true;
-    ShowMessage(message, MB_OK | MB_ICONWARNING);
+    ShowMessage(ui, message, MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -106,9 +107,14 @@ std::uint32_t SlotAddress(int slot) {
 // One run of the download: the steps in order, each failure ending the run with its text.
 class DownloadRun {
 public:
-    DownloadRun(FirmwareFile& file, FirmwareTarget& target,
+    DownloadRun(Ui& ui, FirmwareFile& file, FirmwareTarget& target,
                 const FirmwareDownloadSettings& settings, FirmwareDownloadView& view)
-        : file_(file), target_(target), settings_(settings), view_(view), bar_(view.Bar()) {}
+        : ui_(ui),
+          file_(file),
+          target_(target),
+          settings_(settings),
+          view_(view),
+          bar_(view.Bar()) {}
 
     bool Run() {
         return ReadFile() && ReadInfoHeader() && DeactivateOverlappedSlots() && WriteImage() &&
@@ -185,7 +191,7 @@ private:
                 std::uint64_t{program} + 4 + LittleEndian32(lengthWord.data());
             if (!Overlaps(program, programEnd, Start(), End())) continue;
             if (slot == firmware::kFallbackSlot && !settings_.fallback &&
-                ShowMessage(kFallbackWouldBeLost, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                ShowMessage(ui_, kFallbackWouldBeLost, MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 return Fail(kCancelledByUser);
             }
             const std::uint8_t off = firmware::kSlotInactive;
@@ -254,10 +260,11 @@ private:
 
     bool Succeed() {
         Status(firmware_text::kLoaded);
-        ShowMessage(firmware_text::kLoadSucceeded, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui_, firmware_text::kLoadSucceeded, MB_OK | MB_ICONINFORMATION);
         return true;
     }
 
+    Ui& ui_;
     FirmwareFile& file_;
     FirmwareTarget& target_;
     const FirmwareDownloadSettings& settings_;
@@ -302,8 +309,8 @@ bool CheckBootloader(FirmwareTarget& target, FirmwareDownloadView& view) {
     return sound;
 }
 
-bool CheckFirmwareFile(const std::filesystem::path& path, const CComp* target, int bytesPerMinute,
-                       FirmwareFile& file, std::string& duration) {
+bool CheckFirmwareFile(Ui& ui, const std::filesystem::path& path, const CComp* target,
+                       int bytesPerMinute, FirmwareFile& file, std::string& duration) {
     file.stream = {};
     if (path.empty()) return false;
     std::ifstream stream(path, std::ios::binary);
@@ -321,7 +328,7 @@ bool CheckFirmwareFile(const std::filesystem::path& path, const CComp* target, i
     if (!stream.read(header.data(), firmware::kHeaderSize) ||
         header[firmware::kHeaderSize - 1] != kHeaderEnd)
         return false;
-    if (target && !HeaderFitsTarget(header, *target)) return false;
+    if (target && !HeaderFitsTarget(ui, header, *target)) return false;
     // An image too large for any target is refused by the download itself, without reading it.
     if (size <= kMaxImageSize) {
         std::vector<std::uint8_t> image(imageLength);
@@ -331,7 +338,7 @@ bool CheckFirmwareFile(const std::filesystem::path& path, const CComp* target, i
             return false;
         }
         if (!ImageChecksumHolds(image)) {
-            ShowMessage(firmware_text::kBadImageChecksum, MB_OK | MB_ICONWARNING);
+            ShowMessage(ui, firmware_text::kBadImageChecksum, MB_OK | MB_ICONWARNING);
             return false;
         }
     }
@@ -341,9 +348,9 @@ bool CheckFirmwareFile(const std::filesystem::path& path, const CComp* target, i
     return true;
 }
 
-bool DownloadFirmware(FirmwareFile& file, FirmwareTarget& target,
+bool DownloadFirmware(Ui& ui, FirmwareFile& file, FirmwareTarget& target,
                       const FirmwareDownloadSettings& settings, FirmwareDownloadView& view) {
-    return DownloadRun(file, target, settings, view).Run();
+    return DownloadRun(ui, file, target, settings, view).Run();
 }
 
 bool ParseStartAddress(const std::string& text, std::uint32_t& address) {

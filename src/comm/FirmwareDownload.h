@@ -22,6 +22,7 @@ class CComp;
 class CGateway;
 class CZinkoDoc;
 class ProgressBar;
+class Ui;
 
 // Target memory of the download (the same addresses in a device and in the gateway).
 namespace firmware {
@@ -101,9 +102,10 @@ struct FirmwareFile {
 // hardware values to compare). False without a message when the name is empty, the file does
 // not open, its size disagrees with its length word or the header is missing; a header that does
 // not fit the target and a broken image checksum are told. `duration` gets the estimated
-// download time text as soon as the length matched. On success `file` holds the open file.
-bool CheckFirmwareFile(const std::filesystem::path& path, const CComp* target, int bytesPerMinute,
-                       FirmwareFile& file, std::string& duration);
+// download time text as soon as the length matched. On success `file` holds the open file. The
+// user is told through `ui`.
+bool CheckFirmwareFile(Ui& ui, const std::filesystem::path& path, const CComp* target,
+                       int bytesPerMinute, FirmwareFile& file, std::string& duration);
 
 // Where the image goes and into which slot.
 struct FirmwareDownloadSettings {
@@ -112,8 +114,9 @@ struct FirmwareDownloadSettings {
 };
 
 // The whole download; true when the target took, verified and activated the image and was
-// restarted (the user has been told). Every failure sets its status text and returns false.
-bool DownloadFirmware(FirmwareFile& file, FirmwareTarget& target,
+// restarted (the user has been told through `ui`). Every failure sets its status text and
+// returns false.
+bool DownloadFirmware(Ui& ui, FirmwareFile& file, FirmwareTarget& target,
                       const FirmwareDownloadSettings& settings, FirmwareDownloadView& view);
 
 // The start address as typed: one to eight hexadecimal digits (blanks around are allowed).

@@ -79,14 +79,15 @@ std::uint32_t GetLE(const Bytes& bytes, std::size_t at, int size) {
     return value;
 }
 
-void PurgeSerialReceiveSide() {
-    if (GatewayOpenTransport() == GatewayTransport::Serial) PortPurge(GatewayPortHandle(), 0);
+void PurgeSerialReceiveSide(ProgramState& state) {
+    if (GatewayOpenTransport(state) == GatewayTransport::Serial)
+        PortPurge(CommStateOf(state), GatewayPortHandle(state), 0);
 }
 
 // The path of the USB gateway to open: empty for none, nothing when the user cancelled.
-std::optional<std::string> ChooseHidPath() {
+std::optional<std::string> ChooseHidPath(const ProgramServices& services) {
     std::vector<std::string> paths;
-    HidEnumerate(kGatewayVendorId, kGatewayProductId, paths);
+    HidEnumerate(services, kGatewayVendorId, kGatewayProductId, paths);
     if (paths.empty()) return std::string();
     if (paths.size() == 1) return paths.front();
     // Only gateways that report a serial number can be told apart in the list.
@@ -94,11 +95,11 @@ std::optional<std::string> ChooseHidPath() {
     std::vector<std::size_t> listed;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::string serialNumber;
-        if (!HidGetSerialNumber(paths[i], serialNumber)) continue;
+        if (!HidGetSerialNumber(services, paths[i], serialNumber)) continue;
         serials.push_back(serialNumber);
         listed.push_back(i);
     }
-    const UsbGatewayChooser& chooser = Services().usbGatewayChooser;
+    const UsbGatewayChooser& chooser = services.usbGatewayChooser;
     const std::optional<int> choice = chooser ? chooser(serials) : std::optional<int>(0);
     if (!choice) return std::nullopt;
     if (*choice < 0 || static_cast<std::size_t>(*choice) >= listed.size()) return std::string();
@@ -107,9 +108,6 @@ std::optional<std::string> ChooseHidPath() {
 
 }  // namespace
 
-GatewayTiming& CurrentGatewayTiming() {
-    return GatewayTimingOf(State());
-}
 GatewayTiming& GatewayTimingOf(ProgramState& state) {
     return CommStateOf(state).gatewayTiming;
 }
@@ -119,9 +117,6 @@ std::string PortNameOfSetting(const std::string& setting) {
     return blank ? kDefaultPort : setting;
 }
 
-std::string GatewayPortName() {
-    return GatewayPortName(Services());
-}
 std::string GatewayPortName(const ProgramServices& services) {
     return PortNameOfSetting(SettingsOf(services).GetString(kPortSettingKey, kDefaultPort));
 }
@@ -139,41 +134,52 @@ Bytes CGateway::BuildFrame(std::uint8_t code, std::span<const std::uint8_t> body
 
 // --- opening ---
 
+CGateway::CGateway(const ProgramServices& services) : services_(&services) {}
+
+ProgramState& CGateway::State() const {
+    return services_->State();
+}
+
+GatewayTiming& CGateway::Timing() const {
+    return GatewayTimingOf(State());
+}
+
 int CGateway::Open() {
-    if (GatewayIsOpen()) return kOpenFailed;
-    const std::string port = GatewayPortName();
+    if (GatewayIsOpen(State())) return kOpenFailed;
+    const std::string port = GatewayPortName(Services());
     if (IsHidPortName(port)) {
-        const std::optional<std::string> path = ChooseHidPath();
+        const std::optional<std::string> path = ChooseHidPath(Services());
         if (!path) return kOpenFailed;
-        if (path->empty() || GatewayOpenHid(*path) < 0) {
-            GatewayClosePort();
+        if (path->empty() || GatewayOpenHid(Services(), *path) < 0) {
+            GatewayClosePort(State());
             return kOpenNoAnswer;
         }
     } else if (!OpenSerial(port)) {
         return kOpenFailed;
     }
     if (Handshake()) return kOpenConnected;
-    GatewayClosePort();
+    GatewayClosePort(State());
     return kOpenNoAnswer;
 }
 
 bool CGateway::OpenSerial(const std::string& port) {
-    if (const int opened = GatewayOpenSerial(port); opened < 0) {
-        GatewayClosePort();
+    if (const int opened = GatewayOpenSerial(State(), port); opened < 0) {
+        GatewayClosePort(State());
         // Only a port the system refuses us is one another program may hold; a port that names
         // no device (the adapter unplugged) or no serial line: the failed connection's own
         // message says that nothing answers there.
         if (opened == kPortAccessDenied) {
-            ShowMessage(gateway_text::kPortUnavailable, MB_OK | MB_ICONWARNING, port);
+            ShowMessage(UiOf(Services()), gateway_text::kPortUnavailable, MB_OK | MB_ICONWARNING, port);
         }
         return false;
     }
-    const int handle = GatewayPortHandle();
-    PortSetTimeout(handle, 0);
-    PortSetLine(handle, kGatewayBaud, 8, 'N', 1);
-    PortSetFlowControl(handle, kFlowHardware);
-    PortPurge(handle, 0);
-    GatewayPauseMs(CurrentGatewayTiming().serialSettleMs);
+    CommState& comm = CommStateOf(State());
+    const int handle = GatewayPortHandle(State());
+    PortSetTimeout(comm, handle, 0);
+    PortSetLine(comm, handle, kGatewayBaud, 8, 'N', 1);
+    PortSetFlowControl(comm, handle, kFlowHardware);
+    PortPurge(comm, handle, 0);
+    GatewayPauseMs(Services(), Timing().serialSettleMs);
     return true;
 }
 
@@ -189,12 +195,12 @@ bool CGateway::Handshake() {
 }
 
 bool CGateway::Identify() {
-    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
-    if (!GatewayIsOpen()) return false;
-    PurgeSerialReceiveSide();
+    GatewayCommandPauseMs(Services(), Timing().commandPauseMs);
+    if (!GatewayIsOpen(State())) return false;
+    PurgeSerialReceiveSide(State());
     Bytes frame = BuildFrame(kCmdIdentify);
-    const int got = GatewayTransact(frame, static_cast<int>(kIdentifySize),
-                                    CurrentGatewayTiming().replyTimeoutMs);
+    const int got = GatewayTransact(Services(), frame, static_cast<int>(kIdentifySize),
+                                    Timing().replyTimeoutMs);
     if (got != static_cast<int>(kIdentifySize) || frame[2] != kCmdIdentify ||
         !std::equal(std::begin(kIdentifyMarker), std::end(kIdentifyMarker), frame.begin() + 3)) {
         return false;
@@ -206,7 +212,7 @@ bool CGateway::Identify() {
 
 bool CGateway::ReadSerialWithRetries() {
     for (int attempt = 0; attempt < kSerialReadTries; ++attempt) {
-        if (attempt > 0) GatewayPauseMs(CurrentGatewayTiming().serialRetryPauseMs);
+        if (attempt > 0) GatewayPauseMs(Services(), Timing().serialRetryPauseMs);
         if (ReadSerial()) return true;
     }
     return false;
@@ -215,9 +221,9 @@ bool CGateway::ReadSerialWithRetries() {
 // --- commands without a reply ---
 
 bool CGateway::SendCommand(std::span<const std::uint8_t> frame) {
-    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
-    if (!GatewayIsOpen()) return false;
-    return GatewayWriteFrame(frame) == static_cast<int>(frame.size());
+    GatewayCommandPauseMs(Services(), Timing().commandPauseMs);
+    if (!GatewayIsOpen(State())) return false;
+    return GatewayWriteFrame(Services(), frame) == static_cast<int>(frame.size());
 }
 
 bool CGateway::SetRadioMode(int mode) {
@@ -225,7 +231,7 @@ bool CGateway::SetRadioMode(int mode) {
     if (!SendCommand(BuildFrame(kCmdRadioMode, body))) return false;
     // The gateway needs a moment to switch before the next frame; what comes before that frame
     // (or a wait for the radio) goes on meanwhile.
-    KeepGatewayQuietMs(CurrentGatewayTiming().commandPauseMs);
+    KeepGatewayQuietMs(State(), Timing().commandPauseMs);
     return true;
 }
 
@@ -247,17 +253,17 @@ bool CGateway::SendQualitySettings() {
 }
 
 bool CGateway::SendCommand1() {
-    GatewayExchange exchange;
+    GatewayExchange exchange(State());
     return SendCommand(BuildFrame(kCmdOne));
 }
 
 bool CGateway::RequestStatus() {
-    GatewayExchange exchange;
+    GatewayExchange exchange(State());
     return SendCommand(BuildFrame(kCmdStatus));
 }
 
 bool CGateway::Reset() {
-    GatewayExchange exchange;
+    GatewayExchange exchange(State());
     return SendCommand(BuildFrame(kCmdReset));
 }
 
@@ -265,21 +271,21 @@ bool CGateway::Reset() {
 
 std::optional<Bytes> CGateway::Request(Bytes frame, std::size_t replySize, int timeoutMs) {
     const std::uint8_t code = frame[2];
-    GatewayExchange exchange;
-    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
-    if (!GatewayIsOpen()) return std::nullopt;
-    const int got = GatewayTransact(frame, static_cast<int>(replySize), timeoutMs);
+    GatewayExchange exchange(State());
+    GatewayCommandPauseMs(Services(), Timing().commandPauseMs);
+    if (!GatewayIsOpen(State())) return std::nullopt;
+    const int got = GatewayTransact(Services(), frame, static_cast<int>(replySize), timeoutMs);
     if (got != static_cast<int>(replySize) || frame[2] != code) return std::nullopt;
     return frame;
 }
 
 bool CGateway::RequestAck(Bytes frame) {
-    return Request(std::move(frame), kAckSize, CurrentGatewayTiming().replyTimeoutMs).has_value();
+    return Request(std::move(frame), kAckSize, Timing().replyTimeoutMs).has_value();
 }
 
 bool CGateway::ReadConfig() {
     const auto reply = Request(BuildFrame(kCmdReadConfig), kConfigReplySize,
-                               CurrentGatewayTiming().replyTimeoutMs);
+                               Timing().replyTimeoutMs);
     if (!reply) return false;
     config.assign(reply->begin() + 3, reply->begin() + 3 + kConfigSize);
     return true;
@@ -302,12 +308,12 @@ bool CGateway::SetSampleCaseFilter(int n) {
 bool CGateway::SendTelegram(const CMsg& msg) {
     if (msg.raw.empty() || msg.raw.size() + kFrameOverhead > kMaxFrameSize) return false;
     Bytes frame = BuildFrame(kCmdSendTelegram, msg.raw);
-    GatewayExchange exchange;
-    GatewayCommandPauseMs(CurrentGatewayTiming().commandPauseMs);
-    if (!GatewayIsOpen()) return false;
-    PurgeSerialReceiveSide();
+    GatewayExchange exchange(State());
+    GatewayCommandPauseMs(Services(), Timing().commandPauseMs);
+    if (!GatewayIsOpen(State())) return false;
+    PurgeSerialReceiveSide(State());
     const int got =
-        GatewayTransact(frame, static_cast<int>(kAckSize), CurrentGatewayTiming().replyTimeoutMs);
+        GatewayTransact(Services(), frame, static_cast<int>(kAckSize), Timing().replyTimeoutMs);
     return got == static_cast<int>(kAckSize) && frame[2] == kCmdSendTelegram;
 }
 
@@ -320,7 +326,7 @@ bool CGateway::WriteName() {
 
 bool CGateway::ReadName() {
     const auto reply =
-        Request(BuildFrame(kCmdReadName), kNameReplySize, CurrentGatewayTiming().replyTimeoutMs);
+        Request(BuildFrame(kCmdReadName), kNameReplySize, Timing().replyTimeoutMs);
     if (!reply) return false;
     const auto begin = reply->begin() + 3;
     const auto end = std::find(begin, begin + kNameSize, 0);
@@ -336,7 +342,7 @@ bool CGateway::WriteSerial() {
 
 bool CGateway::ReadSerial() {
     const auto reply = Request(BuildFrame(kCmdReadSerial), kSerialReplySize,
-                               CurrentGatewayTiming().replyTimeoutMs);
+                               Timing().replyTimeoutMs);
     if (!reply) return false;
     serial = GetLE(*reply, 3, 4);
     return true;
@@ -358,7 +364,7 @@ bool CGateway::SetSwitchOff() {
 bool CGateway::WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes,
                            GatewayProgress* progress) {
     if (bytes.empty()) return false;
-    GatewayExchange exchange;
+    GatewayExchange exchange(State());
     if (progress) progress->SetRange(static_cast<int>(bytes.size()));
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -379,7 +385,7 @@ bool CGateway::ReadMemory(std::uint32_t address, std::size_t count, Bytes& out,
                           GatewayProgress* progress) {
     out.clear();
     if (count == 0) return false;
-    GatewayExchange exchange;
+    GatewayExchange exchange(State());
     if (progress) progress->SetRange(static_cast<int>(count));
     while (out.size() < count) {
         const std::size_t n = std::min(kMemoryChunk, count - out.size());
@@ -387,7 +393,7 @@ bool CGateway::ReadMemory(std::uint32_t address, std::size_t count, Bytes& out,
         PutLE32(body, address + static_cast<std::uint32_t>(out.size()));
         body.push_back(static_cast<std::uint8_t>(n));
         const auto reply = Request(BuildFrame(kCmdReadMemory, body), n + kReadMemoryOverhead,
-                                   CurrentGatewayTiming().replyTimeoutMs);
+                                   Timing().replyTimeoutMs);
         if (!reply) return false;
         const auto data = reply->begin() + kReadMemoryDataOffset;
         out.insert(out.end(), data, data + static_cast<long>(n));
@@ -404,7 +410,7 @@ bool CGateway::Checksum(std::uint32_t address, std::uint32_t length, std::uint16
     body.push_back(static_cast<std::uint8_t>(value >> 8));
     // The gateway needs time in proportion to the range it sums up.
     const int timeoutMs = static_cast<int>(std::min<std::uint32_t>(length / 2, INT_MAX / 2)) +
-                          CurrentGatewayTiming().checksumExtraMs;
+                          Timing().checksumExtraMs;
     const auto reply = Request(BuildFrame(kCmdChecksum, body), kChecksumReplySize, timeoutMs);
     if (!reply) return false;
     value = static_cast<std::uint16_t>(GetLE(*reply, 11, 2));

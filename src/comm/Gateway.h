@@ -47,8 +47,7 @@ struct GatewayTiming {
     // device answers later or not at all (a status request, a table restart).
     std::uint32_t commandWaitMs = 300;
 };
-// The timing of the program state in force, or of the given one.
-GatewayTiming& CurrentGatewayTiming();
+// The timing of the given program state.
 GatewayTiming& GatewayTimingOf(ProgramState& state);
 
 // Progress of a gateway memory transfer: range 0..total bytes, position = bytes done.
@@ -66,9 +65,8 @@ using UsbGatewayChooser =
     std::function<std::optional<int>(const std::vector<std::string>& serialNumbers)>;
 
 // The configured gateway interface: "HID" or a serial port name (setting "com"). A setting that
-// names nothing (empty or blank) means the default "COM1", as a missing one does.
-std::string GatewayPortName();
-// The same, in the given services' settings.
+// names nothing (empty or blank) means the default "COM1", as a missing one does. Read from the
+// given services' settings.
 std::string GatewayPortName(const ProgramServices& services);
 // The interface a "com" setting stands for (the same rule, for the program's settings).
 std::string PortNameOfSetting(const std::string& setting);
@@ -76,6 +74,13 @@ std::string PortNameOfSetting(const std::string& setting);
 class CGateway : public CObject {
     ZK_DECLARE_SERIAL(CGateway)
 public:
+    // The gateway talks through the port of the services' program state, pauses and waits with
+    // their Ui and reads the port name from their settings.
+    explicit CGateway(const ProgramServices& services);
+
+    const ProgramServices& Services() const { return *services_; }
+    ProgramState& State() const;
+
     // Results of Open.
     static constexpr int kOpenFailed = 0;    // already open, choice cancelled, port unavailable
     static constexpr int kOpenNoAnswer = 1;  // opened, but the gateway did not identify itself
@@ -145,6 +150,10 @@ public:
                                                 std::span<const std::uint8_t> body = {});
 
 private:
+    // Only for the archive's dynamic creation: a gateway made so carries values and sends nothing.
+    CGateway() = default;
+
+    GatewayTiming& Timing() const;
     bool OpenSerial(const std::string& port);
     bool Identify();
     bool ReadSerialWithRetries();
@@ -153,4 +162,6 @@ private:
     std::optional<std::vector<std::uint8_t>> Request(std::vector<std::uint8_t> frame,
                                                      std::size_t replySize, int timeoutMs);
     bool RequestAck(std::vector<std::uint8_t> frame);
+
+    const ProgramServices* services_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "comm/GatewayLink.h"
 
+#include "comm/CommState.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/GatewayTransport.h"
@@ -24,15 +25,19 @@ constexpr int kConnectTries = 3;
 
 // A serial gateway that hangs up (cable pulled, adapter gone) is treated as a removed USB
 // gateway: its interface closes, so "Verbinden" is offered again.
-void RegisterRemovalNotice() {
+void RegisterRemovalNotice(ProgramState& state) {
+    CommState& comm = CommStateOf(state);
     HidRegisterNotification(
-        [](HidDeviceEvent, const std::string& path) { GatewayDeviceRemoved(path); }, false);
-    PortSetHangUpNotice([](int port) { GatewayPortHungUp(port); });
+        comm,
+        [&state](HidDeviceEvent, const std::string& path) { GatewayDeviceRemoved(state, path); },
+        false);
+    PortSetHangUpNotice(comm, [&state](int port) { GatewayPortHungUp(state, port); });
 }
 
-void UnregisterRemovalNotice() {
-    HidRegisterNotification({}, true);
-    PortSetHangUpNotice({});
+void UnregisterRemovalNotice(ProgramState& state) {
+    CommState& comm = CommStateOf(state);
+    HidRegisterNotification(comm, {}, true);
+    PortSetHangUpNotice(comm, {});
 }
 
 // A serial gateway whose port no longer names a device was pulled (or came back under another
@@ -43,38 +48,37 @@ bool SerialGatewayGone(const std::string& port) {
 
 // A USB gateway that was there before a reset and is not present after it went away; the
 // program cannot see another one come back at another port.
-bool UsbGatewayGone(const std::string& port) {
+bool UsbGatewayGone(const ProgramServices& services, const std::string& port) {
     std::vector<std::string> paths;
-    return IsHidPortName(port) && HidEnumerate(kGatewayVendorId, kGatewayProductId, paths) == 0;
+    return IsHidPortName(port) &&
+           HidEnumerate(services, kGatewayVendorId, kGatewayProductId, paths) == 0;
 }
 
 // Leaves the serial line as the gateway expects it between connections.
 void QuietenSerialLine(ProgramState& state) {
     if (GatewayOpenTransport(state) != GatewayTransport::Serial) return;
+    CommState& comm = CommStateOf(state);
     const int port = GatewayPortHandle(state);
-    PortPurge(port, 0);
-    PortSetFlowControl(port, kFlowXonXoff);
-    PortSetRts(port, 0);
+    PortPurge(comm, port, 0);
+    PortSetFlowControl(comm, port, kFlowXonXoff);
+    PortSetRts(comm, port, 0);
 }
 
 }  // namespace
 
-bool RunGatewayQualityDialog(CGateway& link) {
-    return RunGatewayQualityDialog(Services(), link);
-}
 bool RunGatewayQualityDialog(const ProgramServices& services, CGateway& link) {
     const GatewayQualityDialog& dialog = services.gatewayQualityDialog;
     return dialog && dialog(link);
 }
 
-GatewayLink::GatewayLink(CZinkoDoc& doc) : doc_(doc) {
+GatewayLink::GatewayLink(CZinkoDoc& doc) : doc_(doc), link_(doc.Services()) {
     doc.Services().compSender = this;
-    RegisterRemovalNotice();
+    RegisterRemovalNotice(doc.State());
 }
 
 GatewayLink::~GatewayLink() {
     if (doc_.Services().compSender == this) doc_.Services().compSender = nullptr;
-    UnregisterRemovalNotice();
+    UnregisterRemovalNotice(doc_.State());
 }
 
 bool GatewayLink::IsConnected() const {
@@ -112,7 +116,7 @@ bool GatewayLink::ConnectTries(bool afterReset) {
         if (IsGatewaySearchStopped(state) || toldGone()) return false;
     }
     // A USB gateway gets every try to come back from its reset before it counts as gone.
-    if (result == CGateway::kOpenNoAnswer && afterReset && UsbGatewayGone(port)) {
+    if (result == CGateway::kOpenNoAnswer && afterReset && UsbGatewayGone(services, port)) {
         Disconnect();
         ShowMessage(ui, gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
         return false;
@@ -143,7 +147,7 @@ void GatewayLink::Disconnect() {
     if (!GatewayIsOpen(doc_.State())) return;
     link_.SetRadioMode(0);
     QuietenSerialLine(doc_.State());
-    GatewayClosePort();
+    GatewayClosePort(doc_.State());
 }
 
 bool GatewayLink::SendTelegram(CMsg& request, bool repeat) {
@@ -159,7 +163,7 @@ bool GatewayLink::TellOfLoss(LostDuring during) {
 }
 
 bool GatewayLink::Send(CMsg& msg, bool repeat) {
-    return SendMsg(doc_.State(), msg, repeat, 0);
+    return SendMsg(doc_.Services(), msg, repeat, 0);
 }
 
 void GatewayLink::ResetGateway() {
@@ -170,9 +174,9 @@ void GatewayLink::ResetGateway() {
     if (GatewayIsOpen(doc_.State())) {
         // Closing the gateway on purpose is no removal to react to, nor is the line dropping
         // while the gateway restarts.
-        UnregisterRemovalNotice();
+        UnregisterRemovalNotice(doc_.State());
         link_.Reset();
-        GatewayClosePort();
+        GatewayClosePort(doc_.State());
     }
     DelayMs(GatewayTimingOf(doc_.State()).resetPauseMs);
     if (SerialGatewayGone(port)) {
@@ -180,13 +184,13 @@ void GatewayLink::ResetGateway() {
     } else {
         ConnectTries(true);
     }
-    RegisterRemovalNotice();
+    RegisterRemovalNotice(doc_.State());
 }
 
 void GatewayLink::ReconnectWithQualitySettings() {
     const WaitCursor busy(UiOf(doc_.Services()));
     connected_ = false;
-    if (GatewayIsOpen(doc_.State())) GatewayClosePort();
+    if (GatewayIsOpen(doc_.State())) GatewayClosePort(doc_.State());
     DelayMs(GatewayTimingOf(doc_.State()).reconnectPauseMs);
     link_.extendedQuality = true;
     Connect();
@@ -212,9 +216,6 @@ int LossMessageOf(LostDuring during) {
     return gateway_text::kLostDuringDeviceExchange;
 }
 
-bool TellOfLostGateway(LostDuring during) {
-    return TellOfLostGateway(Services(), during);
-}
 
 bool TellOfLostGateway(const ProgramServices& services, LostDuring during) {
     ProgramState& state = services.State();

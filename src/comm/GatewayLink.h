@@ -72,8 +72,7 @@ void InstallGatewayLink(ProgramServices& services);
 GatewayLink* GatewayLinkOf(CZinkoDoc& doc);
 // The end of every transfer: tells the user, once per loss, that the gateway went away under it,
 // naming its port. True while the gateway is lost (told now or before). Through the given
-// services' Ui and program state, or without them the set in force's.
-bool TellOfLostGateway(LostDuring during = LostDuring::LoadOrReadIn);
+// services' Ui and program state.
 bool TellOfLostGateway(const ProgramServices& services,
                        LostDuring during = LostDuring::LoadOrReadIn);
 // The string-table text that tells of a loss during what ran.
@@ -81,5 +80,4 @@ int LossMessageOf(LostDuring during);
 
 // Opens the quality settings dialog of the services on the link; false without a dialog or when
 // cancelled.
-bool RunGatewayQualityDialog(CGateway& link);
 bool RunGatewayQualityDialog(const ProgramServices& services, CGateway& link);

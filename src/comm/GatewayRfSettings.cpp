@@ -36,10 +36,6 @@ bool WriteConfig(ProgramState& state, CGateway& link) {
 
 }  // namespace
 
-void EditGatewayRfSettings(CGateway& link) {
-    EditGatewayRfSettings(Services(), link);
-}
-
 void EditGatewayRfSettings(const ProgramServices& services, CGateway& link) {
     const GatewayRfSettingsDialog& dialog = services.gatewayRfSettingsDialog;
     if (link.config.size() != GatewayRfSettings::kConfigSize || !dialog) return;

@@ -36,8 +36,7 @@ using GatewayRfSettingsDialog =
 
 // Opens the dialog on the link's data, unless the link holds no configuration block of exactly
 // 30 bytes, and writes what the dialog asked for. The dialog, Ui and state are the given
-// services' (without them, the set in force's).
-void EditGatewayRfSettings(CGateway& link);
+// services'.
 void EditGatewayRfSettings(const ProgramServices& services, CGateway& link);
 
 // Carries out the first choice of the dialog: the name, the serial number, continuous sending on

@@ -32,9 +32,6 @@ int SearchMsLeft(std::uint32_t deadline) {
 
 }  // namespace
 
-PumpedGatewaySearch::PumpedGatewaySearch(std::function<bool()> stopRequested)
-    : PumpedGatewaySearch(State(), std::move(stopRequested)) {}
-
 PumpedGatewaySearch::PumpedGatewaySearch(ProgramState& state, std::function<bool()> stopRequested)
     : state_(state),
       stopRequested_(std::move(stopRequested)),
@@ -46,16 +43,10 @@ PumpedGatewaySearch::~PumpedGatewaySearch() {
     CommStateOf(state_).pumpedSearch = outer_;
 }
 
-bool IsGatewaySearchRunning() {
-    return IsGatewaySearchRunning(State());
-}
 bool IsGatewaySearchRunning(ProgramState& state) {
     return CommStateOf(state).pumpedSearch != nullptr;
 }
 
-bool IsGatewaySearchStopped() {
-    return IsGatewaySearchStopped(State());
-}
 bool IsGatewaySearchStopped(ProgramState& state) {
     const PumpedGatewaySearch* search = CommStateOf(state).pumpedSearch;
     return search && search->stopRequested_ && search->stopRequested_();
@@ -111,30 +102,24 @@ void CountPauseFrom(GatewayState& gateway, SteadyClock::time_point from) {
 
 }  // namespace
 
-void KeepGatewayQuietMs(std::uint32_t ms) {
+void KeepGatewayQuietMs(ProgramState& state, std::uint32_t ms) {
     const auto until = SteadyClock::now() + std::chrono::milliseconds(ms);
-    GatewayState& gateway = GatewayInForce();
+    GatewayState& gateway = GatewayOf(state);
     std::optional<SteadyClock::time_point>& owed = gateway.quietUntil;
     if (!owed || *owed < until) owed = until;
     CountPauseFrom(gateway, until);
 }
 
-void AwaitGatewayQuiet() {
-    AwaitGatewayQuiet(Services());
-}
 void AwaitGatewayQuiet(const ProgramServices& services) {
     if (const auto until = TakeQuietUntil(GatewayOf(services.State()))) {
         SleepUntil(services, *until);
     }
 }
 
-void NoteGatewayFrame() {
-    CountPauseFrom(GatewayInForce(), SteadyClock::now());
+void NoteGatewayFrame(ProgramState& state) {
+    CountPauseFrom(GatewayOf(state), SteadyClock::now());
 }
 
-void GatewayPauseMs(std::uint32_t ms) {
-    GatewayPauseMs(Services(), ms);
-}
 void GatewayPauseMs(const ProgramServices& services, std::uint32_t ms) {
     const auto now = SteadyClock::now();
     const auto quiet = TakeQuietUntil(GatewayOf(services.State()));
@@ -142,8 +127,7 @@ void GatewayPauseMs(const ProgramServices& services, std::uint32_t ms) {
     SleepUntil(services, from + std::chrono::milliseconds(ms));
 }
 
-void GatewayCommandPauseMs(std::uint32_t ms) {
-    const ProgramServices& services = Services();
+void GatewayCommandPauseMs(const ProgramServices& services, std::uint32_t ms) {
     GatewayState& gateway = GatewayOf(services.State());
     // A quiet time still owed ends before the pause starts: pauseFrom is no earlier than its end.
     TakeQuietUntil(gateway);
@@ -151,8 +135,9 @@ void GatewayCommandPauseMs(std::uint32_t ms) {
     SleepUntil(services, from + std::chrono::milliseconds(ms));
 }
 
-bool AwaitInputPumped(int fd, int ms) {
-    if (!IsGatewaySearchRunning()) return false;
-    if (ms > 0 && !IsGatewaySearchStopped()) RestPumping(CurrentUi(), fd, ms);
+bool AwaitInputPumped(const ProgramServices& services, int fd, int ms) {
+    ProgramState& state = services.State();
+    if (!IsGatewaySearchRunning(state)) return false;
+    if (ms > 0 && !IsGatewaySearchStopped(state)) RestPumping(UiOf(services), fd, ms);
     return true;
 }

@@ -41,6 +41,5 @@ struct GatewayState {
     std::optional<std::chrono::steady_clock::time_point> pauseFrom;
 };
 
-// The gateway record of the state in force, made when first asked for.
-GatewayState& GatewayInForce();
+// The gateway record of the given state, made when first asked for.
 GatewayState& GatewayOf(ProgramState& state);

@@ -142,28 +142,29 @@ public:
 // Keeps nothing of its own: every call goes to hidapi, so one serves every program state.
 HidapiBackend g_hidapiBackend;
 
-// The backend of the services in force; hidapi when they name none.
-HidBackend& Backend() {
-    HidBackend* backend = Services().hidBackend;
+// The backend the services name; hidapi when they name none.
+HidBackend& Backend(const ProgramServices& services) {
+    HidBackend* backend = services.hidBackend;
     return backend ? *backend : g_hidapiBackend;
 }
 
 // ---- the slot ---------------------------------------------------------------------------------
 
-HidSlotRecord* OpenSlot(int slot) {
-    HidSlotRecord& record = CommStateInForce().hidSlot;
+HidSlotRecord* OpenSlot(CommState& comm, int slot) {
+    HidSlotRecord& record = comm.hidSlot;
     return slot == 0 && record.device ? &record : nullptr;
 }
 
-std::optional<HidReportLengths> ReadReportLengths(const std::string& path) {
-    const auto descriptor = Backend().ReadReportDescriptor(path);
+std::optional<HidReportLengths> ReadReportLengths(const ProgramServices& services,
+                                                  const std::string& path) {
+    const auto descriptor = Backend(services).ReadReportDescriptor(path);
     if (!descriptor) return std::nullopt;
     return ParseHidReportLengths(*descriptor);
 }
 
 // The slot's device failed: tell the registered receiver that it went away.
-void NotifyRemoved(const std::string& path) {
-    const HidNotifyFn& notice = CommStateInForce().hidNotice;
+void NotifyRemoved(const CommState& comm, const std::string& path) {
+    const HidNotifyFn& notice = comm.hidNotice;
     if (notice) notice(HidDeviceEvent::RemoveComplete, path);
 }
 
@@ -238,17 +239,17 @@ std::optional<std::vector<std::uint8_t>> FrameFromHidReport(std::span<const std:
     return std::vector<std::uint8_t>(report.begin() + 1, report.begin() + 1 + length);
 }
 
-int HidEnumerate(std::uint16_t vendorId, std::uint16_t productId, std::vector<std::string>& paths) {
+int HidEnumerate(const ProgramServices& services, std::uint16_t vendorId, std::uint16_t productId, std::vector<std::string>& paths) {
     int count = 0;
-    for (const HidDeviceInfo& info : Backend().Enumerate(vendorId, productId)) {
+    for (const HidDeviceInfo& info : Backend(services).Enumerate(vendorId, productId)) {
         paths.push_back(info.path);
         ++count;
     }
     return count;
 }
 
-bool HidGetSerialNumber(const std::string& path, std::string& text) {
-    for (const HidDeviceInfo& info : Backend().Enumerate(0, 0)) {
+bool HidGetSerialNumber(const ProgramServices& services, const std::string& path, std::string& text) {
+    for (const HidDeviceInfo& info : Backend(services).Enumerate(0, 0)) {
         if (info.path != path || info.serialNumber.empty()) continue;
         std::size_t cut = std::min(info.serialNumber.size(), kHidSerialNumberMaxBytes);
         // Never cut inside a multi-byte character.
@@ -262,24 +263,24 @@ bool HidGetSerialNumber(const std::string& path, std::string& text) {
     return false;
 }
 
-bool HidGetReportLengths(const std::string& path, int& inputLength, int& outputLength) {
-    const auto lengths = ReadReportLengths(path);
+bool HidGetReportLengths(const ProgramServices& services, const std::string& path, int& inputLength, int& outputLength) {
+    const auto lengths = ReadReportLengths(services, path);
     if (!lengths) return false;
     inputLength = lengths->input;
     outputLength = lengths->output;
     return true;
 }
 
-void HidRegisterNotification(HidNotifyFn receiver, bool unregister) {
-    CommStateInForce().hidNotice = unregister ? HidNotifyFn{} : std::move(receiver);
+void HidRegisterNotification(CommState& comm, HidNotifyFn receiver, bool unregister) {
+    comm.hidNotice = unregister ? HidNotifyFn{} : std::move(receiver);
 }
 
-int HidOpen(const std::string& path) {
-    HidSlotRecord& record = CommStateInForce().hidSlot;
+int HidOpen(const ProgramServices& services, const std::string& path) {
+    HidSlotRecord& record = CommStateOf(services.State()).hidSlot;
     if (record.device) return kHidNoFreeSlot;
-    const auto lengths = ReadReportLengths(path);
+    const auto lengths = ReadReportLengths(services, path);
     if (!lengths) return kHidOpenFailed;
-    std::unique_ptr<HidDevice> device = Backend().Open(path);
+    std::unique_ptr<HidDevice> device = Backend(services).Open(path);
     if (!device) return kHidOpenFailed;
     record.path = path;
     record.device = std::move(device);
@@ -289,45 +290,45 @@ int HidOpen(const std::string& path) {
     return 0;
 }
 
-int HidClose(int slot) {
-    if (!OpenSlot(slot)) return -1;
-    CommStateInForce().hidSlot = HidSlotRecord{};
+int HidClose(CommState& comm, int slot) {
+    if (!OpenSlot(comm, slot)) return -1;
+    comm.hidSlot = HidSlotRecord{};
     return 0;
 }
 
-std::string HidGetPath(int slot) {
-    const HidSlotRecord* open = OpenSlot(slot);
+std::string HidGetPath(CommState& comm, int slot) {
+    const HidSlotRecord* open = OpenSlot(comm, slot);
     return open ? open->path : std::string();
 }
 
-int HidInputLength(int slot) {
-    const HidSlotRecord* open = OpenSlot(slot);
+int HidInputLength(CommState& comm, int slot) {
+    const HidSlotRecord* open = OpenSlot(comm, slot);
     return open ? open->lengths.input : 0;
 }
 
-int HidOutputLength(int slot) {
-    const HidSlotRecord* open = OpenSlot(slot);
+int HidOutputLength(CommState& comm, int slot) {
+    const HidSlotRecord* open = OpenSlot(comm, slot);
     return open ? open->lengths.output : 0;
 }
 
-int HidWrite(int slot, const std::uint8_t* report, int length) {
-    HidSlotRecord* open = OpenSlot(slot);
+int HidWrite(CommState& comm, int slot, const std::uint8_t* report, int length) {
+    HidSlotRecord* open = OpenSlot(comm, slot);
     if (!open || !report || length != open->lengths.output || length < 1) return 0;
     const int written = open->device->Write(report, static_cast<std::size_t>(length));
     if (written < 0) {
-        NotifyRemoved(open->path);
+        NotifyRemoved(comm, open->path);
         return 0;
     }
     return written == length ? length : 0;
 }
 
-int HidRead(int slot, std::uint8_t* buffer, int length, int timeoutMs) {
-    HidSlotRecord* open = OpenSlot(slot);
+int HidRead(CommState& comm, int slot, std::uint8_t* buffer, int length, int timeoutMs) {
+    HidSlotRecord* open = OpenSlot(comm, slot);
     if (!open || !buffer || length < 1 || length > open->lengths.input) return 0;
     bool deviceFailed = false;
     if (!ReadReport(*open, std::max(timeoutMs, 0), deviceFailed)) {
         // The notice comes last: its receiver may close the slot.
-        if (deviceFailed) NotifyRemoved(open->path);
+        if (deviceFailed) NotifyRemoved(comm, open->path);
         return 0;
     }
     std::copy_n(open->receiveBuffer.begin(), length, buffer);

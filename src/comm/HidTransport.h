@@ -8,7 +8,8 @@
 // always see the same layout.
 //
 // Functions return a slot index or a count on success, 0 on a time-out or refused length, and
-// the negative codes below; they never show anything.
+// the negative codes below; they never show anything. The slot and the notice receiver are the
+// comm state's; the device library is the services' (hidapi when they name none).
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,9 @@
 #include <span>
 #include <string>
 #include <vector>
+
+struct CommState;
+struct ProgramServices;
 
 // USB identifiers of the gateway.
 constexpr std::uint16_t kGatewayVendorId = 0x0451;
@@ -51,37 +55,39 @@ std::optional<std::vector<std::uint8_t>> BuildHidOutputReport(std::span<const st
 std::optional<std::vector<std::uint8_t>> FrameFromHidReport(std::span<const std::uint8_t> report);
 
 // Appends the paths of the present HID devices with the given ids; returns how many matched.
-int HidEnumerate(std::uint16_t vendorId, std::uint16_t productId, std::vector<std::string>& paths);
+int HidEnumerate(const ProgramServices& services, std::uint16_t vendorId, std::uint16_t productId,
+                 std::vector<std::string>& paths);
 // The device's serial-number string (UTF-8, at most kHidSerialNumberMaxBytes bytes); false when
 // the device gives none.
-bool HidGetSerialNumber(const std::string& path, std::string& text);
+bool HidGetSerialNumber(const ProgramServices& services, const std::string& path, std::string& text);
 // The device's report lengths from its report descriptor; false when they cannot be read.
-bool HidGetReportLengths(const std::string& path, int& inputLength, int& outputLength);
+bool HidGetReportLengths(const ProgramServices& services, const std::string& path, int& inputLength,
+                         int& outputLength);
 
 // Device notices. Only removal is reported: the slot's device is found gone when a read or write
 // on it fails.
 enum class HidDeviceEvent { RemoveComplete };
 using HidNotifyFn = std::function<void(HidDeviceEvent event, const std::string& path)>;
 // Registers the receiver of device notices, or with `unregister` removes it.
-void HidRegisterNotification(HidNotifyFn receiver, bool unregister);
+void HidRegisterNotification(CommState& comm, HidNotifyFn receiver, bool unregister);
 
 // Opens the device into the free slot after reading its report lengths (an open fails when they
 // cannot be read). Returns the slot index, kHidNoFreeSlot or kHidOpenFailed.
-int HidOpen(const std::string& path);
+int HidOpen(const ProgramServices& services, const std::string& path);
 // Closes the slot's device and frees the slot; 0, or -1 for a bad or free slot.
-int HidClose(int slot);
+int HidClose(CommState& comm, int slot);
 // The slot's device path; empty for a bad or free slot.
-std::string HidGetPath(int slot);
+std::string HidGetPath(CommState& comm, int slot);
 // The open slot's report lengths; 0 for a bad or free slot.
-int HidInputLength(int slot);
-int HidOutputLength(int slot);
+int HidInputLength(CommState& comm, int slot);
+int HidOutputLength(CommState& comm, int slot);
 // Writes one output report; `length` must equal the output report length. Returns that length,
 // or 0 when the length is wrong, the slot is bad or the write failed.
-int HidWrite(int slot, const std::uint8_t* report, int length);
+int HidWrite(CommState& comm, int slot, const std::uint8_t* report, int length);
 // Reads one input report, waiting up to `timeoutMs` (0 polls), and copies its first `length`
 // bytes (at most the input report length) to `buffer`. Returns `length`, or 0 when no report came,
 // the length is too large or the slot is bad.
-int HidRead(int slot, std::uint8_t* buffer, int length, int timeoutMs);
+int HidRead(CommState& comm, int slot, std::uint8_t* buffer, int length, int timeoutMs);
 
 // Access to the devices, replaceable so that tests can stand in for the hardware.
 class HidDevice {

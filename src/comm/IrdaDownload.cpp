@@ -97,15 +97,15 @@ bool ParseSerialNumber(const std::string& digits, std::uint32_t& value) {
     return true;
 }
 
-void Warn(int id) {
-    ShowMessage(id, MB_OK | MB_ICONWARNING);
+void Warn(Ui& ui, int id) {
+    ShowMessage(ui, id, MB_OK | MB_ICONWARNING);
 }
 
-void ClosePort() {
-    int& port = CommStateInForce().downloadPort;
+void ClosePort(CommState& comm) {
+    int& port = comm.downloadPort;
     if (port < 0) return;
-    PortPurge(port, 0);
-    PortClose(port);
+    PortPurge(comm, port, 0);
+    PortClose(comm, port);
     port = -1;
 }
 
@@ -206,8 +206,18 @@ std::vector<std::uint8_t> BuildClosingFrame(std::uint8_t command) {
     return frame;
 }
 
-int IrdaDownloadPort() {
-    return CommStateInForce().downloadPort;
+int IrdaDownloadPort(ProgramState& state) {
+    return CommStateOf(state).downloadPort;
+}
+
+// ---- the services ---------------------------------------------------------------------------
+
+Ui& IrdaSoftwareDownload::UserUi() const {
+    return UiOf(services_);
+}
+
+CommState& IrdaSoftwareDownload::Comm() const {
+    return CommStateOf(services_.State());
 }
 
 // ---- the file ------------------------------------------------------------------------------
@@ -215,7 +225,7 @@ int IrdaDownloadPort() {
 bool IrdaSoftwareDownload::LoadFile(SoftwareFile& file) const {
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) {
-        ShowMessage(kIrdaFileNotOpened, MB_OK | MB_ICONWARNING, fileName_);
+        ShowMessage(UserUi(), kIrdaFileNotOpened, MB_OK | MB_ICONWARNING, fileName_);
         return false;
     }
     // Read no more than a valid file can hold; anything longer is refused as too many blocks.
@@ -226,13 +236,13 @@ bool IrdaSoftwareDownload::LoadFile(SoftwareFile& file) const {
         case SoftwareFileError::None:
             return true;
         case SoftwareFileError::BadHeader:
-            ShowMessage(kIrdaBadHeader, MB_OK | MB_ICONWARNING, fileName_);
+            ShowMessage(UserUi(), kIrdaBadHeader, MB_OK | MB_ICONWARNING, fileName_);
             return false;
         case SoftwareFileError::Damaged:
-            ShowMessage(kIrdaFileDamaged, MB_OK | MB_ICONWARNING, fileName_);
+            ShowMessage(UserUi(), kIrdaFileDamaged, MB_OK | MB_ICONWARNING, fileName_);
             return false;
         case SoftwareFileError::TooManyBlocks:
-            ShowMessage(kIrdaTooManyBlocks, MB_OK | MB_ICONWARNING, fileName_,
+            ShowMessage(UserUi(), kIrdaTooManyBlocks, MB_OK | MB_ICONWARNING, fileName_,
                         irda::kMaxDataBlocks);
             return false;
     }
@@ -251,14 +261,14 @@ bool IrdaSoftwareDownload::CheckAgainstDevice(const SoftwareHeader& header) cons
         ParseHardwareIndices(target_.infoText, h1, h2) &&
         ((header.lowestHardware <= h1 && h1 <= header.highestHardware) || (h1 == 255 && h2 == 255));
     if (!fits) {
-        Warn(mismatch);
+        Warn(UserUi(), mismatch);
         return false;
     }
     if (header.configMarker >= 6 && header.configMarker <= 254)
-        return ShowMessage(kIrdaConfigurationErased, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        return ShowMessage(UserUi(), kIrdaConfigurationErased, MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (roomManager && target_.softwareVersion >= kFirstVersionWithoutDowngrade &&
         header.version < kFirstVersionWithoutDowngrade) {
-        Warn(kIrdaDowngrade);
+        Warn(UserUi(), kIrdaDowngrade);
         return false;
     }
     return true;
@@ -273,7 +283,7 @@ void IrdaSoftwareDownload::FillSlots(const SoftwarePart& part) {
 }
 
 bool IrdaSoftwareDownload::ReadSoftwareFile(int part) {
-    WaitCursor wait;
+    const WaitCursor wait(UserUi());
     SoftwareFile file;
     if (!LoadFile(file) || !CheckAgainstDevice(file.header)) return false;
     secondPart_ = file.parts.size() == 2;
@@ -285,7 +295,7 @@ bool IrdaSoftwareDownload::ReadSoftwareFile(int part) {
 
 std::string IrdaSoftwareDownload::ReadReply(int port) const {
     std::uint8_t buffer[irda::kMaxReplyLength + 1] = {};
-    const int count = PortReadUntil(port, buffer, irda::kMaxReplyLength, '\r');
+    const int count = PortReadUntil(Comm(), port, buffer, irda::kMaxReplyLength, '\r');
     if (count <= 0) return {};
     return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
 }
@@ -297,18 +307,18 @@ bool IrdaSoftwareDownload::CheckSerialNumber(const std::string& reply) const {
     if (hash != std::string::npos && hash > 0 && ParseSerialNumber(reply.substr(0, hash), serial) &&
         serial == target_.id)
         return true;
-    if (target_.Kind() == IrdaDeviceKind::RoomManager) Warn(kIrdaWrongRoomManagerSerial);
-    if (target_.Kind() == IrdaDeviceKind::DisplayRemote) Warn(kIrdaWrongDisplaySerial);
+    if (target_.Kind() == IrdaDeviceKind::RoomManager) Warn(UserUi(), kIrdaWrongRoomManagerSerial);
+    if (target_.Kind() == IrdaDeviceKind::DisplayRemote) Warn(UserUi(), kIrdaWrongDisplaySerial);
     return false;
 }
 
 bool IrdaSoftwareDownload::Handshake(int port) {
-    WaitCursor wait;
-    PortSetTimeout(port, replyTimeoutMs_);
-    PortPurge(port, 0);
+    const WaitCursor wait(UserUi());
+    PortSetTimeout(Comm(), port, replyTimeoutMs_);
+    PortPurge(Comm(), port, 0);
     static const std::string kGreeting = "IRDA-DOWNLOAD\r";
     static const std::string kProgram = "PROGRAMM\r";
-    PortWrite(port, reinterpret_cast<const std::uint8_t*>(kGreeting.data()),
+    PortWrite(Comm(), port, reinterpret_cast<const std::uint8_t*>(kGreeting.data()),
               static_cast<int>(kGreeting.size()));
     const std::string reply = ReadReply(port);
     if (!ContainsOk(reply)) {
@@ -316,7 +326,7 @@ bool IrdaSoftwareDownload::Handshake(int port) {
         return false;
     }
     if (!CheckSerialNumber(reply)) return false;
-    PortWrite(port, reinterpret_cast<const std::uint8_t*>(kProgram.data()),
+    PortWrite(Comm(), port, reinterpret_cast<const std::uint8_t*>(kProgram.data()),
               static_cast<int>(kProgram.size()));
     if (!ContainsOk(ReadReply(port))) {
         WarnUnanswered(port, kIrdaInitAborted);
@@ -327,17 +337,17 @@ bool IrdaSoftwareDownload::Handshake(int port) {
 
 void IrdaSoftwareDownload::WarnUnanswered(int port, int textId) const {
     // An adapter pulled from its port hangs the line up, which closes the port.
-    if (PortGetRecord(port)) {
-        Warn(textId);
+    if (PortGetRecord(Comm(), port)) {
+        Warn(UserUi(), textId);
     } else {
-        ShowMessage(kIrdaPortLost, MB_OK | MB_ICONWARNING, portName_);
+        ShowMessage(UserUi(), kIrdaPortLost, MB_OK | MB_ICONWARNING, portName_);
     }
 }
 
 bool IrdaSoftwareDownload::SendSlot(int port, std::uint8_t command,
                                     const SoftwareBlock& slot) const {
     const std::vector<std::uint8_t> frame = BuildBlockFrame(command, slot.address, slot.data);
-    const int written = PortWrite(port, frame.data(), static_cast<int>(frame.size()));
+    const int written = PortWrite(Comm(), port, frame.data(), static_cast<int>(frame.size()));
     const std::string reply =
         written == static_cast<int>(frame.size()) ? ReadReply(port) : std::string();
     if (reply.empty()) {
@@ -345,7 +355,7 @@ bool IrdaSoftwareDownload::SendSlot(int port, std::uint8_t command,
         return false;
     }
     if (!ContainsOk(reply)) {
-        Warn(kIrdaWrongAnswer);
+        Warn(UserUi(), kIrdaWrongAnswer);
         return false;
     }
     return true;
@@ -354,8 +364,8 @@ bool IrdaSoftwareDownload::SendSlot(int port, std::uint8_t command,
 bool IrdaSoftwareDownload::SendBlocks(int port, bool verify) {
     const int range = BlockCount() * (verify ? 2 : 1);
     if (progress_) progress_(0, range);
-    PortSetTimeout(port, replyTimeoutMs_);
-    PortPurge(port, 0);
+    PortSetTimeout(Comm(), port, replyTimeoutMs_);
+    PortPurge(Comm(), port, 0);
     int acknowledged = 0;
     for (const std::uint8_t command : {irda::kWrite, irda::kVerify}) {
         if (command == irda::kVerify && !verify) break;
@@ -366,26 +376,26 @@ bool IrdaSoftwareDownload::SendBlocks(int port, bool verify) {
         }
     }
     const std::vector<std::uint8_t> end = BuildClosingFrame(irda::kEnd);
-    PortWrite(port, end.data(), static_cast<int>(end.size()));
+    PortWrite(Comm(), port, end.data(), static_cast<int>(end.size()));
     ReadReply(port);  // what the device says to the end frame does not matter
     const std::vector<std::uint8_t> close = BuildClosingFrame(irda::kClose);
-    PortWrite(port, close.data(), static_cast<int>(close.size()));
+    PortWrite(Comm(), port, close.data(), static_cast<int>(close.size()));
     return true;
 }
 
 // ---- the run -------------------------------------------------------------------------------
 
 bool IrdaSoftwareDownload::OpenPort(const std::string& portName) const {
-    const int port = PortOpen(portName, true);
+    const int port = PortOpen(Comm(), portName, true);
     if (port < 0) {
-        Warn(kIrdaPortNotAvailable);
+        Warn(UserUi(), kIrdaPortNotAvailable);
         return false;
     }
-    CommStateInForce().downloadPort = port;
-    PortSetTimeout(port, 0);
-    PortSetLine(port, 115200, 8, 'N', 1);
-    PortSetFlowControl(port, kFlowHardware);
-    PortPurge(port, 0);
+    Comm().downloadPort = port;
+    PortSetTimeout(Comm(), port, 0);
+    PortSetLine(Comm(), port, 115200, 8, 'N', 1);
+    PortSetFlowControl(Comm(), port, kFlowHardware);
+    PortPurge(Comm(), port, 0);
     return true;
 }
 
@@ -395,31 +405,31 @@ int IrdaSoftwareDownload::SuccessMessage(bool firstOfTwo) const {
 }
 
 void IrdaSoftwareDownload::Run(const std::string& portName, bool verify) {
-    WaitCursor wait;
-    if (CommStateInForce().downloadPort != -1) {
-        Warn(kIrdaPortInUse);
+    const WaitCursor wait(UserUi());
+    if (Comm().downloadPort != -1) {
+        Warn(UserUi(), kIrdaPortInUse);
         return;
     }
     portName_ = portName;
     if (!OpenPort(portName)) return;
     bool firstDone = false;
-    if (ReadSoftwareFile(0) && Handshake(CommStateInForce().downloadPort)) {
-        firstDone = SendBlocks(CommStateInForce().downloadPort, verify);
-        ClosePort();
+    if (ReadSoftwareFile(0) && Handshake(Comm().downloadPort)) {
+        firstDone = SendBlocks(Comm().downloadPort, verify);
+        ClosePort(Comm());
         if (firstDone)
-            ShowMessage(SuccessMessage(secondPart_), MB_OK | MB_ICONINFORMATION);
+            ShowMessage(UserUi(), SuccessMessage(secondPart_), MB_OK | MB_ICONINFORMATION);
         else
-            Warn(kIrdaDownloadFailed);
+            Warn(UserUi(), kIrdaDownloadFailed);
     }
     if (firstDone && secondPart_ && OpenPort(portName)) {
-        if (ReadSoftwareFile(1) && secondPart_ && Handshake(CommStateInForce().downloadPort)) {
-            const bool done = SendBlocks(CommStateInForce().downloadPort, verify);
-            ClosePort();
+        if (ReadSoftwareFile(1) && secondPart_ && Handshake(Comm().downloadPort)) {
+            const bool done = SendBlocks(Comm().downloadPort, verify);
+            ClosePort(Comm());
             if (done)
-                ShowMessage(SuccessMessage(false), MB_OK | MB_ICONINFORMATION);
+                ShowMessage(UserUi(), SuccessMessage(false), MB_OK | MB_ICONINFORMATION);
             else
-                Warn(kIrdaDownloadFailed);
+                Warn(UserUi(), kIrdaDownloadFailed);
         }
     }
-    ClosePort();
+    ClosePort(Comm());
 }

@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+struct CommState;
+struct ProgramServices;
+struct ProgramState;
+class Ui;
+
 class CComp;
 
 namespace irda {
@@ -89,15 +94,18 @@ std::vector<std::uint8_t> BuildBlockFrame(std::uint8_t command, std::uint32_t ad
                                           std::span<const std::uint8_t, irda::kBlockSize> data);
 std::vector<std::uint8_t> BuildClosingFrame(std::uint8_t command);
 
-// The port of the running download, -1 when none is open (one for the whole program).
-int IrdaDownloadPort();
+// The port of the running download, -1 when none is open (one for each program state).
+int IrdaDownloadPort(ProgramState& state);
 
 class IrdaSoftwareDownload {
 public:
     // The progress of the block passes: position and the range (slots times passes).
     using ProgressFn = std::function<void(int position, int range)>;
 
-    explicit IrdaSoftwareDownload(IrdaTarget target) : target_(std::move(target)) {}
+    // The download opens its port in the services' program state and talks to the user through
+    // their Ui.
+    IrdaSoftwareDownload(const ProgramServices& services, IrdaTarget target)
+        : services_(services), target_(std::move(target)) {}
 
     void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
     const std::string& FileName() const { return fileName_; }
@@ -131,7 +139,10 @@ private:
     // The warning of a reply that did not come; the lost adapter's own when its port is gone.
     void WarnUnanswered(int port, int textId) const;
     int SuccessMessage(bool firstOfTwo) const;
+    Ui& UserUi() const;
+    CommState& Comm() const;
 
+    const ProgramServices& services_;
     IrdaTarget target_;
     std::string fileName_;
     std::string portName_;

@@ -14,27 +14,15 @@ constexpr const char* kBeepOnErrorKey = "BeepOnError";
 
 }  // namespace
 
-bool BeepOnError() {
-    return BeepOnError(Services());
-}
 bool BeepOnError(const ProgramServices& services) {
     return SettingsOf(services).GetInt(kBeepOnErrorKey, 0) != 0;
-}
-void SetBeepOnError(bool on) {
-    SetBeepOnError(Services(), on);
 }
 void SetBeepOnError(const ProgramServices& services, bool on) {
     SettingsOf(services).SetInt(kBeepOnErrorKey, on ? 1 : 0);
 }
 
-int SampleCaseNumber() {
-    return SampleCaseNumber(State());
-}
 int SampleCaseNumber(ProgramState& state) {
     return CommStateOf(state).sampleCase;
-}
-void SetSampleCaseNumber(int n) {
-    SetSampleCaseNumber(State(), n);
 }
 void SetSampleCaseNumber(ProgramState& state, int n) {
     CommStateOf(state).sampleCase = n;
@@ -49,9 +37,6 @@ bool IsPlanSelectionModeOn(const ProgramServices& services) {
     return query && query();
 }
 
-bool IsAbortRequested() {
-    return IsAbortRequested(State());
-}
 bool IsAbortRequested(ProgramState& state) {
     // A lost gateway ends the operation as "Abbrechen" does, at every step until it is over.
     return ModelStateOf(state).abortPressed || IsGatewayLost(state);

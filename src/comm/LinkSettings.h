@@ -11,22 +11,17 @@
 struct ProgramServices;
 struct ProgramState;
 
-// Each value is the given services' or program state's; the forms without them read the set in
-// force.
+// Each value is the given services' or program state's.
 
 // "Beep on error" of the message monitor (a program setting, off by default): type-2 notices of
 // the gateway then beep twice.
-bool BeepOnError();
 bool BeepOnError(const ProgramServices& services);
-void SetBeepOnError(bool on);
 void SetBeepOnError(const ProgramServices& services, bool on);
 
 // The sample-case number (0: none). It is kept in memory only, never with the project. While it
 // is set, the gateway passes only telegrams from the case's serial range and the receive poll
 // drops any other.
-int SampleCaseNumber();
 int SampleCaseNumber(ProgramState& state);
-void SetSampleCaseNumber(int n);
 void SetSampleCaseNumber(ProgramState& state, int n);
 // The serial range of sample case n: (3n + 6144) x 10 up to 29 above.
 std::uint32_t SampleCaseFirstSerial(int n);
@@ -39,5 +34,4 @@ bool IsPlanSelectionModeOn(const ProgramServices& services);
 // The abort request of the running long operation: the one the user gave (IsAbortPressed,
 // SetAbortRequested), and a lost gateway (IsGatewayLost) requests it too, until an interface is
 // opened again.
-bool IsAbortRequested();
 bool IsAbortRequested(ProgramState& state);

@@ -34,9 +34,6 @@ std::string Plus(const std::string& text) {
 
 }  // namespace
 
-MonitorOptions& ProgramMonitorOptions() {
-    return ProgramMonitorOptions(State());
-}
 MonitorOptions& ProgramMonitorOptions(ProgramState& state) {
     return CommStateOf(state).monitorOptions;
 }

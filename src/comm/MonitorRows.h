@@ -29,8 +29,7 @@ struct MonitorOptions {
     int autoSaveMode = 0;  // 0 off, 1 every 5 minutes, 2 hourly, 3/4/5 every 6/12/24 hours
     std::string autoSaveBase;
 };
-// The options of the program state in force, or of the given one.
-MonitorOptions& ProgramMonitorOptions();
+// The options of the given program state.
 MonitorOptions& ProgramMonitorOptions(ProgramState& state);
 
 // Filter values: 0 shows everything, this one only gateway notices, any other one message type.

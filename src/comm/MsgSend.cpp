@@ -22,14 +22,11 @@ void HoldBackBehindReception(ProgramState& state, std::uint32_t minGapMs) {
 
 }  // namespace
 
-bool SendMsg(CMsg& msg, bool repeat, int minGapMs) {
-    return SendMsg(State(), msg, repeat, minGapMs);
-}
-
-bool SendMsg(ProgramState& state, CMsg& msg, bool repeat, int minGapMs) {
+bool SendMsg(const ProgramServices& services, CMsg& msg, bool repeat, int minGapMs) {
+    ProgramState& state = services.State();
     if (!GatewayIsOpen(state)) return false;
     if (!msg.Encode(repeat)) return false;
     const std::vector<std::uint8_t> frame = msg.BuildSendFrame();
     if (minGapMs > 0) HoldBackBehindReception(state, static_cast<std::uint32_t>(minGapMs));
-    return GatewayWriteFrame(frame) == static_cast<int>(frame.size());
+    return GatewayWriteFrame(services, frame) == static_cast<int>(frame.size());
 }

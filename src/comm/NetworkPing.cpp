@@ -87,7 +87,7 @@ bool PingPass(CZinkoDoc& doc, std::uint32_t eciSerial, const Pass& pass, bool& r
               const PingStatusSink& status) {
     const auto request = PingRequest(eciSerial, pass);
     doc.DeleteReceivedTelegrams();
-    if (!SendMsg(doc.State(), *request, false, 0)) return false;
+    if (!SendMsg(doc.Services(), *request, false, 0)) return false;
     doc.ExpectAnswer(eciSerial, kPingMsgType, -1, 0);
     WaitForGateway(doc, kWaitForAnswer, AnswerWaitMs(pass.asked.size()), 0, &running);
     const CMsg* answer = AnswerTo(doc, eciSerial, pass);

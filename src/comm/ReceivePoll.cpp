@@ -25,10 +25,11 @@ namespace {
 // report that carries none.
 std::optional<std::vector<std::uint8_t>> ReadHidFrame(ProgramState& state) {
     const int slot = GatewayPortHandle(state);
-    const int length = HidInputLength(slot);
+    CommState& comm = CommStateOf(state);
+    const int length = HidInputLength(comm, slot);
     if (length < 1) return std::nullopt;
     std::vector<std::uint8_t> report(static_cast<std::size_t>(length), 0);
-    if (HidRead(slot, report.data(), length, 0) != length) return std::nullopt;
+    if (HidRead(comm, slot, report.data(), length, 0) != length) return std::nullopt;
     return FrameFromHidReport(report).value_or(std::vector<std::uint8_t>{});
 }
 
@@ -36,7 +37,7 @@ std::optional<std::vector<std::uint8_t>> ReadHidFrame(ProgramState& state) {
 // The frame it completes, or an empty one.
 std::optional<std::vector<std::uint8_t>> ReadSerialFrame(ProgramState& state, int waitMs) {
     std::uint8_t byte = 0;
-    if (PortReadByte(GatewayPortHandle(state), &byte, waitMs) != 1) return std::nullopt;
+    if (PortReadByte(CommStateOf(state), GatewayPortHandle(state), &byte, waitMs) != 1) return std::nullopt;
     return GatewayOf(state).assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
 }
 
@@ -50,9 +51,6 @@ std::int32_t Later(std::uint32_t a, std::uint32_t b) {
 }
 
 }  // namespace
-
-StoppableWaits::StoppableWaits(std::function<bool()> stopRequested, LostDuring during)
-    : StoppableWaits(Services(), std::move(stopRequested), during) {}
 
 StoppableWaits::StoppableWaits(const ProgramServices& services, std::function<bool()> stopRequested,
                                LostDuring during)
@@ -69,51 +67,33 @@ StoppableWaits::~StoppableWaits() {
     if (!outer_) TellOfLostGateway(services_, during_);
 }
 
-bool AreWaitsStoppable() {
-    return AreWaitsStoppable(State());
-}
 bool AreWaitsStoppable(ProgramState& state) {
     return CommStateOf(state).stoppable != nullptr;
 }
 
-bool IsWaitStopRequested() {
-    return IsWaitStopRequested(State());
-}
 bool IsWaitStopRequested(ProgramState& state) {
     const StoppableWaits* waits = CommStateOf(state).stoppable;
     if (!waits) return false;
     return IsGatewayLost(state) || (waits->stopRequested_ && waits->stopRequested_());
 }
 
-std::optional<std::uint32_t> LastRadioTelegramMs() {
-    return LastRadioTelegramMs(State());
-}
 std::optional<std::uint32_t> LastRadioTelegramMs(ProgramState& state) {
     return GatewayOf(state).lastRadioMs;
-}
-void NoteRadioTelegramReceived(std::uint32_t nowMs) {
-    NoteRadioTelegramReceived(State(), nowMs);
 }
 void NoteRadioTelegramReceived(ProgramState& state, std::uint32_t nowMs) {
     GatewayOf(state).lastRadioMs = nowMs;
 }
 
-bool IsGatewayExchangeActive() {
-    return IsGatewayExchangeActive(State());
-}
 bool IsGatewayExchangeActive(ProgramState& state) {
     return GatewayOf(state).exchangeActive;
 }
-void BeginGatewayExchange() {
-    GatewayInForce().exchangeActive = true;
+void BeginGatewayExchange(ProgramState& state) {
+    GatewayOf(state).exchangeActive = true;
 }
-void EndGatewayExchange() {
-    GatewayInForce().exchangeActive = false;
+void EndGatewayExchange(ProgramState& state) {
+    GatewayOf(state).exchangeActive = false;
 }
 
-void ResetReceiveState() {
-    ResetReceiveState(State());
-}
 void ResetReceiveState(ProgramState& state) {
     GatewayState& gateway = GatewayOf(state);
     gateway.assembler.Reset();
@@ -128,7 +108,7 @@ int PollGatewayFrames(ProgramState& state, const GatewayFrameHandler& handle,
         const auto frame = hid ? ReadHidFrame(state) : ReadSerialFrame(state, serialWaitMs);
         if (!frame) break;
         if (frame->empty()) continue;
-        NoteGatewayFrame();
+        NoteGatewayFrame(state);
         ++handed;
         handle(*frame);
         if (done && done()) break;

@@ -15,38 +15,38 @@ class CZinkoDoc;
 struct ProgramServices;
 struct ProgramState;
 
-// --- program-wide receive state: the given program state's, or without one the state in force ---
+// --- program-wide receive state: the given program state's ---
 
 // When the last radio telegram was received (NowMs); nothing before the first.
-std::optional<std::uint32_t> LastRadioTelegramMs();
 std::optional<std::uint32_t> LastRadioTelegramMs(ProgramState& state);
-void NoteRadioTelegramReceived(std::uint32_t nowMs);
 void NoteRadioTelegramReceived(ProgramState& state, std::uint32_t nowMs);
 
 // The exchange flag: set while a gateway command waits for its reply, so that the poll leaves
 // the reply to the command.
-bool IsGatewayExchangeActive();
 bool IsGatewayExchangeActive(ProgramState& state);
-void BeginGatewayExchange();
-void EndGatewayExchange();
+void BeginGatewayExchange(ProgramState& state);
+void EndGatewayExchange(ProgramState& state);
 
 // Holds the exchange flag for its lifetime; an exchange inside another (one chunk of a memory
 // transfer) leaves the flag set for the outer one.
 class GatewayExchange {
 public:
-    GatewayExchange() : outer_(IsGatewayExchangeActive()) { BeginGatewayExchange(); }
+    explicit GatewayExchange(ProgramState& state)
+        : state_(state), outer_(IsGatewayExchangeActive(state)) {
+        BeginGatewayExchange(state);
+    }
     ~GatewayExchange() {
-        if (!outer_) EndGatewayExchange();
+        if (!outer_) EndGatewayExchange(state_);
     }
     GatewayExchange(const GatewayExchange&) = delete;
     GatewayExchange& operator=(const GatewayExchange&) = delete;
 
 private:
+    ProgramState& state_;
     bool outer_;
 };
 
 // Forgets the frame under assembly and the time of the last reception (a new program run).
-void ResetReceiveState();
 void ResetReceiveState(ProgramState& state);
 
 // --- polling ---
@@ -78,9 +78,7 @@ void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);
 // nest; the innermost holds. The end of the outermost tells of a gateway lost meanwhile.
 class StoppableWaits {
 public:
-    // The waits of the given services' program state; without them, of the services in force.
-    explicit StoppableWaits(std::function<bool()> stopRequested,
-                            LostDuring during = LostDuring::DeviceExchange);
+    // The waits of the given services' program state.
     StoppableWaits(const ProgramServices& services, std::function<bool()> stopRequested,
                    LostDuring during = LostDuring::DeviceExchange);
     ~StoppableWaits();
@@ -97,9 +95,7 @@ private:
 
 // Whether a StoppableWaits is in force, and whether its user asked to stop (or the gateway was
 // lost).
-bool AreWaitsStoppable();
 bool AreWaitsStoppable(ProgramState& state);
-bool IsWaitStopRequested();
 bool IsWaitStopRequested(ProgramState& state);
 
 // Answer mode of WaitForGateway: ends as soon as the expected answer arrived.

@@ -57,9 +57,9 @@ std::uint64_t MonotonicMs() {
 }
 
 // The record of an open port, or the code that says why there is none.
-int CheckPort(int port, PortRecord*& record) {
+int CheckPort(CommState& comm, int port, PortRecord*& record) {
     if (port < 0 || port >= kPortCount) return kPortBadIndex;
-    record = &CommStateInForce().ports[port];
+    record = &comm.ports[port];
     return record->inUse ? 0 : kPortNotOpen;
 }
 
@@ -152,11 +152,11 @@ void CloseRecord(PortRecord& record) {
 
 // A device that has gone away (unplugged adapter, closed pseudo-terminal master) closes its
 // port, as the driver's removal notice does on other platforms; later calls get kPortNotOpen.
-void DeviceGone(PortRecord& record, int error) {
+void DeviceGone(CommState& comm, PortRecord& record, int error) {
     CloseRecord(record);
     record.lastError = error;
     // The notice comes last: its receiver may use the port functions.
-    if (CommStateInForce().hangUpNotice) CommStateInForce().hangUpNotice(record.index);
+    if (comm.hangUpNotice) comm.hangUpNotice(record.index);
 }
 
 bool IsDeviceGoneError(int error) {
@@ -165,14 +165,14 @@ bool IsDeviceGoneError(int error) {
 
 // Takes what the driver holds into the empty ring without waiting (a raw terminal read with no
 // data returns 0 at once).
-void FillRing(PortRecord& record) {
+void FillRing(CommState& comm, PortRecord& record) {
     EmptyRing(record);
     const ssize_t got = read(record.fd, record.ring.data(), record.ring.size());
     if (got > 0) {
         record.ringFill = static_cast<std::size_t>(got);
     } else if (got < 0 && errno != EAGAIN && errno != EINTR) {
         if (IsDeviceGoneError(errno)) {
-            DeviceGone(record, errno);
+            DeviceGone(comm, record, errno);
         } else {
             record.lastError = errno;
         }
@@ -200,9 +200,9 @@ int ApplySettings(PortRecord& record, termios& tio) {
     return 0;
 }
 
-int SetModemLine(int port, int state, int bit) {
+int SetModemLine(CommState& comm, int port, int state, int bit) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (state < 0 || state > 2) return kPortBadArgument;
     if (state != 2 && ioctl(record->fd, state ? TIOCMBIS : TIOCMBIC, &bit) != 0) {
         return Fail(*record, kPortOsCallFailed);
@@ -318,14 +318,14 @@ bool PortDeviceExists(const std::string& name) {
     return stat(path.c_str(), &info) == 0;
 }
 
-int PortOpen(const std::string& name, bool exclusive) {
+int PortOpen(CommState& comm, const std::string& name, bool exclusive) {
     std::string path;
     const bool isPath = !name.empty() && name[0] == '/';
     if (const int code =
             ResolvePortName(name, isPath ? std::vector<std::string>{} : SerialDeviceList(), path)) {
         return code;
     }
-    auto& ports = CommStateInForce().ports;
+    auto& ports = comm.ports;
     auto free = std::find_if(ports.begin(), ports.end(),
                              [](const PortRecord& record) { return !record.inUse; });
     if (free == ports.end()) return kPortAllInUse;
@@ -350,20 +350,20 @@ int PortOpen(const std::string& name, bool exclusive) {
     return index;
 }
 
-void PortSetHangUpNotice(PortHangUpFn receiver) {
-    CommStateInForce().hangUpNotice = std::move(receiver);
+void PortSetHangUpNotice(CommState& comm, PortHangUpFn receiver) {
+    comm.hangUpNotice = std::move(receiver);
 }
 
-int PortClose(int port) {
+int PortClose(CommState& comm, int port) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     CloseRecord(*record);
     return 0;
 }
 
-int PortWrite(int port, const std::uint8_t* bytes, int count) {
+int PortWrite(CommState& comm, int port, const std::uint8_t* bytes, int count) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (count < 0 || (count > 0 && !bytes)) return kPortBadArgument;
     const int baud = record->line.baud > 0 ? record->line.baud : 1;
     const std::uint64_t timeoutMs =
@@ -380,7 +380,7 @@ int PortWrite(int port, const std::uint8_t* bytes, int count) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) {
             if (IsDeviceGoneError(errno)) {
-                DeviceGone(*record, errno);
+                DeviceGone(comm, *record, errno);
             } else {
                 record->lastError = errno;
             }
@@ -396,19 +396,19 @@ int PortWrite(int port, const std::uint8_t* bytes, int count) {
     return written;
 }
 
-int PortReadByte(int port, std::uint8_t* buffer, int timeoutMs) {
+int PortReadByte(CommState& comm, int port, std::uint8_t* buffer, int timeoutMs) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (!buffer) return kPortBadArgument;
-    if (RingEmpty(*record)) FillRing(*record);
+    if (RingEmpty(*record)) FillRing(comm, *record);
     // A read that does not wait still looks whether the line hung up: a hung-up terminal
     // reports itself readable for ever, and whoever waits on its descriptor would never rest.
     if (record->inUse && RingEmpty(*record) && timeoutMs >= 0) {
         const Readiness readiness = WaitReady(record->fd, POLLIN, timeoutMs);
-        if (readiness != Readiness::TimedOut) FillRing(*record);
+        if (readiness != Readiness::TimedOut) FillRing(comm, *record);
         // Bytes that came before the hang-up are still delivered.
         if (readiness == Readiness::HungUp && record->inUse && RingEmpty(*record)) {
-            DeviceGone(*record, EIO);
+            DeviceGone(comm, *record, EIO);
         }
     }
     if (!record->inUse || RingEmpty(*record)) return 0;
@@ -416,12 +416,13 @@ int PortReadByte(int port, std::uint8_t* buffer, int timeoutMs) {
     return 1;
 }
 
-int PortReadUntil(int port, std::uint8_t* buffer, int maximum, std::uint8_t endByte) {
+int PortReadUntil(CommState& comm, int port, std::uint8_t* buffer, int maximum,
+                  std::uint8_t endByte) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (!buffer || maximum < 0) return kPortBadArgument;
     int count = 0;
-    while (count < maximum && PortReadByte(port, buffer + count, record->timeoutMs) == 1) {
+    while (count < maximum && PortReadByte(comm, port, buffer + count, record->timeoutMs) == 1) {
         if (buffer[count] == endByte) break;
         ++count;
     }
@@ -429,9 +430,9 @@ int PortReadUntil(int port, std::uint8_t* buffer, int maximum, std::uint8_t endB
     return count;
 }
 
-int PortSetFlowControl(int port, int mode) {
+int PortSetFlowControl(CommState& comm, int port, int mode) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (mode < kFlowNone || mode > kFlowHardware) return kPortBadArgument;
     termios tio{};
     if (tcgetattr(record->fd, &tio) != 0) return Fail(*record, kPortOsCallFailed);
@@ -445,15 +446,15 @@ int PortSetFlowControl(int port, int mode) {
     return 0;
 }
 
-int PortGetFlowControl(int port) {
+int PortGetFlowControl(CommState& comm, int port) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     return record->flowMode;
 }
 
-int PortSetTimeout(int port, int ms) {
+int PortSetTimeout(CommState& comm, int port, int ms) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (ms < 0) return kPortBadArgument;
     record->timeoutMs = ms;
     return 0;
@@ -484,18 +485,18 @@ int ChangeLineSettings(termios& tio, int baud, int dataBits, int parity, int sto
     return 0;
 }
 
-int PortSetLine(int port, int baud, int dataBits, int parity, int stopBits) {
+int PortSetLine(CommState& comm, int port, int baud, int dataBits, int parity, int stopBits) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     termios tio{};
     if (tcgetattr(record->fd, &tio) != 0) return Fail(*record, kPortOsCallFailed);
     if (const int code = ChangeLineSettings(tio, baud, dataBits, parity, stopBits)) return code;
     return ApplySettings(*record, tio);
 }
 
-int PortPurge(int port, int side) {
+int PortPurge(CommState& comm, int port, int side) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (side != 0 && side != 1) return kPortBadArgument;
     if (tcflush(record->fd, side == 0 ? TCIFLUSH : TCOFLUSH) != 0) {
         return Fail(*record, kPortOsCallFailed);
@@ -504,9 +505,9 @@ int PortPurge(int port, int side) {
     return 0;
 }
 
-int PortGetErrors(int port) {
+int PortGetErrors(CommState& comm, int port) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     std::array<int, 4> now{};
     if (ReadErrorCounts(record->fd, now)) {
         const std::array<int, 4>& before = record->errorCounts;
@@ -518,18 +519,18 @@ int PortGetErrors(int port) {
     return static_cast<int>(record->lineErrors);
 }
 
-const PortRecord* PortGetRecord(int port) {
+const PortRecord* PortGetRecord(CommState& comm, int port) {
     PortRecord* record = nullptr;
-    return CheckPort(port, record) == 0 ? record : nullptr;
+    return CheckPort(comm, port, record) == 0 ? record : nullptr;
 }
 
-int PortSetDtr(int port, int state) {
-    return SetModemLine(port, state, TIOCM_DTR);
+int PortSetDtr(CommState& comm, int port, int state) {
+    return SetModemLine(comm, port, state, TIOCM_DTR);
 }
 
-int PortSetRts(int port, int state) {
+int PortSetRts(CommState& comm, int port, int state) {
     PortRecord* record = nullptr;
-    if (const int code = CheckPort(port, record)) return code;
+    if (const int code = CheckPort(comm, port, record)) return code;
     if (record->flowMode == kFlowHardware) return kPortRtsRefused;
-    return SetModemLine(port, state, TIOCM_RTS);
+    return SetModemLine(comm, port, state, TIOCM_RTS);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The port library: serial ports over POSIX termios, ten port records, plain functions.
+// The port library: serial ports over POSIX termios, ten port records, plain functions. The
+// records are the comm state's (CommState::ports) that every function is given.
 //
 // A port is named "COMn" (any case; the n-th device of SerialDeviceList) or by a device path
 // beginning with '/', which is opened as it stands. All reading and writing happens on the
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+struct CommState;
 struct termios;
 
 constexpr int kPortCount = 10;
@@ -85,37 +87,38 @@ bool PortDeviceExists(const std::string& name);
 
 // Opens a port: 1000 ms time-out, no flow control, raw binary line, DTR and RTS on. `exclusive`
 // keeps every other opener out; otherwise other non-exclusive openers may share it.
-int PortOpen(const std::string& name, bool exclusive);
-int PortClose(int port);
+int PortOpen(CommState& comm, const std::string& name, bool exclusive);
+int PortClose(CommState& comm, int port);
 // A port whose device went away (adapter unplugged, the far end of a pseudo-terminal closed) is
 // closed by the read or write that finds it gone; the receiver then hears the port's index.
 // An empty receiver ends the notices.
 using PortHangUpFn = std::function<void(int port)>;
-void PortSetHangUpNotice(PortHangUpFn receiver);
+void PortSetHangUpNotice(CommState& comm, PortHangUpFn receiver);
 // Writes `count` bytes, waiting up to count * 32000 / baud ms (at least the port's time-out).
 // Returns the number of bytes the driver took, which is less than `count` when the time ran out.
-int PortWrite(int port, const std::uint8_t* bytes, int count);
+int PortWrite(CommState& comm, int port, const std::uint8_t* bytes, int count);
 // Delivers the next received byte: 1, or 0 when none came within `timeoutMs` (0: do not wait).
-int PortReadByte(int port, std::uint8_t* buffer, int timeoutMs);
+int PortReadByte(CommState& comm, int port, std::uint8_t* buffer, int timeoutMs);
 // Reads bytes until none comes within the port's time-out, `endByte` arrives or `maximum` bytes
 // are in; then stores a 0 at the position reached (over the end byte when it came), so `buffer`
 // must hold maximum + 1 bytes. Returns the number of bytes before that 0.
-int PortReadUntil(int port, std::uint8_t* buffer, int maximum, std::uint8_t endByte);
-int PortSetFlowControl(int port, int mode);
-int PortGetFlowControl(int port);
-int PortSetTimeout(int port, int ms);
+int PortReadUntil(CommState& comm, int port, std::uint8_t* buffer, int maximum,
+                  std::uint8_t endByte);
+int PortSetFlowControl(CommState& comm, int port, int mode);
+int PortGetFlowControl(CommState& comm, int port);
+int PortSetTimeout(CommState& comm, int port, int ms);
 // Line settings; 0 keeps a value. Data bits 5..8 (16 is accepted but no device here takes it),
 // parity 'N', 'O' or 'E', stop bits 1 or 2; anything else kPortBadArgument.
-int PortSetLine(int port, int baud, int dataBits, int parity, int stopBits);
+int PortSetLine(CommState& comm, int port, int baud, int dataBits, int parity, int stopBits);
 // PortSetLine's checks and changes on a terminal setting, without applying it: 0,
 // kPortBadArgument, or kPortOsCallFailed for a rate or size that termios cannot express.
 int ChangeLineSettings(termios& tio, int baud, int dataBits, int parity, int stopBits);
 // side 0: discards received bytes (driver and ring); side 1: discards bytes not yet sent.
-int PortPurge(int port, int side);
+int PortPurge(CommState& comm, int port, int side);
 // Collects the driver's line errors into the record and returns the accumulated kLine* flags.
-int PortGetErrors(int port);
+int PortGetErrors(CommState& comm, int port);
 // The record of an open port; nullptr otherwise.
-const PortRecord* PortGetRecord(int port);
+const PortRecord* PortGetRecord(CommState& comm, int port);
 // state 1 on, 0 off, 2 only reports; returns the line's state (1/0) or a code.
-int PortSetDtr(int port, int state);
-int PortSetRts(int port, int state);
+int PortSetDtr(CommState& comm, int port, int state);
+int PortSetRts(CommState& comm, int port, int state);

@@ -52,11 +52,7 @@ std::unique_ptr<CMsg> BuildTestTelegram(int index) {
     return msg;
 }
 
-bool SendTestTelegram(int index) {
-    return SendTestTelegram(State(), index);
-}
-
-bool SendTestTelegram(ProgramState& state, int index) {
+bool SendTestTelegram(const ProgramServices& services, int index) {
     const std::unique_ptr<CMsg> msg = BuildTestTelegram(index);
-    return msg && SendMsg(state, *msg, false, 0);
+    return msg && SendMsg(services, *msg, false, 0);
 }

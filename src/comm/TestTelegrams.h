@@ -4,13 +4,12 @@
 #include <memory>
 
 class CMsg;
-struct ProgramState;
+struct ProgramServices;
 
 inline constexpr int kTestTelegramCount = 6;
 
 // The request of entry `index` (0 "PWM" .. 5 "Direkt"); null for an index outside the table.
 std::unique_ptr<CMsg> BuildTestTelegram(int index);
 // Sends it once, without repeat or gap; false when it was not sent (no gateway, bad index).
-// Through the interface of the given program state, or without one of the state in force.
-bool SendTestTelegram(int index);
-bool SendTestTelegram(ProgramState& state, int index);
+// Through the interface of the given services' program state.
+bool SendTestTelegram(const ProgramServices& services, int index);

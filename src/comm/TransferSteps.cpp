@@ -17,7 +17,7 @@ void SetGatewayRadioMode(CZinkoDoc& doc, int mode) {
     if (GatewayLink* link = GatewayLinkOf(doc)) {
         link->Link().SetRadioMode(mode);
     } else if (GatewayIsOpen(doc.State())) {
-        CGateway().SetRadioMode(mode);  // the command goes to the open interface as it stands
+        CGateway(doc.Services()).SetRadioMode(mode);  // the command goes to the open interface as it stands
     }
 }
 
@@ -34,7 +34,7 @@ bool IsReceptionQualityRun(ProgramState& state) {
 bool SendTelegramThroughGateway(CZinkoDoc& doc, CMsg& msg) {
     if (!msg.Encode(false)) return false;
     if (GatewayLink* link = GatewayLinkOf(doc)) return link->Link().SendTelegram(msg);
-    return GatewayIsOpen(doc.State()) && CGateway().SendTelegram(msg);
+    return GatewayIsOpen(doc.State()) && CGateway(doc.Services()).SendTelegram(msg);
 }
 
 void PollFor(CZinkoDoc& doc, std::uint32_t ms) {
@@ -48,7 +48,7 @@ bool AwaitAnswer(CZinkoDoc& doc, std::uint32_t ms) {
 void SendPlainRequest(CZinkoDoc& doc, int msgType, std::uint32_t dst, bool requestFlag) {
     CMsg request(msgType, 1, requestFlag ? 1 : 0, 0, 4, 0, CMsg::kToolSerial, 0, dst, 0, 0, 7, 120,
                  0);
-    SendMsg(doc.State(), request, false, 0);
+    SendMsg(doc.Services(), request, false, 0);
 }
 
 void ShowHints(CZinkoDoc& doc, int picture, int headingId, int explanationId) {
