@@ -20,6 +20,8 @@
 #include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "platform/Crc16.h"
+#include "platform/ProgramServices.h"
+#include "platform/Ui.h"
 
 namespace {
 
@@ -119,9 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CComp comp(16, 0x10001, true, 7);
     const bool gateway = flags & 2;
     const CComp* device = gateway ? nullptr : &comp;
+    // No Ui: every question takes its first answer.
+    static const ProgramServices silent;
+    Ui& ui = UiOf(silent);
     FirmwareFile checked;
     std::string duration;
-    if (!CheckFirmwareFile(scratch.Path(), device, gateway ? 96000 : 2400, checked, duration))
+    if (!CheckFirmwareFile(ui, scratch.Path(), device, gateway ? 96000 : 2400, checked, duration))
         return 0;
 
     MemoryTarget target(device, flags >> 2);
@@ -129,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QuietView view;
     CheckBootloader(target, view);
     const FirmwareDownloadSettings settings{start, (flags & 1) != 0};
-    if (!DownloadFirmware(checked, target, settings, view)) return 0;
+    if (!DownloadFirmware(ui, checked, target, settings, view)) return 0;
 
     // Accepted: the file lies at the start address and its slot is active.
     for (std::size_t i = 0; i < fileSize; ++i) {

@@ -71,9 +71,9 @@ void ReceiveOverHid(CZinkoDoc& doc, const Bytes& line) {
     services.hidBackend = &backend;
     const ServicesScope scope(services);
     backend.reports = SplitIntoReports(line);
-    if (GatewayOpenHid("fuzz") < 0) __builtin_trap();
+    if (GatewayOpenHid(services, "fuzz") < 0) __builtin_trap();
     PollGateway(doc);
-    GatewayClosePort();
+    GatewayClosePort(services.State());
 }
 
 // The serial poll's way: byte by byte through the assembler, time advancing so that both the

@@ -132,7 +132,7 @@ std::optional<StartTimes> TimeOneStart(const QString& port) {
         }
     }
     qApp->removeEventFilter(&watch);
-    GatewayClosePort();
+    GatewayClosePort(State());
     return times;
 }
 

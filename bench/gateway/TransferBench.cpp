@@ -126,7 +126,7 @@ public:
     }
     ~ProgramAtInstallation() {
         app_.reset();
-        GatewayClosePort();
+        GatewayClosePort(State());
     }
 
     bool Connected() const { return app_->Document() && app_->Document()->IsGatewayConnected(); }
@@ -554,7 +554,7 @@ public:
     }
     ~ProgramOnLargeProject() {
         app_.reset();
-        GatewayClosePort();
+        GatewayClosePort(State());
     }
     bool Started() const { return started_; }
     CZinkoApp& App() { return *app_; }

@@ -35,7 +35,7 @@ void CDocCommands::RegisterDiagnosisCommands() {
     }
     for (int i = 0; i < kTestTelegramCount; ++i) {
         // Without a gateway the telegram is simply not sent.
-        OnCommand(cmd::kTestTelegramFirst + i, [this, i] { SendTestTelegram(doc_.State(), i); });
+        OnCommand(cmd::kTestTelegramFirst + i, [this, i] { SendTestTelegram(doc_.Services(), i); });
     }
     OnCommand(cmd::kOneToN, [this] { OnOneToN(doc_); });
 }

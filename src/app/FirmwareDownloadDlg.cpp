@@ -171,7 +171,7 @@ void CFirmwareDownloadDlg::ChooseFile() {
     Control<QLabel>(kFileName)->setText(QStr(path.string()));
     std::string duration;
     const int rate = comp_ ? firmware::kDeviceBytesPerMinute : firmware::kGatewayBytesPerMinute;
-    const bool passed = CheckFirmwareFile(path, comp_, rate, file_, duration);
+    const bool passed = CheckFirmwareFile(UiOf(doc_.Services()), path, comp_, rate, file_, duration);
     Control<QLabel>(kDuration)->setText(QStr(duration));
     EnableControl(this, kLoadButton, passed);
 }
@@ -190,7 +190,7 @@ void CFirmwareDownloadDlg::Download() {
         return;
     }
     const bool loaded =
-        RunStoppable([&] { return DownloadFirmware(file_, *target, settings, *this); });
+        RunStoppable([&] { return DownloadFirmware(UiOf(doc_.Services()), file_, *target, settings, *this); });
     if (loaded) EndDialog(IDOK);
 }
 

@@ -20,7 +20,7 @@
 #include "ui/FileFilters.h"
 
 CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(CComp& comp, QWidget* parent)
-    : Dialog(kResource, parent), comp_(comp), download_(IrdaTargetOf(comp)) {
+    : Dialog(kResource, parent), comp_(comp), download_(Services(), IrdaTargetOf(comp)) {
     chooseFile = [this](const QString& filter) {
         return std::filesystem::path(
             StdStr(OpenFileName(this, QString(), QString(), filter)));

@@ -197,7 +197,7 @@ void CZinkoApp::SearchGatewayAfterStart() {
     }
     if (mainWindowClosed_) {
         // The port the search may have opened goes with the window.
-        GatewayClosePort();
+        GatewayClosePort(services_.State());
         emit gatewaySearchEnded();
         return;
     }
@@ -392,7 +392,7 @@ void CZinkoApp::OnMainWindowClosed() {
     gatewaySearchPending_ = false;
     mainWindowClosed_ = true;
     idle_.Stop();
-    GatewayClosePort();
+    GatewayClosePort(services_.State());
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

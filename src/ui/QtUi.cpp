@@ -360,7 +360,7 @@ namespace {
 class PumpedWait {
 public:
     PumpedWait() {
-        if (IsTransferRunning() || AreWaitsStoppable()) gate_.emplace();
+        if (IsTransferRunning() || AreWaitsStoppable(State())) gate_.emplace();
     }
 
 private:

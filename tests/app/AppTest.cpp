@@ -309,7 +309,7 @@ TEST_F(AppTest, TheWindowIsUpBeforeTheGatewaySearchWhichTheStatusBarAnnounces) {
         const QString searching =
             QStr(Format(LoadString(gateway_text::kSearching), c.port));
         EXPECT_TRUE(app->Frame()->isVisible());
-        EXPECT_FALSE(GatewayIsOpen());
+        EXPECT_FALSE(GatewayIsOpen(TestState()));
         EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 0);
         if (c.firstStart) {
             EXPECT_FALSE(app->GatewaySearchPending());
@@ -364,7 +364,7 @@ class InTheGatewaySearch {
 public:
     InTheGatewaySearch(const CZinkoApp& app, std::function<void()> act) {
         QObject::connect(&watch_, &QTimer::timeout, [this, &app, act = std::move(act)] {
-            if (ran || app.GatewaySearchPending() || !GatewayIsOpen()) return;
+            if (ran || app.GatewaySearchPending() || !GatewayIsOpen(TestState())) return;
             ran = true;
             act();
         });
@@ -418,7 +418,7 @@ TEST_F(GatewaySearchClicks, ClosingTheWindowEndsTheSearchAndTheProgram) {
     EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 0);
     EXPECT_FALSE(app->Frame()->isVisible());
     EXPECT_FALSE(app->GatewaySearchPending());
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
 }
 
 // A menu command clicked during the search is carried out then, unless it needs the gateway or
@@ -446,7 +446,7 @@ TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
     EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 1);
     EXPECT_FALSE(IsReadInActive());
     EXPECT_FALSE(IsLoadActive());
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
     app->Frame()->UpdateCommandStates();
     EXPECT_TRUE(app->Frame()->Action(cmd::kConnectGateway)->isEnabled());
     EXPECT_TRUE(app->Frame()->Action(cmd::kFileNew)->isEnabled());

@@ -459,7 +459,7 @@ protected:
             << doc->showFrames << ' ' << doc->IsModified() << ' '
             << CurrentUndoHistory()->UndoIndex() << ' ' << CurrentUndoHistory()->RedoCount() << ' '
             << doc->deferredLoadRequest << doc->deferredReadInRequest << ' ' << IsReadInActive()
-            << IsLoadActive() << GatewayIsOpen() << ' ' << doc->HasCompsInTestOperation() << ' '
+            << IsLoadActive() << GatewayIsOpen(TestState()) << ' ' << doc->HasCompsInTestOperation() << ' '
             << doc->pathName << ' '
             << std::filesystem::last_write_time(fixture).time_since_epoch().count();
         return out.str();
@@ -486,7 +486,7 @@ protected:
         }
         // A frame the command sent counts once the simulated gateway, on its own thread's time,
         // has taken everything sent so far.
-        if (!acted && !inEffect && GatewayIsOpen())
+        if (!acted && !inEffect && GatewayIsOpen(TestState()))
             acted = sim.WaitUntilLineTaken() && sim.HostFrames().size() > before.hostFrames;
         return acted;
     }
@@ -594,10 +594,10 @@ protected:
         doc->deferredLoadRequest = 0;
         doc->deferredReadInRequest = 0;
         // "Trennen" may act during a pick; the pick goes on with the gateway.
-        if (situation == kPick && !GatewayIsOpen()) ToggleGateway(true);
+        if (situation == kPick && !GatewayIsOpen(TestState())) ToggleGateway(true);
         if (situation <= kGateway) {
             StopTransfer();
-            if (GatewayIsOpen() != (situation == kGateway)) ToggleGateway(situation == kGateway);
+            if (GatewayIsOpen(TestState()) != (situation == kGateway)) ToggleGateway(situation == kGateway);
             Reopen();
         }
     }
@@ -608,7 +608,7 @@ protected:
             doc->OnDisconnectGateway();
         }
         RunLoop(1);
-        ASSERT_EQ(GatewayIsOpen(), open);
+        ASSERT_EQ(GatewayIsOpen(TestState()), open);
     }
     void StopTransfer() {
         if (!IsTransferRunning() && !doc->progress) return;

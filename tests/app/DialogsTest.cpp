@@ -77,7 +77,7 @@ TEST(OptionsDialog, ShowsTheInterfaceThatConnectingUses) {
         ReadProgramSettings(*OpenSettingsFile(), program);
         EXPECT_EQ(program.com, c.used) << '"' << c.stored << '"';
         CurrentSettings().SetString("com", c.stored);
-        EXPECT_EQ(GatewayPortName(), c.used) << '"' << c.stored << '"';
+        EXPECT_EQ(GatewayPortName(TestServices()), c.used) << '"' << c.stored << '"';
 
         COptionsDlg dialog;
         dialog.settings.com = c.stored;
@@ -259,7 +259,7 @@ TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
     rename.Initialize();
     rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
-    EXPECT_NE(ui.calls[0].text.find("( " + GatewayPortName() + " )"), std::string::npos)
+    EXPECT_NE(ui.calls[0].text.find("( " + GatewayPortName(TestServices()) + " )"), std::string::npos)
         << ui.calls[0].text;
 }
 

@@ -195,7 +195,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     sim.UnplugAtCommand(sim::kCmdWriteMemory, 5);
     // The write's reply wait outlasts the whole run: only the pulled line can end the download.
-    CurrentGatewayTiming().replyTimeoutMs = kLongerThanTheRunMs;
+    GatewayTimingOf(TestState()).replyTimeoutMs = kLongerThanTheRunMs;
     bool seen = false;
     std::function<void()> use = [&] {
         auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
@@ -293,11 +293,11 @@ TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
     EXPECT_EQ(cancel->text(), "Abbrechen");
     EXPECT_EQ(TransferInputWindow(), window);
     {
-        const StoppableWaits waits([&qtUi] { return qtUi.ProgressCancelled(); });
-        EXPECT_FALSE(IsWaitStopRequested());
+        const StoppableWaits waits(TestServices(), [&qtUi] { return qtUi.ProgressCancelled(); });
+        EXPECT_FALSE(IsWaitStopRequested(TestState()));
         QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
         qtUi.PumpMessages();
-        EXPECT_TRUE(IsWaitStopRequested());
+        EXPECT_TRUE(IsWaitStopRequested(TestState()));
     }
     qtUi.ProgressClose();
     EXPECT_EQ(TransferInputWindow(), nullptr);

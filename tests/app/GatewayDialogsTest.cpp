@@ -22,7 +22,7 @@ namespace {
 
 TEST(GatewayQualityDialog, ShowsAndStoresTheFiveValues) {
     ScriptedUi ui;
-    CGateway link;
+    CGateway link(TestServices());
     link.spikeThreshold = 200;
     CGatewayQualityDlg dialog(link);
     dialog.UpdateData(false);
@@ -40,7 +40,7 @@ TEST(GatewayQualityDialog, RefusesValuesAboveAByteNamingTheField) {
     for (int id : {D::kEditSpike, D::kEditPreamble, D::kEditViolationsRx, D::kEditViolations,
                    D::kEditDelta}) {
         ScriptedUi ui;
-        CGateway link;
+        CGateway link(TestServices());
         D dialog(link);
         dialog.UpdateData(false);
         auto* field = dialog.Control<QLineEdit>(id);
@@ -89,12 +89,12 @@ TEST(GatewayDialogsAfterTheProgram, TheLinkNoLongerReachesTheMainWindow) {
     ScriptedUi ui;
     StartProgram(&ui).reset();
 
-    CGateway link;
-    EXPECT_FALSE(RunGatewayQualityDialog(link));
+    CGateway link(TestServices());
+    EXPECT_FALSE(RunGatewayQualityDialog(TestServices(), link));
 
     link.config.assign(GatewayRfSettings::kConfigSize, 0);
     const std::vector<std::uint8_t> config = link.config;
-    EditGatewayRfSettings(link);
+    EditGatewayRfSettings(TestServices(), link);
     EXPECT_EQ(link.config, config);
 
     // Without a chooser the first gateway is taken, which does not answer here.
@@ -102,7 +102,7 @@ TEST(GatewayDialogsAfterTheProgram, TheLinkNoLongerReachesTheMainWindow) {
     const ServiceSlot<HidBackend*> inForce(&ProgramServices::hidBackend, &usb);
     CurrentSettings().SetString("com", "HID");
     EXPECT_EQ(link.Open(), CGateway::kOpenNoAnswer);
-    GatewayClosePort();
+    GatewayClosePort(TestState());
     CurrentSettings().SetString("com", "");
 }
 

@@ -117,7 +117,7 @@ std::map<std::uint32_t, std::uint32_t> PendingOf(const std::vector<CComp*>& devi
 class GatewayHangUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        CurrentGatewayTiming().serialSettleMs = 20;
+        GatewayTimingOf(TestState()).serialSettleMs = 20;
         WriteSettings(0);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
             .setValue("zinko/com", QString::fromStdString(gateway->PortPath()));
@@ -210,7 +210,7 @@ protected:
 
 TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
     Start();
-    ASSERT_TRUE(GatewayIsOpen());
+    ASSERT_TRUE(GatewayIsOpen(TestState()));
     ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }));
 
     // Nothing but the hang-up itself can close the interface here: no command is waiting for
@@ -218,7 +218,7 @@ TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
     gateway.reset();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }))
         << "the gateway commands still show a connected gateway";
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
     EXPECT_TRUE(ui.MessageIds().empty());
 
     // The gateway comes back (under a new device name, as a re-plugged adapter may).
@@ -227,7 +227,7 @@ TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
     PublishProgramSettings(Program());
     app->Frame()->UpdateCommandStates();
     app->Frame()->Action(cmd::kConnectGateway)->trigger();
-    EXPECT_TRUE(GatewayIsOpen());
+    EXPECT_TRUE(GatewayIsOpen(TestState()));
     EXPECT_EQ(gateway->CommandCount(kIdentifyCommand), 1);
     EXPECT_TRUE(ui.MessageIds().empty());
     emit app->Frame()->Popup("&Gateway")->aboutToShow();
@@ -237,7 +237,7 @@ TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
 // The Gateway menu opened and its entries clicked with the mouse, while the idle turns poll the
 // connected gateway: each entry sends its frames.
 TEST_F(GatewayHangUp, TheGatewayMenusEntriesTakeMouseClicksWhileTheGatewayIsPolled) {
-    CurrentGatewayTiming().resetPauseMs = 20;
+    GatewayTimingOf(TestState()).resetPauseMs = 20;
     Start();
     ShowMainWindow(*app);
     ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }));
@@ -269,13 +269,13 @@ TEST_F(GatewayHangUp, TheGatewayMenusEntriesTakeMouseClicksWhileTheGatewayIsPoll
     EXPECT_TRUE(RunUntil([&] { return gateway->State().resetCount == 1; }));
     ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }));
     clickEntry("Trennen");
-    EXPECT_TRUE(RunUntil([&] { return !GatewayIsOpen(); }));
+    EXPECT_TRUE(RunUntil([&] { return !GatewayIsOpen(TestState()); }));
     ASSERT_TRUE(gateway->WaitUntilLineTaken());
     EXPECT_EQ(gateway->State().radioMode, 0);
     ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }));
     const int identifies = gateway->CommandCount(kIdentifyCommand);
     clickEntry("Verbinden");
-    EXPECT_TRUE(RunUntil([&] { return GatewayIsOpen(); }));
+    EXPECT_TRUE(RunUntil([&] { return GatewayIsOpen(TestState()); }));
     EXPECT_EQ(gateway->CommandCount(kIdentifyCommand), identifies + 1);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
@@ -567,15 +567,15 @@ TEST_F(GatewayHangUp, TheRenameBoxesIdentifySaysWhyItCannotOnceTheGatewayWent) {
 // "Gateway Reset" again and again, with the idle turns waiting on the port between the resets as
 // they do while the user looks at the plan: every reset reconnects, and nothing is said.
 TEST_F(GatewayHangUp, EveryGatewayResetConnectsAgain) {
-    CurrentGatewayTiming().resetPauseMs = 5;
-    CurrentGatewayTiming().commandPauseMs = 2;
+    GatewayTimingOf(TestState()).resetPauseMs = 5;
+    GatewayTimingOf(TestState()).commandPauseMs = 2;
     Start();
     ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }));
     constexpr int kResets = 200;
     for (int pass = 1; pass <= kResets; ++pass) {
         RunLoop(5);  // the idle turns poll and wait on the port
         TriggerEnabled(*app->Frame(), cmd::kGatewayReset);
-        ASSERT_TRUE(GatewayIsOpen()) << "reset " << pass << " did not reconnect";
+        ASSERT_TRUE(GatewayIsOpen(TestState())) << "reset " << pass << " did not reconnect";
         ASSERT_EQ(gateway->State().resetCount, pass);
         ASSERT_TRUE(ui.MessageIds().empty()) << "reset " << pass;
     }
@@ -643,10 +643,10 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
          gateway_text::kConnectionLostReset},
     };
     // Only the reply ends the wait for one: a pulled gateway ends it by hanging up.
-    CurrentGatewayTiming().replyTimeoutMs = kHangGuardMs;
+    GatewayTimingOf(TestState()).replyTimeoutMs = kHangGuardMs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentGatewayTiming().resetPauseMs = c.resetPauseMs;
+        GatewayTimingOf(TestState()).resetPauseMs = c.resetPauseMs;
         gateway = std::make_unique<sim::SimGateway>();
         ownPort = gateway->StablePath() + "-own";
         if (!c.stablePort) std::filesystem::create_symlink(gateway->PortPath(), ownPort);
@@ -667,9 +667,9 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
             if (call.stringId != c.message) continue;
             EXPECT_NE(call.text.find("( " + port + " )"), std::string::npos) << call.text;
         }
-        EXPECT_FALSE(GatewayIsOpen());
+        EXPECT_FALSE(GatewayIsOpen(TestState()));
         app.reset();
-        GatewayClosePort();
+        GatewayClosePort(TestState());
         std::filesystem::remove(ownPort);
     }
 }
@@ -690,11 +690,11 @@ TEST_F(GatewayHangUp, AGatewayPulledBetweenTheResetsConnectTriesIsToldOnceAsLost
         bool OnRadio(sim::SimGateway&, const sim::Telegram&) override { return false; }
     } behaviour;
     UseStablePort();
-    CurrentGatewayTiming().resetPauseMs = 5;
-    CurrentGatewayTiming().replyTimeoutMs = 100;
+    GatewayTimingOf(TestState()).resetPauseMs = 5;
+    GatewayTimingOf(TestState()).replyTimeoutMs = 100;
     // The pull comes as the pause between the tries begins; the pause leaves it seconds, however
     // long a busy machine keeps the pulling thread waiting.
-    CurrentGatewayTiming().reconnectPauseMs = 6000;
+    GatewayTimingOf(TestState()).reconnectPauseMs = 6000;
     Start();
     ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }));
     gateway->SetRadioBehaviour(&behaviour);
@@ -720,7 +720,7 @@ TEST_F(GatewayHangUp, AGatewayPulledBetweenTheResetsConnectTriesIsToldOnceAsLost
         EXPECT_NE(call.text.find("( " + gateway->StablePath() + " )"), std::string::npos)
             << call.text;
     }
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
 }
 
 // The gateway's own warning (its battery nearly empty) is up, shown from within the poll that

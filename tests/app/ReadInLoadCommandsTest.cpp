@@ -252,7 +252,7 @@ TEST_F(AnlageCommands, ClosingDuringAReadInStopsItFirstAndEndsTheProgram) {
     EXPECT_EQ(doc->progress, nullptr);
     EXPECT_FALSE(app->Frame()->isVisible());
     EXPECT_TRUE(doc->pathName.empty());  // nothing saved
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
 }
 
 // Closing during a read-in: "Nein" to the stop leaves it running and the window up; after the
@@ -305,7 +305,7 @@ TEST_F(AnlageCommands, AClosingRefusedOrCancelledDuringAReadInKeepsTheWindowAndT
     giveUp.stop();
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{docsvc_text::kAskToSave});
     EXPECT_FALSE(app->Frame()->isVisible());
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
 }
 
 }  // namespace

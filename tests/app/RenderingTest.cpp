@@ -134,7 +134,7 @@ TEST_F(RenderingTest, EveryDialog) {
     ShowDialog(database, "dlg_virtual_devices");
     CAboutDlg about;
     ShowDialog(about, "dlg_about");
-    CGateway link;
+    CGateway link(TestServices());
     CGatewayQualityDlg quality(link);
     ShowDialog(quality, "dlg_gateway_quality");
     CSelectUsbInterfaceDlg usb({"0451A100", "0451B200"});

@@ -175,7 +175,7 @@ TEST_F(TransferWindowsTest, ButtonsEndSkipAndSwitchThePhaseWhileTheWindowStays) 
 
     for (int button : {IDCANCEL, IDOK}) {
         dialog.Control<QPushButton>(button)->click();
-        EXPECT_TRUE(IsAbortRequested());
+        EXPECT_TRUE(IsAbortRequested(TestState()));
         EXPECT_EQ(OperationState().phase, OperationPhase::None);
         EXPECT_TRUE(dialog.Control(1708)->isVisibleTo(&dialog));
         EXPECT_FALSE(dialog.Control(1701)->isVisibleTo(&dialog));
@@ -214,7 +214,7 @@ TEST_F(TransferWindowsTest, TheCleanUpShowsOneCancelButtonThatEndsIt) {
     EXPECT_EQ(dialog.Control<QPushButton>(1727)->text(), "Abbrechen");
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(OperationState().skipRequested);
-    EXPECT_FALSE(IsAbortRequested());
+    EXPECT_FALSE(IsAbortRequested(TestState()));
     OperationState().skipRequested = false;
     dialog.close();
     EXPECT_TRUE(OperationState().skipRequested);
@@ -399,7 +399,7 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     PostClick(end, QEvent::MouseButtonPress, end->rect().center());
     waits.PumpMessages();
     EXPECT_EQ(doubleClicks.count, 0);  // nothing reaches the plan: no telegram, no edit
-    EXPECT_TRUE(IsAbortRequested());   // the progress window's button acts
+    EXPECT_TRUE(IsAbortRequested(TestState()));   // the progress window's button acts
 
     SetLoadActive(false);  // outside a transfer the same wait lets the input through
     PostClick(plan, QEvent::MouseButtonDblClick, device);
@@ -430,7 +430,7 @@ TEST_F(TransferWindowsTest, TheMainWindowClosedDuringATransfersWaitIsAskedAboutA
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kStopTransferToClose});
     EXPECT_TRUE(app->Frame()->isVisible());
     EXPECT_TRUE(IsLoadActive());
-    EXPECT_FALSE(IsAbortRequested());
+    EXPECT_FALSE(IsAbortRequested(TestState()));
 }
 
 // A project file dropped onto the main window during a transfer is not opened: the transfer's

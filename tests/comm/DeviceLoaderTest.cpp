@@ -28,7 +28,7 @@ constexpr std::uint32_t kLoadedDevice = 196608;
 // Sends the components' own requests straight through the gateway.
 class DirectSender final : public CompSender {
 public:
-    bool Send(CMsg& msg, bool repeat) override { return SendMsg(msg, repeat, 0); }
+    bool Send(CMsg& msg, bool repeat) override { return SendMsg(TestServices(), msg, repeat, 0); }
 };
 
 class DeviceLoaderTest : public LinkTest {
@@ -185,17 +185,17 @@ TEST_F(DeviceLoaderTest, ASingleTryRequestIsNotRepeated) {
     CComp& comp = AddComp(16, 6);
     sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     {
-        const SingleTryScope single;
+        const SingleTryScope single(TestState());
         EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
     }
-    EXPECT_FALSE(IsSingleTryOn());
+    EXPECT_FALSE(IsSingleTryOn(TestState()));
     EXPECT_EQ(RequestCount(), 1u);
     EXPECT_EQ(OperationState().resendCount, 0u);
 }
 
 TEST_F(DeviceLoaderTest, WithoutAnOpenInterfaceARequestFailsAtOnce) {
     CComp& comp = AddComp(16, 6);
-    GatewayClosePort();
+    GatewayClosePort(TestState());
     const OwnWaitClock clock;
     EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
     EXPECT_LT(clock.Ms(), 500);

@@ -139,7 +139,7 @@ TEST_F(FirmwareFileCheck, GoodAndBadFiles) {
         FirmwareFile file;
         std::string duration;
         const bool passed =
-            CheckFirmwareFile(WriteScratchFile(kFirmwareFolder, "case.rfp", c.bytes), &comp,
+            CheckFirmwareFile(UiOf(TestServices()), WriteScratchFile(kFirmwareFolder, "case.rfp", c.bytes), &comp,
                               firmware::kDeviceBytesPerMinute, file, duration);
         EXPECT_EQ(passed, c.passes);
         EXPECT_EQ(file.stream.is_open(), c.passes);
@@ -151,17 +151,17 @@ TEST_F(FirmwareFileCheck, GoodAndBadFiles) {
 TEST_F(FirmwareFileCheck, NoFileNoMessageAndTheGatewayChecksOnlyLengthAndHeader) {
     FirmwareFile file;
     std::string duration;
-    EXPECT_FALSE(CheckFirmwareFile({}, &comp, 2400, file, duration));
-    EXPECT_FALSE(CheckFirmwareFile("/nonexistent/x.rfp", &comp, 2400, file, duration));
+    EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), {}, &comp, 2400, file, duration));
+    EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), "/nonexistent/x.rfp", &comp, 2400, file, duration));
     EXPECT_TRUE(ui.calls.empty());
 
     // 4800 bytes in all: the gateway takes any type and hardware.
     const fs::path other = WriteScratchFile(kFirmwareFolder, "other.rfp",
                                             sim::MakeFirmwareFile({99, 9, 9, 9, 9, 9}, 4796));
     ASSERT_TRUE(
-        CheckFirmwareFile(other, nullptr, firmware::kGatewayBytesPerMinute, file, duration));
+        CheckFirmwareFile(UiOf(TestServices()), other, nullptr, firmware::kGatewayBytesPerMinute, file, duration));
     EXPECT_EQ(duration, "ungefähre Download-Dauer: 3 Sek.");
-    EXPECT_FALSE(CheckFirmwareFile(other, &comp, firmware::kDeviceBytesPerMinute, file, duration));
+    EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), other, &comp, firmware::kDeviceBytesPerMinute, file, duration));
     EXPECT_EQ(duration, "ungefähre Download-Dauer: 2 Min. 0 Sek.");
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kWrongType});
 }
@@ -176,7 +176,7 @@ protected:
         sim.WatchWrites(30, 48);  // the device's password block
         // Memory commands are answered at once; a busy test machine must not turn a late reply
         // into a failed download.
-        CurrentGatewayTiming().replyTimeoutMs = 1000;
+        GatewayTimingOf(TestState()).replyTimeoutMs = 1000;
         // The battery status that the connect asked for comes a little later; taken now, it
         // cannot arrive in place of a memory command's reply.
         ASSERT_TRUE(sim.WaitUntilLineTaken());
@@ -203,7 +203,7 @@ protected:
         std::string duration;
         fileBytes = sim::MakeFirmwareFile({16, 0, 0, 0, 0, 0}, imageLength);
         path = WriteScratchFile(kFirmwareFolder, "image.rfp", fileBytes);
-        EXPECT_TRUE(CheckFirmwareFile(path, target, 2400, file, duration));
+        EXPECT_TRUE(CheckFirmwareFile(UiOf(TestServices()), path, target, 2400, file, duration));
         return file;
     }
 
@@ -254,7 +254,7 @@ TEST_F(FirmwareDownloadSim, ADeviceGetsItsSoftwareVerifiedActivatedAndRestarted)
 
     FirmwareFile file = CheckedFile(1000, &comp);
     ui.Answer(IDYES);
-    ASSERT_TRUE(DownloadFirmware(file, *target, {kImageStart, false}, view)) << view.Last();
+    ASSERT_TRUE(DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view)) << view.Last();
 
     EXPECT_EQ(deviceMemory.Read(kImageStart, fileBytes.size()), fileBytes);
     EXPECT_TRUE(deviceMemory.SlotActive(1));
@@ -285,7 +285,7 @@ TEST_F(FirmwareDownloadSim, AFallbackDownloadGoesIntoSlotFourWithoutAsking) {
     deviceMemory.SetSlot(4, true, 0x80000000, 0x2000);  // 32-bit addresses
     auto target = MakeDeviceFirmwareTarget(*doc, comp);
     FirmwareFile file = CheckedFile(200, &comp);
-    ASSERT_TRUE(DownloadFirmware(file, *target, {0x80000000, true}, view)) << view.Last();
+    ASSERT_TRUE(DownloadFirmware(UiOf(TestServices()), file, *target, {0x80000000, true}, view)) << view.Last();
     EXPECT_EQ(deviceMemory.Read(0x80000000, fileBytes.size()), fileBytes);
     EXPECT_TRUE(deviceMemory.SlotActive(4));
     EXPECT_EQ(deviceMemory.SlotProgram(4), 0x80000000u);
@@ -321,10 +321,10 @@ TEST_F(FirmwareDownloadSim, BadFilesAndPlacesAreRefusedBeforeAnyTelegram) {
             FirmwareFile again;
             std::string duration;
             ui.calls.clear();
-            EXPECT_FALSE(CheckFirmwareFile(path, &comp, 2400, again, duration));
+            EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), path, &comp, 2400, again, duration));
             EXPECT_TRUE(ui.calls.empty());  // the check beforehand fails silently
         }
-        EXPECT_FALSE(DownloadFirmware(file, *target, {c.start, false}, view));
+        EXPECT_FALSE(DownloadFirmware(UiOf(TestServices()), file, *target, {c.start, false}, view));
         EXPECT_EQ(view.Last(), c.status);
         EXPECT_EQ(RadioRequests(), 0u);
     }
@@ -336,7 +336,7 @@ TEST_F(FirmwareDownloadSim, NoToTheFallbackQuestionStopsBeforeAnythingIsWritten)
     auto target = MakeDeviceFirmwareTarget(*doc, comp);
     FirmwareFile file = CheckedFile(500, &comp);
     ui.Answer(IDNO);
-    EXPECT_FALSE(DownloadFirmware(file, *target, {kImageStart, false}, view));
+    EXPECT_FALSE(DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view));
     EXPECT_EQ(view.Last(), "Programm-Download durch Benutzer abgebrochen!");
     EXPECT_TRUE(deviceMemory.SlotActive(4));
     for (const sim::Telegram& t : sim.DeviceRequests(kFirmwareDevice)) EXPECT_NE(t.msgType, 49);
@@ -370,7 +370,7 @@ TEST_F(FirmwareDownloadSim, FailuresHalfWayAreReportedAndLeaveTheOldSlotOff) {
         const int restartsBefore = deviceMemory.Restarts();
         ui.calls.clear();
         c.arrange();
-        EXPECT_FALSE(DownloadFirmware(file, *target, {kImageStart, false}, view));
+        EXPECT_FALSE(DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view));
         EXPECT_EQ(view.Last(), c.status);
         EXPECT_FALSE(deviceMemory.SlotActive(1));
         // A restart sent by mistake has reached the simulator once it took the line.
@@ -387,7 +387,7 @@ TEST_F(FirmwareDownloadSim, TheGatewayGetsItsSoftwareThroughItsMemoryCommands) {
     auto target = MakeGatewayFirmwareTarget(link);
     ASSERT_TRUE(CheckBootloader(*target, view));
     FirmwareFile file = CheckedFile(3000);
-    ASSERT_TRUE(DownloadFirmware(file, *target, {kImageStart, false}, view))
+    ASSERT_TRUE(DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view))
         << testing::PrintToString(view.statuses);
     EXPECT_EQ(gatewayMemory.Read(kImageStart, fileBytes.size()), fileBytes);
     EXPECT_TRUE(gatewayMemory.SlotActive(1));
@@ -400,7 +400,7 @@ TEST_F(FirmwareDownloadSim, TheGatewayGetsItsSoftwareThroughItsMemoryCommands) {
     gatewayMemory.SetSlot(1, true, kImageStart, 3000);
     sim.SetCommandSilentFrom(sim::kCmdWriteMemory, 10);
     FirmwareFile second = CheckedFile(3000);
-    EXPECT_FALSE(DownloadFirmware(second, *target, {kImageStart, false}, view));
+    EXPECT_FALSE(DownloadFirmware(UiOf(TestServices()), second, *target, {kImageStart, false}, view));
     EXPECT_EQ(view.Last(), "Ladevorgang nicht erfolgreich!");
     EXPECT_FALSE(gatewayMemory.SlotActive(1));
     ASSERT_TRUE(sim.WaitUntilLineTaken());  // a restart sent by mistake has arrived by then

@@ -42,7 +42,7 @@ protected:
         return result;
     }
 
-    CGateway gateway;
+    CGateway gateway{TestServices()};
 };
 
 struct NoReplyCase {
@@ -71,7 +71,7 @@ TEST_F(GatewayCommands, CommandsWithoutReplySendExactlyTheirFrame) {
         ASSERT_EQ(frames.size(), i + 1);
         EXPECT_EQ(Hex(frames[i]), Hex(cases[i].frame));
     }
-    EXPECT_FALSE(IsGatewayExchangeActive());
+    EXPECT_FALSE(IsGatewayExchangeActive(TestState()));
 }
 
 TEST_F(GatewayCommands, ExtendedQualitySettingsGoOutOnceWithAllFiveValues) {
@@ -107,7 +107,7 @@ TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
         {"a radio telegram",
          [] {
              CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
-             EXPECT_TRUE(SendMsg(msg, false, 0));
+             EXPECT_TRUE(SendMsg(TestServices(), msg, false, 0));
          },
          20, 2},
         {"a wait for the radio", [&doc] { WaitForGateway(doc, 0, 10, 10); }, 30, 1},
@@ -146,7 +146,7 @@ TEST_F(GatewayCommands, CommandPauseCountsFromTheLastFrameOnTheLine) {
         EXPECT_TRUE(last != log.rend());
         return last == log.rend() ? std::uint64_t{0} : last->timeUs;
     };
-    const std::uint64_t pauseUs = CurrentGatewayTiming().commandPauseMs * 1000ULL;
+    const std::uint64_t pauseUs = GatewayTimingOf(TestState()).commandPauseMs * 1000ULL;
     struct Case {
         const char* name;
         std::function<std::uint64_t()> lastFrame;  // no later than the frame the pause counts from
@@ -157,7 +157,7 @@ TEST_F(GatewayCommands, CommandPauseCountsFromTheLastFrameOnTheLine) {
          [&] {
              const std::uint64_t before = nowUs();
              CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
-             EXPECT_TRUE(SendMsg(msg, false, 0));
+             EXPECT_TRUE(SendMsg(TestServices(), msg, false, 0));
              return before;
          },
          pauseUs},
@@ -192,7 +192,7 @@ TEST_F(GatewayCommands, CommandPauseCountsFromTheLastFrameOnTheLine) {
          2 * pauseUs},
         {"the port opened anew",
          [&] {
-             GatewayClosePort();
+             GatewayClosePort(TestState());
              const std::uint64_t before = nowUs();
              OpenLine();
              return before;
@@ -202,7 +202,7 @@ TEST_F(GatewayCommands, CommandPauseCountsFromTheLastFrameOnTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(gateway.SendCommand1());
-        DelayMs(2 * CurrentGatewayTiming().commandPauseMs);  // the program busy meanwhile
+        DelayMs(2 * GatewayTimingOf(TestState()).commandPauseMs);  // the program busy meanwhile
         const std::uint64_t from = c.lastFrame();
         EXPECT_TRUE(gateway.SendCommand1());
         ASSERT_TRUE(sim.WaitUntilLineTaken());
@@ -260,7 +260,7 @@ TEST_F(GatewayCommands, HandshakeAsksForTheSerialNumberUpToTwentyTimes) {
 }
 
 TEST_F(GatewayCommands, SerialNumberReadsArePausedHalfASecond) {
-    CurrentGatewayTiming().replyTimeoutMs = 0;  // the serial line's own reply wait, 500 ms
+    GatewayTimingOf(TestState()).replyTimeoutMs = 0;  // the serial line's own reply wait, 500 ms
     const auto start = SteadyClock::now();
     EXPECT_TRUE(HandshakeReaching(0x42, sim::Fault::AnswerOnSecondTry));
     // The first read waits out its reply time-out (500 ms), then the 500 ms pause follows before
@@ -337,7 +337,7 @@ public:
     void SetRange(int total) override { range = total; }
     void SetPos(int done) override {
         positions.push_back(done);
-        exchangeHeld = exchangeHeld && IsGatewayExchangeActive();
+        exchangeHeld = exchangeHeld && IsGatewayExchangeActive(TestState());
     }
     int range = -1;
     std::vector<int> positions;
@@ -360,7 +360,7 @@ TEST_F(GatewayCommands, MemoryWriteGoesOutInChunksOfFiftyFour) {
     EXPECT_EQ(progress.range, 55);
     EXPECT_EQ(progress.positions, (std::vector<int>{54, 55}));
     EXPECT_TRUE(progress.exchangeHeld);
-    EXPECT_FALSE(IsGatewayExchangeActive());
+    EXPECT_FALSE(IsGatewayExchangeActive(TestState()));
 }
 
 TEST_F(GatewayCommands, MemoryReadAndChecksum) {
@@ -417,7 +417,7 @@ TEST_F(GatewayCommands, WrongOrMissingRepliesFailTheCommand) {
     gateway.serial = 5;
     EXPECT_FALSE(gateway.ReadSerial());
     EXPECT_EQ(gateway.serial, 5u);
-    EXPECT_FALSE(IsGatewayExchangeActive());
+    EXPECT_FALSE(IsGatewayExchangeActive(TestState()));
 }
 
 TEST_F(GatewayCommands, TelegramHandOverCarriesTheEncodedBytes) {
@@ -434,7 +434,7 @@ TEST_F(GatewayCommands, TelegramHandOverCarriesTheEncodedBytes) {
 }
 
 TEST_F(GatewayCommands, NothingIsSentWithoutAnOpenInterface) {
-    GatewayClosePort();
+    GatewayClosePort(TestState());
     std::uint16_t value = 0;
     Bytes out;
     CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
@@ -468,7 +468,7 @@ TEST_F(GatewayCommands, NothingIsSentWithoutAnOpenInterface) {
 }
 
 TEST(GatewayRecord, KeepsOnlyItsReservedValue) {
-    CGateway gateway;
+    CGateway gateway(TestServices());
     gateway.reserved = 0x01020304;
     gateway.name = "Halle";
     gateway.versionMajor = 3;
@@ -477,7 +477,7 @@ TEST(GatewayRecord, KeepsOnlyItsReservedValue) {
              ArString(""), ArString(""), ArString(""), ArString(""), ArString(""), ArString("")});
     EXPECT_EQ(Hex(RecordBytes(gateway)), Hex(expected));
 
-    CGateway read;
+    CGateway read(TestServices());
     ReadRecord(read, expected);
     EXPECT_EQ(read.reserved, 0x01020304u);
     EXPECT_EQ(read.name, "undefiniert");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LinkTestSupport.h"
+#include "comm/CommState.h"
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayTransport.h"
 #include "comm/SerialPort.h"
@@ -19,15 +20,15 @@ using sim::Bytes;
 class SerialGateway : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_GE(GatewayOpenSerial(sim_.PortPath()), 0);
+        ASSERT_GE(GatewayOpenSerial(TestState(), sim_.PortPath()), 0);
         // The line as the connect sequence sets it up.
-        const int port = GatewayPortHandle();
-        ASSERT_EQ(PortSetTimeout(port, 0), 0);
-        ASSERT_EQ(PortSetLine(port, 115200, 8, 'N', 1), 0);
-        ASSERT_EQ(PortSetFlowControl(port, kFlowHardware), 0);
-        ASSERT_EQ(PortPurge(port, 0), 0);
+        const int port = GatewayPortHandle(TestState());
+        ASSERT_EQ(PortSetTimeout(CommStateOf(TestState()), port, 0), 0);
+        ASSERT_EQ(PortSetLine(CommStateOf(TestState()), port, 115200, 8, 'N', 1), 0);
+        ASSERT_EQ(PortSetFlowControl(CommStateOf(TestState()), port, kFlowHardware), 0);
+        ASSERT_EQ(PortPurge(CommStateOf(TestState()), port, 0), 0);
     }
-    void TearDown() override { GatewayClosePort(); }
+    void TearDown() override { GatewayClosePort(TestState()); }
 
     // Frames that arrive within `forMs`, collected the way the receive poll does it: a byte at a
     // time with a 10 ms wait.
@@ -36,7 +37,7 @@ protected:
         const std::uint32_t start = NowMs();
         std::uint8_t byte = 0;
         while (frames.size() < wanted && NowMs() - start < forMs) {
-            if (PortReadByte(GatewayPortHandle(), &byte, 10) != 1) continue;
+            if (PortReadByte(CommStateOf(TestState()), GatewayPortHandle(TestState()), &byte, 10) != 1) continue;
             if (auto frame = assembler_.PushByte(byte, NowMs())) frames.push_back(*frame);
         }
         return frames;
@@ -47,7 +48,7 @@ protected:
     static constexpr int kPatientMs = 2 * 60 * 1000;
 
     Bytes Transact(Bytes frame, int wanted, int timeoutMs = kPatientMs) {
-        const int got = GatewayTransact(frame, wanted, timeoutMs);
+        const int got = GatewayTransact(TestServices(), frame, wanted, timeoutMs);
         EXPECT_EQ(got, static_cast<int>(frame.size()));
         return frame;
     }
@@ -88,10 +89,10 @@ TEST_F(SerialGateway, HandshakeAndIdentityReplies) {
 }
 
 TEST_F(SerialGateway, WriteFrameAndCommandsWithoutReply) {
-    EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x05, 0x33, 0x01, 0xA5}), 5);
-    EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x05, 0x1A, 0x01, 0xA5}), 5);
-    EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x06, 0x34, 0xFF, 0xFF, 0xA5}), 6);
-    EXPECT_EQ(GatewayWriteFrame(Bytes{}), -2);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{0x5A, 0x05, 0x33, 0x01, 0xA5}), 5);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{0x5A, 0x05, 0x1A, 0x01, 0xA5}), 5);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{0x5A, 0x06, 0x34, 0xFF, 0xFF, 0xA5}), 6);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{}), -2);
     ASSERT_TRUE(sim_.WaitUntilLineTaken());
     const sim::GatewayState state = sim_.State();
     EXPECT_EQ(state.commandThree, 1);
@@ -136,7 +137,7 @@ TEST_F(SerialGateway, TransactReturnsAsSoonAsTheWantedBytesAreIn) {
     // transaction is over before the simulator has even sent them.
     sim_.SendBytes({0x5A, 0x04, 0x99, 0xA5}, 3000);
     Bytes frame{0x5A, 0x0D, 0x39, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 4, 20000), 4);
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 4, 20000), 4);
     EXPECT_EQ(sim_.QueuedCount(), 1u) << "the transaction waited for later bytes";
     EXPECT_EQ(frame, (Bytes{0x5A, 0x04, 0x39, 0xA5}));
 }
@@ -153,31 +154,31 @@ TEST_F(SerialGateway, UnansweredTransactEndsAfterItsTimeOut) {
     sim_.SetCommandFault(0x0B, sim::Fault::NoAnswer);
     auto start = SteadyClock::now();
     Bytes frame{0x5A, 0x04, 0x0B, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 24, 0), 0);  // below 1: 500 ms
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 24, 0), 0);  // below 1: 500 ms
     EXPECT_GE(MillisSince(start), kSerialReplyTimeoutMs - 5);
     EXPECT_TRUE(frame.empty());
 
     start = SteadyClock::now();
     frame = {0x5A, 0x04, 0x0B, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 24, 80), 0);
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 24, 80), 0);
     EXPECT_GE(MillisSince(start), 75);
 }
 
 TEST_F(SerialGateway, GatewayThatAnswersOnlyTheSecondTry) {
     sim_.SetCommandFault(0x0B, sim::Fault::AnswerOnSecondTry);
     Bytes frame{0x5A, 0x04, 0x0B, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 24, 100), 0);
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 24, 100), 0);
     frame = {0x5A, 0x04, 0x0B, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 24, kPatientMs), 24);
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 24, kPatientMs), 24);
     EXPECT_EQ(sim_.CommandCount(0x0B), 2);
 }
 
 TEST_F(SerialGateway, LateAnswerCountsOnlyWithinTheTimeOut) {
     sim_.SetCommandFault(0x42, sim::Fault::LateAnswer, 250);
     Bytes frame{0x5A, 0x04, 0x42, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 8, kPatientMs), 8);
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 8, kPatientMs), 8);
     frame = {0x5A, 0x04, 0x42, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 8, 100), 0);
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 8, 100), 0);
 }
 
 TEST_F(SerialGateway, GarbageBetweenFramesIsSkippedByTheAssembler) {
@@ -210,7 +211,7 @@ TEST_F(SerialGateway, DeviceMemoryThroughTelegrams) {
     write.dstSerial = device;
     write.dataType = sim::kDataMemory;
     write.payload = {0x40, 0x01, 3, 0xAA, 0xBB, 0xCC};  // address 0x140, three bytes
-    EXPECT_EQ(GatewayWriteFrame(sim::MakeFrame(0x1B, sim::EncodeTelegram(write))), 26 + 4);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), sim::MakeFrame(0x1B, sim::EncodeTelegram(write))), 26 + 4);
 
     std::vector<Bytes> frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
@@ -227,7 +228,7 @@ TEST_F(SerialGateway, DeviceMemoryThroughTelegrams) {
     read.msgType = sim::kMsgGetEeprom;
     read.dataType = sim::kDataMemoryReq;
     read.payload = {0x41, 0x01, 2};
-    GatewayWriteFrame(sim::MakeFrame(0x1B, sim::EncodeTelegram(read)));
+    GatewayWriteFrame(TestServices(), sim::MakeFrame(0x1B, sim::EncodeTelegram(read)));
     frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
     answer = sim::DecodeTelegram(Bytes(frames[0].begin() + 3, frames[0].end() - 5));
@@ -249,14 +250,14 @@ TEST_F(SerialGateway, DeviceFaults) {
     const Bytes request = sim::MakeFrame(0x1B, sim::EncodeTelegram(read));
 
     sim_.SetDeviceFault(device, sim::Fault::WrongCrc);
-    GatewayWriteFrame(request);
+    GatewayWriteFrame(TestServices(), request);
     std::vector<Bytes> frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
     const Bytes telegram(frames[0].begin() + 3, frames[0].end() - 5);
     EXPECT_NE(sim::Crc16(telegram.data(), telegram.size()), 0);
 
     sim_.SetDeviceFault(device, sim::Fault::NoAnswer);
-    GatewayWriteFrame(request);
+    GatewayWriteFrame(TestServices(), request);
     // Whatever the gateway answers is on the line before the look.
     ASSERT_TRUE(sim_.WaitUntilLineTaken());
     ASSERT_TRUE(sim_.WaitUntilSent());
@@ -266,39 +267,39 @@ TEST_F(SerialGateway, DeviceFaults) {
     sim_.ClearFaults();
     Bytes broken = request;
     broken[10] ^= 0x01;
-    GatewayWriteFrame(broken);
+    GatewayWriteFrame(TestServices(), broken);
     // Whatever the gateway answers is on the line before the look.
     ASSERT_TRUE(sim_.WaitUntilLineTaken());
     ASSERT_TRUE(sim_.WaitUntilSent());
     EXPECT_TRUE(ReceiveFrames(1, 200).empty());
-    GatewayWriteFrame(request);
+    GatewayWriteFrame(TestServices(), request);
     EXPECT_EQ(ReceiveFrames(1, kPatientMs).size(), 1u);
 }
 
 TEST_F(SerialGateway, StatusRequestBringsABatteryFrameLater) {
     sim_.SetBatteryStatus({3, 0, 0, 21, 0, 3300});
-    EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x04, 0x36, 0xA5}), 4);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{0x5A, 0x04, 0x36, 0xA5}), 4);
     const std::vector<Bytes> frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], (Bytes{0x5A, 13, 54, 0, 3, 0, 0, 21, 0, 0, 0xE4, 0x0C, 0xA5}));
 }
 
 TEST_F(SerialGateway, OneInterfaceAtATimeAndClose) {
-    const int port = GatewayPortHandle();
-    EXPECT_EQ(GatewayOpenTransport(), GatewayTransport::Serial);
-    EXPECT_EQ(GatewayOpenSerial(sim_.PortPath()), kPortAccessDenied);
-    EXPECT_EQ(GatewayPortHandle(), port);
+    const int port = GatewayPortHandle(TestState());
+    EXPECT_EQ(GatewayOpenTransport(TestState()), GatewayTransport::Serial);
+    EXPECT_EQ(GatewayOpenSerial(TestState(), sim_.PortPath()), kPortAccessDenied);
+    EXPECT_EQ(GatewayPortHandle(TestState()), port);
 
-    GatewayClosePort();
-    EXPECT_FALSE(GatewayIsOpen());
-    EXPECT_EQ(GatewayPortHandle(), -1);
-    EXPECT_EQ(PortGetRecord(port), nullptr);
-    EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x04, 0x31, 0xA5}), kPortNotOpen);
+    GatewayClosePort(TestState());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
+    EXPECT_EQ(GatewayPortHandle(TestState()), -1);
+    EXPECT_EQ(PortGetRecord(CommStateOf(TestState()), port), nullptr);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{0x5A, 0x04, 0x31, 0xA5}), kPortNotOpen);
     Bytes frame{0x5A, 0x04, 0x0B, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 24, 10), -1);
+    EXPECT_EQ(GatewayTransact(TestServices(), frame, 24, 10), -1);
 
     // The exclusive open is gone with the close: the port opens again.
-    EXPECT_EQ(GatewayOpenSerial(sim_.PortPath()), port);
+    EXPECT_EQ(GatewayOpenSerial(TestState(), sim_.PortPath()), port);
 }
 
 // While connected and idle, polling the line the way the idle loop does must not keep a
@@ -310,7 +311,7 @@ TEST_F(SerialGateway, IdlePollingDoesNotSpin) {
     std::uint8_t byte = 0;
     const std::uint32_t start = NowMs();
     while (NowMs() - start < kForMs) {
-        EXPECT_EQ(PortReadByte(GatewayPortHandle(), &byte, 10), 0);
+        EXPECT_EQ(PortReadByte(CommStateOf(TestState()), GatewayPortHandle(TestState()), &byte, 10), 0);
         ++turns;
     }
     EXPECT_LE(turns, static_cast<int>(kForMs / 10) + 1);

@@ -80,7 +80,7 @@ TEST_F(GatewayMenu, ConnectSendsTheHandshakeThenCommandOneAndTheStatusRequest) {
     // time stamps are taken when it gets round to reading, which a busy machine delays.
     EXPECT_GE(MillisSince(start), 20 * static_cast<std::int64_t>(kConnectFrames.size()));
     EXPECT_TRUE(doc->IsGatewayConnected());
-    EXPECT_TRUE(GatewayIsOpen());
+    EXPECT_TRUE(GatewayIsOpen(TestState()));
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(HexAll(TakenFrames()), HexAll(kConnectFrames));
     EXPECT_EQ(Link().Link().versionMajor, 4);
@@ -92,7 +92,7 @@ TEST_F(GatewayMenu, ConnectSendsTheHandshakeThenCommandOneAndTheStatusRequest) {
 }
 
 TEST_F(GatewayMenu, ConnectSetsTheSampleCaseFilterWhenACaseIsSet) {
-    SetSampleCaseNumber(1);
+    SetSampleCaseNumber(TestState(), 1);
     doc->OnConnectGateway();
     std::vector<Bytes> expected = kConnectFrames;
     expected.push_back(
@@ -102,7 +102,7 @@ TEST_F(GatewayMenu, ConnectSetsTheSampleCaseFilterWhenACaseIsSet) {
 }
 
 TEST_F(GatewayMenu, AGatewayThatAnswersOnlyTheSecondTryIsConnectedAfterAPause) {
-    CurrentGatewayTiming().replyTimeoutMs = 0;  // the serial line's own reply wait, 500 ms
+    GatewayTimingOf(TestState()).replyTimeoutMs = 0;  // the serial line's own reply wait, 500 ms
     sim.SetCommandFault(0x0B, sim::Fault::AnswerOnSecondTry);
     const auto start = SteadyClock::now();
     doc->OnConnectGateway();
@@ -124,7 +124,7 @@ TEST_F(GatewayMenu, AGatewayThatNeverAnswersIsReportedAfterThreeTries) {
     sim.SetCommandFault(0x0B, sim::Fault::NoAnswer);
     doc->OnConnectGateway();
     EXPECT_FALSE(doc->IsGatewayConnected());
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
     EXPECT_EQ(TakenCodes(), (std::vector<std::uint8_t>{0x0B, 0x0B, 0x0B}));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
     const auto message = std::find_if(ui.calls.begin(), ui.calls.end(),
@@ -184,13 +184,13 @@ TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {
     SetLoadActive(true);
     doc->OnDisconnectGateway();  // not during a load
     EXPECT_TRUE(doc->IsGatewayConnected());
-    EXPECT_TRUE(GatewayIsOpen());
+    EXPECT_TRUE(GatewayIsOpen(TestState()));
     SetLoadActive(false);
 
     ui.calls.clear();
     doc->OnDisconnectGateway();
     EXPECT_FALSE(doc->IsGatewayConnected());
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
     ASSERT_EQ(ui.calls.size(), 2u);  // under the wait cursor
     EXPECT_EQ(ui.calls.front().kind, "waitOn");
     EXPECT_EQ(ui.calls.back().kind, "waitOff");
@@ -219,7 +219,7 @@ TEST_F(GatewayMenu, BatteryReportsAreShownOnlyWhileTheGatewayRunsOnItsBattery) {
     EXPECT_EQ(ui.MessageIds(),
               (std::vector<int>{gateway_text::kBatteryLow, gateway_text::kBatteryEmpty}));
     EXPECT_FALSE(doc->IsGatewayConnected());
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{0x1A});
     EXPECT_EQ(doc->messageLog.size(), 3u);
 }
@@ -327,8 +327,8 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});
 
     // A repeat keeps the sequence number.
-    ASSERT_TRUE(SendMsg(request, false, 0));
-    ASSERT_TRUE(SendMsg(request, true, 0));
+    ASSERT_TRUE(SendMsg(TestServices(), request, false, 0));
+    ASSERT_TRUE(SendMsg(TestServices(), request, true, 0));
     const auto frames = TakenFrames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1][6] & 0x0F, frames[2][6] & 0x0F);
@@ -337,21 +337,21 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
 
 TEST_F(GatewayMenu, SendingNeedsAnOpenInterfaceAndHoldsBackBehindAReception) {
     CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kMenuDevice, 0, 0, 7, 120, NO_DATA);
-    EXPECT_FALSE(SendMsg(msg, false, 0));
+    EXPECT_FALSE(SendMsg(TestServices(), msg, false, 0));
     CMsg invalid;
     OpenLine();
-    EXPECT_FALSE(SendMsg(invalid, false, 0));
+    EXPECT_FALSE(SendMsg(TestServices(), invalid, false, 0));
 
     // Nothing received yet: no wait, however long the gap asked for and however young the
     // program (the clock counts from its start).
     const OwnWaitClock unheld;
-    EXPECT_TRUE(SendMsg(msg, false, 600000));
+    EXPECT_TRUE(SendMsg(TestServices(), msg, false, 600000));
     EXPECT_LT(unheld.Ms(), 100);
 
-    NoteRadioTelegramReceived(NowMs());
+    NoteRadioTelegramReceived(TestState(), NowMs());
     const auto start = SteadyClock::now();
     const OwnWaitClock held;
-    EXPECT_TRUE(SendMsg(msg, false, 150));
+    EXPECT_TRUE(SendMsg(TestServices(), msg, false, 150));
     EXPECT_GE(MillisSince(start), 140);
     EXPECT_LT(held.Ms(), 400);
 }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         ShortWaits();
-        CurrentGatewayTiming().configRetryPauseMs = 5;
+        GatewayTimingOf(TestState()).configRetryPauseMs = 5;
         InstallGatewayLink(TestServices());
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
         TestServices().gatewayRfSettingsDialog = [this](const ProgramServices&,
@@ -97,7 +97,7 @@ TEST_F(GatewayRfSettingsTest, LadenWritesTheConfigurationWithTheRadioOff) {
 
 TEST_F(GatewayRfSettingsTest, AConfigurationTheGatewayRefusesIsTriedThreeTimesAndReported) {
     Connect();
-    CurrentGatewayTiming().replyTimeoutMs = kUnansweredReplyMs;
+    GatewayTimingOf(TestState()).replyTimeoutMs = kUnansweredReplyMs;
     sim.SetCommandFault(0x20, sim::Fault::NoAnswer);
     OnGatewayRfSettings(*doc);
     EXPECT_EQ(TakenCodes(), (std::vector<std::uint8_t>{0x1A, 0x20, 0x1A, 0x20, 0x1A, 0x20, 0x1A}));

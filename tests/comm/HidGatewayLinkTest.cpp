@@ -125,17 +125,17 @@ protected:
         TestServices().settings = &settings;
         settings.SetString("com", "HID");
         TestServices().hidBackend = &backend;
-        saved = CurrentGatewayTiming();
-        CurrentGatewayTiming().commandPauseMs = 1;
-        CurrentGatewayTiming().replyTimeoutMs = 20;
+        saved = GatewayTimingOf(TestState());
+        GatewayTimingOf(TestState()).commandPauseMs = 1;
+        GatewayTimingOf(TestState()).replyTimeoutMs = 20;
         TestServices().usbGatewayChooser = [this](const std::vector<std::string>& serials) {
             offered.push_back(serials);
             return choice;
         };
     }
     void TearDown() override {
-        GatewayClosePort();
-        CurrentGatewayTiming() = saved;
+        GatewayClosePort(TestState());
+        GatewayTimingOf(TestState()) = saved;
     }
 
     Settings settings;
@@ -144,14 +144,14 @@ protected:
     GatewayTiming saved;
     std::optional<int> choice = 0;
     std::vector<std::vector<std::string>> offered;
-    CGateway gateway;
+    CGateway gateway{TestServices()};
 };
 
 TEST_F(HidLink, OneUsbGatewayIsTakenWithoutAsking) {
     backend.devices = {{"/dev/hidraw1", "GW-1"}};
     EXPECT_EQ(gateway.Open(), CGateway::kOpenConnected);
     EXPECT_TRUE(offered.empty());
-    EXPECT_EQ(GatewayOpenTransport(), GatewayTransport::Hid);
+    EXPECT_EQ(GatewayOpenTransport(TestState()), GatewayTransport::Hid);
     EXPECT_EQ(gateway.versionMajor, 5);
     EXPECT_EQ(gateway.name, std::string(20, 'U'));
     EXPECT_EQ(gateway.serial, 0x04030201u);
@@ -179,7 +179,7 @@ TEST_F(HidLink, CancelledOrEmptyChoicesOpenNothing) {
     backend.devices.clear();
     EXPECT_EQ(gateway.Open(), CGateway::kOpenNoAnswer);
     EXPECT_TRUE(backend.opened.empty());
-    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
 }
 
 TEST_F(HidLink, ThePollTakesOneFramePerReport) {
@@ -211,7 +211,7 @@ TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
     // would have read on and on.
     EXPECT_EQ(backend.script.readsWhileRemoved, 1);
     EXPECT_FALSE(doc->IsGatewayConnected());
-    EXPECT_TRUE(TellOfLostGateway());
+    EXPECT_TRUE(TellOfLostGateway(TestServices()));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
     EXPECT_NE(ui.calls.back().text.find("( HID )"), std::string::npos);
     doc.reset();
@@ -233,8 +233,8 @@ TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
         {"pulled before the reset", true, false, {gateway_text::kConnectionLostReset}},
         {"pulled at the reset", false, true, {gateway_text::kConnectionLostReset}},
     };
-    CurrentGatewayTiming().resetPauseMs = 1;
-    CurrentGatewayTiming().reconnectPauseMs = 1;
+    GatewayTimingOf(TestState()).resetPauseMs = 1;
+    GatewayTimingOf(TestState()).reconnectPauseMs = 1;
     settings.SetInt("first", 1);  // the document does not connect on its own
     InstallGatewayLink(TestServices());
     for (const Case& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
         }
         EXPECT_EQ(doc->IsGatewayConnected(), c.messages.empty());
         doc.reset();
-        GatewayClosePort();
+        GatewayClosePort(TestState());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/CommState.h"
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "platform/ProgramServices.h"
@@ -197,85 +198,85 @@ class HidSlot : public testing::Test {
 protected:
     void SetUp() override { TestServices().hidBackend = &backend_; }
     void TearDown() override {
-        GatewayClosePort();
-        HidClose(0);
-        HidRegisterNotification({}, true);
+        GatewayClosePort(TestState());
+        HidClose(CommStateOf(TestState()), 0);
+        HidRegisterNotification(CommStateOf(TestState()), {}, true);
     }
     FakeHidBackend backend_;
 };
 
 TEST_F(HidSlot, OpenNeedsReadableReportLengthsAndAFreeSlot) {
-    EXPECT_EQ(HidOpen(kPath), kHidOpenFailed);
+    EXPECT_EQ(HidOpen(TestServices(), kPath), kHidOpenFailed);
     EXPECT_EQ(backend_.opens, 0);
 
     backend_.descriptors[kPath] = VendorDescriptor(64, 64);
-    EXPECT_EQ(HidOpen(kPath), 0);
-    EXPECT_EQ(HidGetPath(0), kPath);
-    EXPECT_EQ(HidInputLength(0), 65);
-    EXPECT_EQ(HidOutputLength(0), 65);
-    EXPECT_EQ(HidOpen(kPath), kHidNoFreeSlot);
+    EXPECT_EQ(HidOpen(TestServices(), kPath), 0);
+    EXPECT_EQ(HidGetPath(CommStateOf(TestState()), 0), kPath);
+    EXPECT_EQ(HidInputLength(CommStateOf(TestState()), 0), 65);
+    EXPECT_EQ(HidOutputLength(CommStateOf(TestState()), 0), 65);
+    EXPECT_EQ(HidOpen(TestServices(), kPath), kHidNoFreeSlot);
 
-    EXPECT_EQ(HidClose(0), 0);
-    EXPECT_EQ(HidClose(0), -1);
-    EXPECT_EQ(HidGetPath(0), "");
-    EXPECT_EQ(HidClose(1), -1);
+    EXPECT_EQ(HidClose(CommStateOf(TestState()), 0), 0);
+    EXPECT_EQ(HidClose(CommStateOf(TestState()), 0), -1);
+    EXPECT_EQ(HidGetPath(CommStateOf(TestState()), 0), "");
+    EXPECT_EQ(HidClose(CommStateOf(TestState()), 1), -1);
 }
 
 TEST_F(HidSlot, EnumerationAndSerialNumbers) {
     backend_.devices = {
         {"/dev/hidraw1", "GW-0001"}, {"/dev/hidraw2", std::string(120, '7')}, {"/dev/hidraw4", ""}};
     std::vector<std::string> paths{"kept"};
-    EXPECT_EQ(HidEnumerate(kGatewayVendorId, kGatewayProductId, paths), 3);
+    EXPECT_EQ(HidEnumerate(TestServices(), kGatewayVendorId, kGatewayProductId, paths), 3);
     EXPECT_EQ(paths,
               (std::vector<std::string>{"kept", "/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw4"}));
     EXPECT_EQ(backend_.enumerated.front(), std::make_pair(kGatewayVendorId, kGatewayProductId));
 
     std::string serial;
-    EXPECT_TRUE(HidGetSerialNumber("/dev/hidraw1", serial));
+    EXPECT_TRUE(HidGetSerialNumber(TestServices(), "/dev/hidraw1", serial));
     EXPECT_EQ(serial, "GW-0001");
-    EXPECT_TRUE(HidGetSerialNumber("/dev/hidraw2", serial));
+    EXPECT_TRUE(HidGetSerialNumber(TestServices(), "/dev/hidraw2", serial));
     EXPECT_EQ(serial.size(), kHidSerialNumberMaxBytes);
-    EXPECT_FALSE(HidGetSerialNumber("/dev/hidraw4", serial));
-    EXPECT_FALSE(HidGetSerialNumber("/dev/hidraw9", serial));
+    EXPECT_FALSE(HidGetSerialNumber(TestServices(), "/dev/hidraw4", serial));
+    EXPECT_FALSE(HidGetSerialNumber(TestServices(), "/dev/hidraw9", serial));
 }
 
 // Unnumbered reports arrive from hidraw without their id byte; reads put it back, and a report
 // of 200 data bytes arrives whole.
 TEST_F(HidSlot, UnnumberedInputReportsGetTheirIdByteBack) {
     backend_.descriptors[kPath] = VendorDescriptor(200, 64);
-    ASSERT_EQ(HidOpen(kPath), 0);
+    ASSERT_EQ(HidOpen(TestServices(), kPath), 0);
     Bytes data(200, 0);
     data[0] = 0x5A;
     data[199] = 0xEE;
     backend_.script.reports.push_back(data);
 
     Bytes report(201, 0xCC);
-    EXPECT_EQ(HidRead(0, report.data(), 201, 0), 201);
+    EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 201, 0), 201);
     EXPECT_EQ(report[0], 0);
     EXPECT_EQ(report[1], 0x5A);
     EXPECT_EQ(report[200], 0xEE);
     EXPECT_EQ(backend_.script.readTimeouts, std::vector<int>{0});
 
-    EXPECT_EQ(HidRead(0, report.data(), 202, 0), 0);  // longer than a report
-    EXPECT_EQ(HidRead(0, report.data(), 201, 0), 0);  // nothing waiting
+    EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 202, 0), 0);  // longer than a report
+    EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 201, 0), 0);  // nothing waiting
 }
 
 TEST_F(HidSlot, NumberedInputReportsKeepTheirIdByte) {
     backend_.descriptors[kPath] = VendorDescriptor(8, 8, 3);
-    ASSERT_EQ(HidOpen(kPath), 0);
+    ASSERT_EQ(HidOpen(TestServices(), kPath), 0);
     backend_.script.reports.push_back({3, 0x5A, 0x04, 0x39, 0xA5, 0, 0, 0, 0});
     Bytes report(9, 0);
-    EXPECT_EQ(HidRead(0, report.data(), 9, 10), 9);
+    EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 9, 10), 9);
     EXPECT_EQ(report, (Bytes{3, 0x5A, 0x04, 0x39, 0xA5, 0, 0, 0, 0}));
 }
 
 TEST_F(HidSlot, WriteTakesOnlyWholeOutputReports) {
     backend_.descriptors[kPath] = VendorDescriptor(8, 8);
-    ASSERT_EQ(HidOpen(kPath), 0);
+    ASSERT_EQ(HidOpen(TestServices(), kPath), 0);
     const Bytes report(9, 0);
-    EXPECT_EQ(HidWrite(0, report.data(), 8), 0);
-    EXPECT_EQ(HidWrite(0, report.data(), 9), 9);
-    EXPECT_EQ(HidWrite(1, report.data(), 9), 0);
+    EXPECT_EQ(HidWrite(CommStateOf(TestState()), 0, report.data(), 8), 0);
+    EXPECT_EQ(HidWrite(CommStateOf(TestState()), 0, report.data(), 9), 9);
+    EXPECT_EQ(HidWrite(CommStateOf(TestState()), 1, report.data(), 9), 0);
     EXPECT_EQ(backend_.script.written.size(), 1u);
 }
 
@@ -284,22 +285,22 @@ class HidGateway : public HidSlot {
 protected:
     void OpenGateway(int inBytes, int outBytes) {
         backend_.descriptors[kPath] = VendorDescriptor(inBytes, outBytes);
-        ASSERT_EQ(GatewayOpenHid(kPath), 0);
-        ASSERT_EQ(GatewayOpenTransport(), GatewayTransport::Hid);
+        ASSERT_EQ(GatewayOpenHid(TestServices(), kPath), 0);
+        ASSERT_EQ(GatewayOpenTransport(TestState()), GatewayTransport::Hid);
     }
 };
 
 TEST_F(HidGateway, WriteFrameSendsOneZeroFilledReport) {
     OpenGateway(8, 8);
     const Bytes frame{0x5A, 0x05, 0x1A, 0x01, 0xA5};
-    EXPECT_EQ(GatewayWriteFrame(frame), 5);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), frame), 5);
     ASSERT_EQ(backend_.script.written.size(), 1u);
     EXPECT_EQ(backend_.script.written[0], (Bytes{0, 0x5A, 0x05, 0x1A, 0x01, 0xA5, 0, 0, 0}));
 
-    EXPECT_EQ(GatewayWriteFrame(Bytes(9, 0x11)), -1);  // as long as the report: no room for the id
-    EXPECT_EQ(GatewayWriteFrame(Bytes{}), -2);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes(9, 0x11)), -1);  // as long as the report: no room for the id
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{}), -2);
     backend_.script.failing = true;
-    EXPECT_EQ(GatewayWriteFrame(frame), 0);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), frame), 0);
 }
 
 TEST_F(HidGateway, TransactReturnsTheFrameOfTheReplyReport) {
@@ -310,23 +311,23 @@ TEST_F(HidGateway, TransactReturnsTheFrameOfTheReplyReport) {
     backend_.script.reports.push_back(reply);
 
     Bytes exchange{0x5A, 0x04, 0x42, 0xA5};
-    EXPECT_EQ(GatewayTransact(exchange, 8, 0), 8);
+    EXPECT_EQ(GatewayTransact(TestServices(), exchange, 8, 0), 8);
     EXPECT_EQ(exchange, frame);
     EXPECT_EQ(backend_.script.readTimeouts, std::vector<int>{kHidReplyTimeoutMs});
 
     // A report without a frame gives an empty reply; no report at all too.
     backend_.script.reports.push_back(Bytes(64, 0));
     exchange = {0x5A, 0x04, 0x42, 0xA5};
-    EXPECT_EQ(GatewayTransact(exchange, 8, 30), 0);
+    EXPECT_EQ(GatewayTransact(TestServices(), exchange, 8, 30), 0);
     EXPECT_TRUE(exchange.empty());
     EXPECT_EQ(backend_.script.readTimeouts.back(), 30);
     exchange = {0x5A, 0x04, 0x42, 0xA5};
-    EXPECT_EQ(GatewayTransact(exchange, 8, 30), 0);
+    EXPECT_EQ(GatewayTransact(TestServices(), exchange, 8, 30), 0);
 
     exchange = Bytes(65, 0x11);
-    EXPECT_EQ(GatewayTransact(exchange, 8, 30), -1);  // not written whole
+    EXPECT_EQ(GatewayTransact(TestServices(), exchange, 8, 30), -1);  // not written whole
     exchange = {0x5A, 0x04, 0x42, 0xA5};
-    EXPECT_EQ(GatewayTransact(exchange, 0, 30), -2);
+    EXPECT_EQ(GatewayTransact(TestServices(), exchange, 0, 30), -2);
 }
 
 // A long reply report (more than the 128 bytes an old fixed buffer held) arrives whole.
@@ -338,39 +339,39 @@ TEST_F(HidGateway, ReplyOfALongReportIsNotCut) {
     reply[199] = 0xA5;
     backend_.script.reports.push_back(reply);
     Bytes exchange{0x5A, 0x09, 0x47, 0, 0, 0, 0, 191, 0xA5};
-    EXPECT_EQ(GatewayTransact(exchange, 200, 0), 200);
+    EXPECT_EQ(GatewayTransact(TestServices(), exchange, 200, 0), 200);
     EXPECT_EQ(exchange, Bytes(reply.begin(), reply.begin() + 200));
 }
 
 TEST_F(HidGateway, RemovalOfTheOpenDeviceClosesTheInterface) {
     OpenGateway(8, 8);
     std::vector<std::string> removed;
-    HidRegisterNotification(
+    HidRegisterNotification(CommStateOf(TestState()), 
         [&](HidDeviceEvent event, const std::string& path) {
             EXPECT_EQ(event, HidDeviceEvent::RemoveComplete);
             removed.push_back(path);
-            GatewayDeviceRemoved(path);
+            GatewayDeviceRemoved(TestState(), path);
         },
         false);
 
-    EXPECT_TRUE(GatewayDeviceRemoved("/dev/hidraw7"));  // another device: nothing happens
-    EXPECT_TRUE(GatewayIsOpen());
+    EXPECT_TRUE(GatewayDeviceRemoved(TestState(), "/dev/hidraw7"));  // another device: nothing happens
+    EXPECT_TRUE(GatewayIsOpen(TestState()));
 
     backend_.script.failing = true;
     Bytes report(9, 0);
-    EXPECT_EQ(HidRead(0, report.data(), 9, 0), 0);
+    EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 9, 0), 0);
     EXPECT_EQ(removed, std::vector<std::string>{kPath});
-    EXPECT_FALSE(GatewayIsOpen());
-    EXPECT_EQ(GatewayPortHandle(), -1);
-    EXPECT_EQ(HidGetPath(0), "");
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
+    EXPECT_EQ(GatewayPortHandle(TestState()), -1);
+    EXPECT_EQ(HidGetPath(CommStateOf(TestState()), 0), "");
 }
 
 TEST_F(HidGateway, RemovalNoticeMatchesThePathInAnyCase) {
     backend_.descriptors["/dev/HidRaw3"] = VendorDescriptor(8, 8);
-    ASSERT_EQ(GatewayOpenHid("/dev/HidRaw3"), 0);
-    EXPECT_EQ(GatewayOpenHid("/dev/HidRaw3"), kHidNoFreeSlot);  // one interface at a time
-    EXPECT_TRUE(GatewayDeviceRemoved("/DEV/hidraw3"));
-    EXPECT_FALSE(GatewayIsOpen());
+    ASSERT_EQ(GatewayOpenHid(TestServices(), "/dev/HidRaw3"), 0);
+    EXPECT_EQ(GatewayOpenHid(TestServices(), "/dev/HidRaw3"), kHidNoFreeSlot);  // one interface at a time
+    EXPECT_TRUE(GatewayDeviceRemoved(TestState(), "/DEV/hidraw3"));
+    EXPECT_FALSE(GatewayIsOpen(TestState()));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ScratchFiles.h"
+#include "comm/CommState.h"
 #include "comm/IrdaDownload.h"
 #include "comm/IrdaStringIds.h"
 #include "comm/SerialPort.h"
@@ -229,7 +230,7 @@ TEST(IrdaSoftwareFile, TwoPartFileKeepsTheEndBlockOutOfBothParts) {
 
 TEST(IrdaSoftwareFile, SlotsHoldTheInformationBlockFirstWithZerosAfterTheText) {
     ScriptedUi ui;
-    IrdaSoftwareDownload download(RoomManager());
+    IrdaSoftwareDownload download(TestServices(), RoomManager());
     download.SetFileName(
         WriteScratchFile(kIrdaFolder, "slots.rm", MakeFile(TwoPartLayout())).string());
     ASSERT_TRUE(download.ReadSoftwareFile(0));
@@ -271,7 +272,7 @@ TEST(IrdaSoftwareFile, FileProblemsAreReported) {
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
-        IrdaSoftwareDownload download(RoomManager());
+        IrdaSoftwareDownload download(TestServices(), RoomManager());
         download.SetFileName(c.path);
         EXPECT_FALSE(download.ReadSoftwareFile(0)) << c.name;
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.name;
@@ -382,7 +383,7 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
     for (const Case& c : cases) {
         ScriptedUi ui;
         if (c.answer) ui.Answer(c.answer);
-        IrdaSoftwareDownload download(c.target);
+        IrdaSoftwareDownload download(TestServices(), c.target);
         download.SetFileName(
             WriteScratchFile(kIrdaFolder, "check.rm", MakeFile(c.layout)).string());
         EXPECT_EQ(download.ReadSoftwareFile(0), c.accepted) << c.name;
@@ -414,7 +415,7 @@ struct DownloadRun {
     std::vector<std::pair<int, int>> progress;
     IrdaSoftwareDownload download;
 
-    DownloadRun(IrdaTarget target, const Bytes& file) : download(std::move(target)) {
+    DownloadRun(IrdaTarget target, const Bytes& file) : download(TestServices(), std::move(target)) {
         download.SetFileName(WriteScratchFile(kIrdaFolder, "run.rm", file).string());
         download.SetReplyTimeoutMs(kPatientReplyMs);
         download.SetProgress([this](int pos, int range) { progress.emplace_back(pos, range); });
@@ -454,7 +455,7 @@ TEST(IrdaRun, OnePartFileIsSentAsHandshakeBlockFramesAndClosingFrames) {
     EXPECT_EQ(run.ui.MessageIds(), std::vector<int>{kIrdaRoomManagerDone});
     EXPECT_EQ(run.progress.front(), std::make_pair(0, 3));
     EXPECT_EQ(run.progress.back(), std::make_pair(2, 3));
-    EXPECT_EQ(IrdaDownloadPort(), -1);
+    EXPECT_EQ(IrdaDownloadPort(TestState()), -1);
 }
 
 TEST(IrdaRun, VerifyDoublesTheRangeAndSendsEveryBlockAgainWithCommandTwo) {
@@ -493,7 +494,7 @@ TEST(IrdaRun, TwoPartFileGoesInTwoRunsWithoutTheEndBlock) {
     }
     EXPECT_EQ(frames[5][8], 3);  // the second part's text length
     EXPECT_EQ(run.ui.MessageIds(), (std::vector<int>{kIrdaTextInfoDone, kIrdaRoomManagerDone}));
-    EXPECT_EQ(IrdaDownloadPort(), -1);
+    EXPECT_EQ(IrdaDownloadPort(TestState()), -1);
 }
 
 TEST(IrdaRun, SerialNumberInTheGreetingReply) {
@@ -536,7 +537,7 @@ TEST(IrdaRun, RefusedFileSendsNothing) {
     EXPECT_EQ(run.ui.MessageIds(), std::vector<int>{kIrdaTooManyBlocks});
     ASSERT_TRUE(device.WaitUntilLineTaken());
     EXPECT_TRUE(device.Received().empty());
-    EXPECT_EQ(IrdaDownloadPort(), -1);
+    EXPECT_EQ(IrdaDownloadPort(TestState()), -1);
 }
 
 TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
@@ -572,7 +573,7 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
         if (silent) run.download.SetReplyTimeoutMs(kSilenceMs);
         run.download.Run(device.PortPath(), false);
         EXPECT_EQ(run.ui.MessageIds(), c.messages) << c.name;
-        EXPECT_EQ(IrdaDownloadPort(), -1) << c.name;
+        EXPECT_EQ(IrdaDownloadPort(TestState()), -1) << c.name;
         // The pulled adapter's port is named.
         if (!pulled) continue;
         for (const auto& call : run.ui.calls) {
@@ -587,11 +588,11 @@ class PortTakingUi final : public Ui {
 public:
     explicit PortTakingUi(std::string path) : path_(std::move(path)) {}
     ~PortTakingUi() override {
-        if (held_ >= 0) PortClose(held_);
+        if (held_ >= 0) PortClose(CommStateOf(TestState()), held_);
     }
     int MessageBox(int stringId, const std::string&, unsigned) override {
         messages.push_back(stringId);
-        if (stringId == kIrdaTextInfoDone) held_ = PortOpen(path_, true);
+        if (stringId == kIrdaTextInfoDone) held_ = PortOpen(CommStateOf(TestState()), path_, true);
         return IDOK;
     }
     void Beep(unsigned) override {}
@@ -615,19 +616,19 @@ private:
 TEST(IrdaRun, SecondPartPortThatCannotBeOpenedIsReported) {
     sim::SimIrdaDevice device;
     PortTakingUi ui(device.PortPath());
-    IrdaSoftwareDownload download(RoomManager());
+    IrdaSoftwareDownload download(TestServices(), RoomManager());
     download.SetFileName(
         WriteScratchFile(kIrdaFolder, "taken.rm", MakeFile(TwoPartLayout())).string());
     download.SetReplyTimeoutMs(kPatientReplyMs);
     download.Run(device.PortPath(), false);
     EXPECT_EQ(ui.messages, (std::vector<int>{kIrdaTextInfoDone, kIrdaPortNotAvailable}));
     EXPECT_EQ(device.Lines().size(), 2u);  // only the first run's handshake
-    EXPECT_EQ(IrdaDownloadPort(), -1);
+    EXPECT_EQ(IrdaDownloadPort(TestState()), -1);
 }
 
 TEST(IrdaRun, PortThatCannotBeOpenedIsReported) {
     ScriptedUi ui;
-    IrdaSoftwareDownload download(RoomManager());
+    IrdaSoftwareDownload download(TestServices(), RoomManager());
     download.SetFileName(WriteScratchFile(kIrdaFolder, "port.rm", MakeFile({})).string());
     download.Run("/nonexistent/ttyIR0", false);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kIrdaPortNotAvailable});

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "comm/CommState.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
@@ -29,27 +30,27 @@ protected:
         TestServices().settings = &settings;
         settings.SetString("com", sim.PortPath());
         settings.SetInt("first", 1);  // live documents do not connect on their own
-        savedTiming = CurrentGatewayTiming();
-        CurrentGatewayTiming().replyTimeoutMs = kPatientReplyMs;
-        ResetReceiveState();
+        savedTiming = GatewayTimingOf(TestState());
+        GatewayTimingOf(TestState()).replyTimeoutMs = kPatientReplyMs;
+        ResetReceiveState(TestState());
     }
     void TearDown() override {
-        GatewayClosePort();
-        CurrentGatewayTiming() = savedTiming;
+        GatewayClosePort(TestState());
+        GatewayTimingOf(TestState()) = savedTiming;
         SetReadInActive(false);
         SetLoadActive(false);
         SetAbortRequested(false);
-        SetSampleCaseNumber(0);
-        ResetReceiveState();
+        SetSampleCaseNumber(TestState(), 0);
+        ResetReceiveState(TestState());
     }
 
     // Opens the simulator's port with the line set up as the connect sequence does it.
     void OpenLine() {
-        ASSERT_GE(GatewayOpenSerial(sim.PortPath()), 0);
-        const int port = GatewayPortHandle();
-        PortSetTimeout(port, 0);
-        PortSetLine(port, 115200, 8, 'N', 1);
-        PortSetFlowControl(port, kFlowHardware);
+        ASSERT_GE(GatewayOpenSerial(TestState(), sim.PortPath()), 0);
+        const int port = GatewayPortHandle(TestState());
+        PortSetTimeout(CommStateOf(TestState()), port, 0);
+        PortSetLine(CommStateOf(TestState()), port, 115200, 8, 'N', 1);
+        PortSetFlowControl(CommStateOf(TestState()), port, kFlowHardware);
     }
 
     // A reply wait that only a reply ends: the simulated gateway's thread may be kept from
@@ -62,7 +63,7 @@ protected:
     // Waits shortened for tests whose subject is not the length of the waits; every reply is
     // waited for patiently.
     static void ShortWaits() {
-        GatewayTiming& t = CurrentGatewayTiming();
+        GatewayTiming& t = GatewayTimingOf(TestState());
         t.commandPauseMs = 1;
         t.serialSettleMs = 1;
         t.serialRetryPauseMs = 5;
@@ -74,14 +75,14 @@ protected:
     // Short waits, and a short reply wait too, for tests of commands that get no reply.
     static void ShortWaitsForUnansweredCommands() {
         ShortWaits();
-        CurrentGatewayTiming().replyTimeoutMs = kUnansweredReplyMs;
+        GatewayTimingOf(TestState()).replyTimeoutMs = kUnansweredReplyMs;
     }
 
     // Connects the document's gateway with a patient reply wait: on a loaded machine the
     // simulator may answer the handshake later than a short wait allows. The wait set before
     // holds again once connected.
     static void ConnectPatiently(CZinkoDoc& doc) {
-        GatewayTiming& t = CurrentGatewayTiming();
+        GatewayTiming& t = GatewayTimingOf(TestState());
         const int shortWait = t.replyTimeoutMs;
         t.replyTimeoutMs = kPatientReplyMs;
         doc.OnConnectGateway();

@@ -379,7 +379,7 @@ std::vector<std::pair<sim::Telegram, std::uint64_t>> SentTelegrams(const sim::Si
 // (222), has come: the program leaves it its settle time of 3 s before the next telegram.
 TEST_F(LoadDevices, ADivoZovavezHasThreeSecondsToSettleAfterItsParameterBlock) {
     constexpr std::uint64_t kSettleMs = 3000;  // the device's own time
-    CurrentGatewayTiming().roomManagerSettleMs = GatewayTiming{}.roomManagerSettleMs;
+    GatewayTimingOf(TestState()).roomManagerSettleMs = GatewayTiming{}.roomManagerSettleMs;
     CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, loadblocks::kParameters);
     rm.roomManager.softwareVersion[0] = 37;
     AddKnownDevice(kMainsB, 16, 7, true, loadblocks::kName);  // loaded after it
@@ -581,7 +581,7 @@ TEST_F(LoadDevices, WhatTheUserDoesInsideAGatewayPauseActsOnceOrIsRefused) {
         {"Rückgängig", [](CZinkoDoc&) { EXPECT_EQ(UndoSteps(TestServices(), 1), 0); }, false},
         {"a read-in", [](CZinkoDoc& d) { OnReadIn(d); }, false},
     };
-    CurrentGatewayTiming().commandPauseMs = 20;  // long enough to pump in
+    GatewayTimingOf(TestState()).commandPauseMs = 20;  // long enough to pump in
     PausePumpingUi pumping(ui);
     CComp& edited = AddKnownDevice(kMainsA, 16, 7, true, 0);
     doc->AssignDelayClasses(1);

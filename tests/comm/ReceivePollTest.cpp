@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "LinkTestSupport.h"
+#include "comm/CommState.h"
 #include "comm/GatewaySearchWaits.h"
+#include "comm/GatewayState.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/ZinkoDocGateway.h"
 #include "model/Msg.h"
@@ -136,7 +138,7 @@ TEST_F(FrameHandling, NoticesAreLoggedAndInfoNoticesBeepOnlyWhenAsked) {
     EXPECT_TRUE(doc.answers.empty());
     EXPECT_EQ(Beeps(), 0);
 
-    SetBeepOnError(true);
+    SetBeepOnError(TestServices(), true);
     HandleGatewayFrame(doc, sim::MakeFrame(2, {7, 1}));
     EXPECT_EQ(Beeps(), 2);
     HandleGatewayFrame(doc, sim::MakeFrame(49, Bytes(13, 1)));
@@ -192,8 +194,8 @@ TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
     EXPECT_EQ(doc.answers[0]->srcSerial, kPolledDevice);
     EXPECT_EQ(comp.batteryState, 3);
     EXPECT_EQ(other.batteryState, 7);
-    ASSERT_TRUE(LastRadioTelegramMs().has_value());
-    EXPECT_LE(*LastRadioTelegramMs() - before, after - before) << "stamped when it came";
+    ASSERT_TRUE(LastRadioTelegramMs(TestState()).has_value());
+    EXPECT_LE(*LastRadioTelegramMs(TestState()) - before, after - before) << "stamped when it came";
     EXPECT_FALSE(Selected(kPolledDevice));  // an answer is no user event
 }
 
@@ -225,7 +227,7 @@ TEST_F(FrameHandling, TelegramWithABadCrcIsOnlyLoggedAndBeepedAt) {
 }
 
 TEST_F(FrameHandling, SampleCaseLetsOnlyItsOwnDevicesThrough) {
-    SetSampleCaseNumber(1);  // serials 61470 to 61499
+    SetSampleCaseNumber(TestState(), 1);  // serials 61470 to 61499
     for (const std::uint32_t serial : {61469u, 61470u, 61499u, 61500u}) {
         HandleGatewayFrame(doc, RadioFrame(serial, MSG_ON));
     }
@@ -390,12 +392,29 @@ TEST_F(Polling, FramesAreAssembledAcrossPausesAndNoiseIsSkipped) {
     EXPECT_EQ(frames[0][3], 10);
 }
 
+// A poll of a program state other than the one in force notes its frames against that state's
+// gateway (the next command's pause there counts from them) and leaves the one in force alone.
+TEST_F(FrameHandling, APollNotesItsFramesAgainstTheStateItPolls) {
+    ProgramState apart;
+    ASSERT_GE(GatewayOpenSerial(apart, sim.PortPath()), 0);
+    CommState& comm = CommStateOf(apart);
+    PortSetLine(comm, GatewayPortHandle(apart), 115200, 8, 'N', 1);
+    PortSetFlowControl(comm, GatewayPortHandle(apart), kFlowHardware);
+    sim.SendFrame(sim::MakeFrame(2, {9, 1}));
+    ASSERT_TRUE(sim.WaitUntilSent());
+    int handled = 0;
+    while (handled == 0) handled = PollGatewayFrames(apart, [](const Bytes&) {});
+    EXPECT_TRUE(GatewayOf(apart).pauseFrom.has_value());
+    EXPECT_FALSE(GatewayOf(TestState()).pauseFrom.has_value());
+    GatewayClosePort(apart);
+}
+
 TEST_F(Polling, ThePollLeavesTheLineToAGatewayCommand) {
     sim.SendFrame(sim::MakeFrame(2, {9, 1}));
     ASSERT_TRUE(sim.WaitUntilSent());
-    BeginGatewayExchange();
+    BeginGatewayExchange(TestState());
     EXPECT_TRUE(PollFor(100).empty());
-    EndGatewayExchange();
+    EndGatewayExchange(TestState());
     EXPECT_EQ(PollUntilSent().size(), 1u);
 }
 
@@ -407,7 +426,7 @@ TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
     EXPECT_EQ(PollGatewayFrames(TestState(),
                                 [&](const Bytes&) {
                                     ++handled;
-                                    GatewayClosePort();
+                                    GatewayClosePort(TestState());
                                 }),
               1);
     EXPECT_EQ(handled, 1);
@@ -479,7 +498,7 @@ TEST_F(Polling, AnAnswerWaitingOnTheLineWhenTheDeadlinePassesCounts) {
         const std::uint32_t start = NowMs();
         sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON));
         ASSERT_TRUE(sim.WaitUntilSent());
-        pollfd line{GatewayInputDescriptor(), POLLIN, 0};
+        pollfd line{GatewayInputDescriptor(TestState()), POLLIN, 0};
         ASSERT_EQ(poll(&line, 1, sim::SimGateway::kHangGuardMs), 1);
         // The pump returns only once the deadline is behind it.
         while (ElapsedMs(start) <= kWaitMs + 1) DelayMs(1);
@@ -571,16 +590,16 @@ struct GatewayPause {
 };
 std::vector<GatewayPause> GatewayPausesOf(std::uint32_t ms) {
     return {
-        {"a pause", [ms] { GatewayPauseMs(ms); }},
+        {"a pause", [ms] { GatewayPauseMs(TestServices(), ms); }},
         {"a command's pause after a frame",
          [ms] {
-             NoteGatewayFrame();
-             GatewayCommandPauseMs(ms);
+             NoteGatewayFrame(TestState());
+             GatewayCommandPauseMs(TestServices(), ms);
          }},
         {"a quiet time",
          [ms] {
-             KeepGatewayQuietMs(ms);
-             AwaitGatewayQuiet();
+             KeepGatewayQuietMs(TestState(), ms);
+             AwaitGatewayQuiet(TestServices());
          }},
     };
 }
@@ -616,7 +635,7 @@ TEST_F(Polling, APumpedSearchsPausesLastTheirFullLengthWhateverMessagesWakeThem)
     PumpingUi busy(nullptr);
     busy.sleeps = true;
     busy.messageEveryUs = 100;
-    const PumpedGatewaySearch search([] { return false; });
+    const PumpedGatewaySearch search(TestState(), [] { return false; });
     for (const GatewayPause& pause : pauses) {
         SCOPED_TRACE(pause.name);
         for (int attempt = 0; attempt < 5; ++attempt) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LinkTestSupport.h"
+#include "comm/CommState.h"
 #include "comm/SerialPort.h"
 
 namespace {
@@ -117,15 +118,15 @@ class SerialPortOnPty : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(pty_.Path().empty());
-        port_ = PortOpen(pty_.Path(), true);
+        port_ = PortOpen(CommStateOf(TestState()), pty_.Path(), true);
         ASSERT_GE(port_, 0);
     }
     void TearDown() override {
-        for (int i = 0; i < kPortCount; ++i) PortClose(i);
+        for (int i = 0; i < kPortCount; ++i) PortClose(CommStateOf(TestState()), i);
     }
     termios Line() const {
         termios tio{};
-        tcgetattr(PortGetRecord(port_)->fd, &tio);
+        tcgetattr(PortGetRecord(CommStateOf(TestState()), port_)->fd, &tio);
         return tio;
     }
     PseudoTerminal pty_;
@@ -133,12 +134,12 @@ protected:
 };
 
 TEST_F(SerialPortOnPty, OpenSetsARawLineWithDefaults) {
-    const PortRecord* record = PortGetRecord(port_);
+    const PortRecord* record = PortGetRecord(CommStateOf(TestState()), port_);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->deviceName, pty_.Path());
     EXPECT_EQ(record->index, port_);
     EXPECT_EQ(record->timeoutMs, 1000);
-    EXPECT_EQ(PortGetFlowControl(port_), kFlowNone);
+    EXPECT_EQ(PortGetFlowControl(CommStateOf(TestState()), port_), kFlowNone);
     const termios tio = Line();
     EXPECT_FALSE(tio.c_lflag & (ICANON | ECHO | ISIG));
     EXPECT_FALSE(tio.c_oflag & OPOST);
@@ -149,45 +150,45 @@ TEST_F(SerialPortOnPty, OpenSetsARawLineWithDefaults) {
 
     // Bytes pass unchanged both ways (no CR/LF translation, no echo).
     const Bytes bytes{0x5A, 0x0D, 0x0A, 0x03, 0x11, 0x13, 0xA5};
-    EXPECT_EQ(PortWrite(port_, bytes.data(), 7), 7);
+    EXPECT_EQ(PortWrite(CommStateOf(TestState()), port_, bytes.data(), 7), 7);
     EXPECT_EQ(pty_.Received(), bytes);
     pty_.Send(bytes);
     Bytes got;
     std::uint8_t byte;
-    while (PortReadByte(port_, &byte, 50) == 1) got.push_back(byte);
+    while (PortReadByte(CommStateOf(TestState()), port_, &byte, 50) == 1) got.push_back(byte);
     EXPECT_EQ(got, bytes);
 }
 
 TEST_F(SerialPortOnPty, ExclusiveOpenKeepsEveryoneElseOut) {
-    EXPECT_EQ(PortOpen(pty_.Path(), true), kPortAccessDenied);
-    EXPECT_EQ(PortOpen(pty_.Path(), false), kPortAccessDenied);
-    ASSERT_EQ(PortClose(port_), 0);
-    const int shared = PortOpen(pty_.Path(), false);
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), true), kPortAccessDenied);
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), false), kPortAccessDenied);
+    ASSERT_EQ(PortClose(CommStateOf(TestState()), port_), 0);
+    const int shared = PortOpen(CommStateOf(TestState()), pty_.Path(), false);
     EXPECT_GE(shared, 0);
-    EXPECT_GE(PortOpen(pty_.Path(), false), 0);  // shared opens coexist
-    EXPECT_EQ(PortOpen(pty_.Path(), true), kPortAccessDenied);
+    EXPECT_GE(PortOpen(CommStateOf(TestState()), pty_.Path(), false), 0);  // shared opens coexist
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), true), kPortAccessDenied);
 }
 
 TEST_F(SerialPortOnPty, TenRecordsAtMost) {
-    ASSERT_EQ(PortClose(port_), 0);
+    ASSERT_EQ(PortClose(CommStateOf(TestState()), port_), 0);
     std::vector<int> ports;
-    for (int i = 0; i < kPortCount; ++i) ports.push_back(PortOpen(pty_.Path(), false));
+    for (int i = 0; i < kPortCount; ++i) ports.push_back(PortOpen(CommStateOf(TestState()), pty_.Path(), false));
     EXPECT_EQ(ports, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(PortOpen(pty_.Path(), false), kPortAllInUse);
-    ASSERT_EQ(PortClose(4), 0);
-    EXPECT_EQ(PortOpen(pty_.Path(), false), 4);  // the first free record is taken
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), false), kPortAllInUse);
+    ASSERT_EQ(PortClose(CommStateOf(TestState()), 4), 0);
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), false), 4);  // the first free record is taken
 }
 
 TEST_F(SerialPortOnPty, BadIndexNotOpenAndMissingDevice) {
     std::uint8_t byte = 0;
-    EXPECT_EQ(PortReadByte(kPortCount, &byte, 0), kPortBadIndex);
-    EXPECT_EQ(PortWrite(-1, &byte, 1), kPortBadIndex);
-    EXPECT_EQ(PortClose(port_ + 1), kPortNotOpen);
-    EXPECT_EQ(PortSetTimeout(port_ + 1, 5), kPortNotOpen);
-    EXPECT_EQ(PortGetRecord(port_ + 1), nullptr);
-    EXPECT_EQ(PortOpen("/dev/no-such-serial-device", false), kPortNotFound);
-    EXPECT_EQ(PortOpen("LPT1", false), kPortNotFound);
-    EXPECT_EQ(PortWrite(port_, nullptr, 3), kPortBadArgument);
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), kPortCount, &byte, 0), kPortBadIndex);
+    EXPECT_EQ(PortWrite(CommStateOf(TestState()), -1, &byte, 1), kPortBadIndex);
+    EXPECT_EQ(PortClose(CommStateOf(TestState()), port_ + 1), kPortNotOpen);
+    EXPECT_EQ(PortSetTimeout(CommStateOf(TestState()), port_ + 1, 5), kPortNotOpen);
+    EXPECT_EQ(PortGetRecord(CommStateOf(TestState()), port_ + 1), nullptr);
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), "/dev/no-such-serial-device", false), kPortNotFound);
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), "LPT1", false), kPortNotFound);
+    EXPECT_EQ(PortWrite(CommStateOf(TestState()), port_, nullptr, 3), kPortBadArgument);
 }
 
 TEST(SerialPortLine, SettingsChangeOnlyWhatIsGiven) {
@@ -240,42 +241,42 @@ TEST(SerialPortLine, BadArgumentsAreRefused) {
 // The record shows what the device took. (A pseudo-terminal keeps rate and stop bits but always
 // runs 8 data bits without parity.)
 TEST_F(SerialPortOnPty, LineSettingsReachTheDevice) {
-    EXPECT_EQ(PortSetLine(port_, 115200, 8, 'N', 2), 0);
+    EXPECT_EQ(PortSetLine(CommStateOf(TestState()), port_, 115200, 8, 'N', 2), 0);
     const termios tio = Line();
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B115200));
     EXPECT_TRUE(tio.c_cflag & CSTOPB);
-    const PortLineSettings& line = PortGetRecord(port_)->line;
+    const PortLineSettings& line = PortGetRecord(CommStateOf(TestState()), port_)->line;
     EXPECT_EQ(line.baud, 115200);
     EXPECT_EQ(line.stopBits, 2);
 
-    EXPECT_EQ(PortSetLine(port_, 0, 0, 0, 1), 0);
+    EXPECT_EQ(PortSetLine(CommStateOf(TestState()), port_, 0, 0, 0, 1), 0);
     EXPECT_EQ(line.baud, 115200);
     EXPECT_EQ(line.stopBits, 1);
-    EXPECT_EQ(PortSetLine(port_, 0, 9, 0, 0), kPortBadArgument);
+    EXPECT_EQ(PortSetLine(CommStateOf(TestState()), port_, 0, 9, 0, 0), kPortBadArgument);
     EXPECT_EQ(line.dataBits, 8);
 }
 
 TEST_F(SerialPortOnPty, FlowControlModes) {
-    EXPECT_EQ(PortSetFlowControl(port_, kFlowHardware), 0);
+    EXPECT_EQ(PortSetFlowControl(CommStateOf(TestState()), port_, kFlowHardware), 0);
     EXPECT_TRUE(Line().c_cflag & CRTSCTS);
-    EXPECT_EQ(PortGetFlowControl(port_), kFlowHardware);
-    EXPECT_EQ(PortSetRts(port_, 0), kPortRtsRefused);  // the handshake drives RTS
+    EXPECT_EQ(PortGetFlowControl(CommStateOf(TestState()), port_), kFlowHardware);
+    EXPECT_EQ(PortSetRts(CommStateOf(TestState()), port_, 0), kPortRtsRefused);  // the handshake drives RTS
 
-    EXPECT_EQ(PortSetFlowControl(port_, 2), 0);
+    EXPECT_EQ(PortSetFlowControl(CommStateOf(TestState()), port_, 2), 0);
     termios tio = Line();
     EXPECT_FALSE(tio.c_cflag & CRTSCTS);
     EXPECT_TRUE((tio.c_iflag & IXON) && (tio.c_iflag & IXOFF));
 
-    EXPECT_EQ(PortSetFlowControl(port_, kFlowNone), 0);
+    EXPECT_EQ(PortSetFlowControl(CommStateOf(TestState()), port_, kFlowNone), 0);
     tio = Line();
     EXPECT_FALSE(tio.c_iflag & (IXON | IXOFF));
-    EXPECT_EQ(PortSetFlowControl(port_, 4), kPortBadArgument);
-    EXPECT_EQ(PortSetFlowControl(port_, -1), kPortBadArgument);
-    EXPECT_EQ(PortGetFlowControl(port_), kFlowNone);
+    EXPECT_EQ(PortSetFlowControl(CommStateOf(TestState()), port_, 4), kPortBadArgument);
+    EXPECT_EQ(PortSetFlowControl(CommStateOf(TestState()), port_, -1), kPortBadArgument);
+    EXPECT_EQ(PortGetFlowControl(CommStateOf(TestState()), port_), kFlowNone);
 
     // A pseudo-terminal has no modem lines: the call says that the system refused.
-    EXPECT_EQ(PortSetDtr(port_, 1), kPortOsCallFailed);
-    EXPECT_EQ(PortSetDtr(port_, 3), kPortBadArgument);
+    EXPECT_EQ(PortSetDtr(CommStateOf(TestState()), port_, 1), kPortOsCallFailed);
+    EXPECT_EQ(PortSetDtr(CommStateOf(TestState()), port_, 3), kPortBadArgument);
 }
 
 TEST_F(SerialPortOnPty, ReadByteWaitsOnlyAsLongAsAllowed) {
@@ -285,55 +286,55 @@ TEST_F(SerialPortOnPty, ReadByteWaitsOnlyAsLongAsAllowed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         pty_.Send({0x17});
     });
-    EXPECT_EQ(PortReadByte(port_, &byte, 0), 0);
-    EXPECT_EQ(PortReadByte(port_, &byte, 10000), 1);
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 0), 0);
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 10000), 1);
     EXPECT_EQ(byte, 0x17);
     later.join();
 
     auto start = SteadyClock::now();
-    EXPECT_EQ(PortReadByte(port_, &byte, 60), 0);
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 60), 0);
     EXPECT_GE(MillisSince(start), 55);
 
     pty_.Send({0x42});
-    EXPECT_EQ(PortReadByte(port_, &byte, 500), 1);
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 500), 1);
     EXPECT_EQ(byte, 0x42);
 }
 
 TEST_F(SerialPortOnPty, ReadUntilStopsAtEndByteMaximumOrSilence) {
-    ASSERT_EQ(PortSetTimeout(port_, 50), 0);
+    ASSERT_EQ(PortSetTimeout(CommStateOf(TestState()), port_, 50), 0);
     std::uint8_t buffer[8];
     pty_.Send({'a', 'b', 'c', '\r', 'd'});
-    EXPECT_EQ(PortReadUntil(port_, buffer, 7, '\r'), 3);
+    EXPECT_EQ(PortReadUntil(CommStateOf(TestState()), port_, buffer, 7, '\r'), 3);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "abc");
 
     // 'd' is still there; then the line stays silent.
-    EXPECT_EQ(PortReadUntil(port_, buffer, 7, '\r'), 1);
+    EXPECT_EQ(PortReadUntil(CommStateOf(TestState()), port_, buffer, 7, '\r'), 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "d");
 
     pty_.Send({'1', '2', '3', '4', '5'});
-    EXPECT_EQ(PortReadUntil(port_, buffer, 3, '\r'), 3);
+    EXPECT_EQ(PortReadUntil(CommStateOf(TestState()), port_, buffer, 3, '\r'), 3);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "123");
-    EXPECT_EQ(PortReadUntil(port_, buffer, 0, '\r'), 0);
+    EXPECT_EQ(PortReadUntil(CommStateOf(TestState()), port_, buffer, 0, '\r'), 0);
     EXPECT_EQ(buffer[0], 0);
 }
 
 TEST_F(SerialPortOnPty, PurgeDiscardsReceivedBytes) {
     pty_.Send({1, 2, 3});
     std::uint8_t byte = 0;
-    ASSERT_EQ(PortReadByte(port_, &byte, 500), 1);  // the rest waits in the ring
-    EXPECT_EQ(PortPurge(port_, 0), 0);
-    EXPECT_EQ(PortReadByte(port_, &byte, 20), 0);
-    EXPECT_EQ(PortPurge(port_, 1), 0);
-    EXPECT_EQ(PortPurge(port_, 2), kPortBadArgument);
+    ASSERT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 500), 1);  // the rest waits in the ring
+    EXPECT_EQ(PortPurge(CommStateOf(TestState()), port_, 0), 0);
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 20), 0);
+    EXPECT_EQ(PortPurge(CommStateOf(TestState()), port_, 1), 0);
+    EXPECT_EQ(PortPurge(CommStateOf(TestState()), port_, 2), kPortBadArgument);
 }
 
 // A write that the line does not take within its time-out reports what really went out.
 TEST_F(SerialPortOnPty, WriteThatRunsOutOfTimeReportsTheBytesWritten) {
-    ASSERT_EQ(PortSetLine(port_, 4000000, 8, 'N', 1), 0);
-    ASSERT_EQ(PortSetTimeout(port_, 0), 0);
+    ASSERT_EQ(PortSetLine(CommStateOf(TestState()), port_, 4000000, 8, 'N', 1), 0);
+    ASSERT_EQ(PortSetTimeout(CommStateOf(TestState()), port_, 0), 0);
     const Bytes block(100000, 0x55);  // far more than a pseudo-terminal buffers
     const auto start = SteadyClock::now();
-    const int written = PortWrite(port_, block.data(), static_cast<int>(block.size()));
+    const int written = PortWrite(CommStateOf(TestState()), port_, block.data(), static_cast<int>(block.size()));
     EXPECT_GT(written, 0);
     EXPECT_LT(written, static_cast<int>(block.size()));
     EXPECT_GE(MillisSince(start), 100000L * 32000 / 4000000 - 5);
@@ -342,24 +343,24 @@ TEST_F(SerialPortOnPty, WriteThatRunsOutOfTimeReportsTheBytesWritten) {
 
 TEST_F(SerialPortOnPty, VanishedDeviceClosesThePortAndSaysSoOnce) {
     std::vector<int> heard;
-    PortSetHangUpNotice([&](int port) { heard.push_back(port); });
+    PortSetHangUpNotice(CommStateOf(TestState()), [&](int port) { heard.push_back(port); });
     pty_.CloseMaster();
     std::uint8_t byte = 0;
-    EXPECT_EQ(PortReadByte(port_, &byte, 50), 0);
-    EXPECT_EQ(PortGetRecord(port_), nullptr);
-    EXPECT_EQ(PortReadByte(port_, &byte, 50), kPortNotOpen);
-    PortSetHangUpNotice({});
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 50), 0);
+    EXPECT_EQ(PortGetRecord(CommStateOf(TestState()), port_), nullptr);
+    EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 50), kPortNotOpen);
+    PortSetHangUpNotice(CommStateOf(TestState()), {});
     EXPECT_EQ(heard, std::vector<int>{port_});
 }
 
 TEST_F(SerialPortOnPty, WritingToAVanishedDeviceClosesThePort) {
     std::vector<int> heard;
-    PortSetHangUpNotice([&](int port) { heard.push_back(port); });
+    PortSetHangUpNotice(CommStateOf(TestState()), [&](int port) { heard.push_back(port); });
     pty_.CloseMaster();
     const Bytes frame = {0x02, 0x04, 0x0B, 0x03};
-    EXPECT_EQ(PortWrite(port_, frame.data(), static_cast<int>(frame.size())), 0);
-    EXPECT_EQ(PortGetRecord(port_), nullptr);
-    PortSetHangUpNotice({});
+    EXPECT_EQ(PortWrite(CommStateOf(TestState()), port_, frame.data(), static_cast<int>(frame.size())), 0);
+    EXPECT_EQ(PortGetRecord(CommStateOf(TestState()), port_), nullptr);
+    PortSetHangUpNotice(CommStateOf(TestState()), {});
     EXPECT_EQ(heard, std::vector<int>{port_});
 }
 

@@ -30,7 +30,7 @@ TEST_F(TestTelegrams, EachEntryLeavesTheGatewayAsItsRow) {
         {80, 0, 1, 0, 0x50047, 0x50013, 1, 0, {}},
     };
     OpenLine();
-    for (int i = 0; i < kTestTelegramCount; ++i) ASSERT_TRUE(SendTestTelegram(i)) << i;
+    for (int i = 0; i < kTestTelegramCount; ++i) ASSERT_TRUE(SendTestTelegram(TestServices(), i)) << i;
     const std::vector<Bytes> frames = TakenFrames();
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(kTestTelegramCount));
     for (int i = 0; i < kTestTelegramCount; ++i) {
@@ -55,8 +55,8 @@ TEST_F(TestTelegrams, EachEntryLeavesTheGatewayAsItsRow) {
 }
 
 TEST_F(TestTelegrams, WithoutAGatewayNothingIsSentAndNothingFails) {
-    for (int i = 0; i < kTestTelegramCount; ++i) EXPECT_FALSE(SendTestTelegram(i));
-    EXPECT_FALSE(SendTestTelegram(kTestTelegramCount));
+    for (int i = 0; i < kTestTelegramCount; ++i) EXPECT_FALSE(SendTestTelegram(TestServices(), i));
+    EXPECT_FALSE(SendTestTelegram(TestServices(), kTestTelegramCount));
     EXPECT_EQ(BuildTestTelegram(-1), nullptr);
     EXPECT_TRUE(sim.HostFrames().empty());
 }

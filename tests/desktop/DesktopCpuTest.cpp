@@ -334,8 +334,8 @@ protected:
         app = StartProgram(nullptr, ProgramStart().WithPort(sim.PortPath()));
         ASSERT_NE(app, nullptr);
         Show();
-        if (!GatewayIsOpen()) app->Document()->OnConnectGateway();
-        ASSERT_TRUE(ProcessUntil([] { return GatewayIsOpen(); }));
+        if (!GatewayIsOpen(TestState())) app->Document()->OnConnectGateway();
+        ASSERT_TRUE(ProcessUntil([] { return GatewayIsOpen(TestState()); }));
     }
     void TearDown() override {
         if (IsTransferRunning()) {

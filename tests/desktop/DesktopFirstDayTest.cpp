@@ -61,7 +61,7 @@ class DesktopFirstDay : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        CurrentGatewayTiming().replyTimeoutMs = kGuardMs;
+        GatewayTimingOf(TestState()).replyTimeoutMs = kGuardMs;
         installation.AddDevice(kInput, 19, 8, 0, 7, 2);
         installation.AddDevice(kActuator, 16, 7, 0, 7, 1);
         installation.AddDevice(kRouter, 52, 7, 0, 7, 0);

@@ -106,12 +106,12 @@ class DesktopGatewayLoss : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        CurrentGatewayTiming().serialSettleMs = 20;
-        CurrentGatewayTiming().resetPauseMs = 20;
+        GatewayTimingOf(TestState()).serialSettleMs = 20;
+        GatewayTimingOf(TestState()).resetPauseMs = 20;
         // The simulated gateway answers every command while it is plugged; a pulled one ends the
         // wait by hanging up. Its reply time is a hang guard only, so that a busy machine keeping
         // its thread waiting is no lost reply.
-        CurrentGatewayTiming().replyTimeoutMs = kGuardMs;
+        GatewayTimingOf(TestState()).replyTimeoutMs = kGuardMs;
         // The real message boxes.
         app = StartProgram(nullptr, ProgramStart().WithPort(gateway->StablePath()).Shown());
         ASSERT_NE(app, nullptr);
@@ -137,7 +137,7 @@ protected:
 
     // The gateway back on the line and the program connected to it, after a case that pulled it.
     void ConnectAgain() {
-        if (!GatewayIsOpen()) {
+        if (!GatewayIsOpen(TestState())) {
             gateway->Replug();
             TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
         }
@@ -193,7 +193,7 @@ protected:
     // Told once, with the text for what ended and the port.
     void ExpectToldOnce(int message) const {
         EXPECT_EQ(BoxesNamingThePort(), std::vector<std::string>{Expected(message)});
-        EXPECT_FALSE(GatewayIsOpen());
+        EXPECT_FALSE(GatewayIsOpen(TestState()));
         EXPECT_TRUE(ShowsClosed());
     }
     // Mains devices of the installation that the project holds as read in completely.
@@ -267,7 +267,7 @@ TEST_F(DesktopGatewayLoss, AtVerbindenOrGatewayResetOneBoxTellsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(ConnectAgain());
-        CurrentGatewayTiming().resetPauseMs = c.resetPauseMs;
+        GatewayTimingOf(TestState()).resetPauseMs = c.resetPauseMs;
         if (c.command == cmd::kConnectGateway)
             TriggerEnabled(*app->Frame(), cmd::kDisconnectGateway);
         watch->texts.clear();

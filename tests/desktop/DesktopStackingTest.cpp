@@ -290,7 +290,7 @@ protected:
     // The device answers once the progress window was looked at, and the program waits for it:
     // a short transfer would otherwise end between two looks, its window never seen.
     void AnswerOnceTheProgressWindowWasSeen(std::uint32_t serial) {
-        CurrentGatewayTiming().deviceAnswerExtraMs = sim::SimGateway::kHangGuardMs;
+        GatewayTimingOf(TestState()).deviceAnswerExtraMs = sim::SimGateway::kHangGuardMs;
         gateway.HoldDeviceAnswers(serial);
         onChecked = [this, serial](QWidget* window) {
             if (qobject_cast<CDownloadProgressDlg*>(window)) gateway.ReleaseDeviceAnswers(serial);
@@ -459,8 +459,8 @@ TEST_F(DesktopStacking, LoadWaitingForABatteryDevice) {
 
 // "Gateway RF Settings" with the gateway connected.
 TEST_F(DesktopStacking, GatewayRfSettings) {
-    if (!GatewayIsOpen()) doc->OnConnectGateway();
-    ASSERT_TRUE(GatewayIsOpen());
+    if (!GatewayIsOpen(TestState())) doc->OnConnectGateway();
+    ASSERT_TRUE(GatewayIsOpen(TestState()));
     ASSERT_NE(app->Router().Target(CommandRouter::Document), nullptr);
     app->Router().Target(CommandRouter::Document)->RunCommand(cmd::kGatewayRfSettings);
     Look();
@@ -470,8 +470,8 @@ TEST_F(DesktopStacking, GatewayRfSettings) {
 // "Datenpunktliste erstellen" of a list device's menu, loaded by radio: the settings, the
 // progress window while the list goes to the device, and the message at its end.
 TEST_F(DesktopStacking, DataPointList) {
-    if (!GatewayIsOpen()) doc->OnConnectGateway();
-    ASSERT_TRUE(GatewayIsOpen());
+    if (!GatewayIsOpen(TestState())) doc->OnConnectGateway();
+    ASSERT_TRUE(GatewayIsOpen(TestState()));
     CComp& list = Device(196608u, 60, 100);
     Device(196609u, 16, 200);
     AnswerOnceTheProgressWindowWasSeen(list.id);
@@ -482,8 +482,8 @@ TEST_F(DesktopStacking, DataPointList) {
 
 // "Gerät neu programmieren..." of a device of the new radio generation: the download window.
 TEST_F(DesktopStacking, DeviceFirmwareDownload) {
-    if (!GatewayIsOpen()) doc->OnConnectGateway();
-    ASSERT_TRUE(GatewayIsOpen());
+    if (!GatewayIsOpen(TestState())) doc->OnConnectGateway();
+    ASSERT_TRUE(GatewayIsOpen(TestState()));
     CComp& device = Device(196608u, 70, 100);
     DeviceCommand(device, "Gerät neu programmieren...");
     Look();

@@ -672,12 +672,12 @@ double CpuSecondsIdle(int spanMs) {
     return std::min(first, span());
 }
 
-PatientChecksum::PatientChecksum() : saved_(CurrentGatewayTiming().checksumExtraMs) {
-    CurrentGatewayTiming().checksumExtraMs = 10000;
+PatientChecksum::PatientChecksum() : saved_(GatewayTimingOf(TestState()).checksumExtraMs) {
+    GatewayTimingOf(TestState()).checksumExtraMs = 10000;
 }
 
 PatientChecksum::~PatientChecksum() {
-    CurrentGatewayTiming().checksumExtraMs = saved_;
+    GatewayTimingOf(TestState()).checksumExtraMs = saved_;
 }
 
 // On an X server Qt's platform plugin talks to the session bus; the bus library keeps a buffer

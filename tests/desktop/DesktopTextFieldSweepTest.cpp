@@ -208,8 +208,8 @@ protected:
     std::unique_ptr<CZinkoApp> StartConnected() {
         auto started = StartProgram(&ui, ProgramStart().WithPort(gateway->PortPath()));
         if (!started) return nullptr;
-        if (!GatewayIsOpen()) started->Document()->OnConnectGateway();
-        return GatewayIsOpen() ? std::move(started) : nullptr;
+        if (!GatewayIsOpen(TestState())) started->Document()->OnConnectGateway();
+        return GatewayIsOpen(TestState()) ? std::move(started) : nullptr;
     }
 
     // Runs the command as the user starts it; every window it opens is swept and closed.
@@ -536,14 +536,14 @@ protected:
     }
     // Entries a command makes go away between tries ("Trennen") are connected again.
     void Reconnect() {
-        if (!GatewayIsOpen()) doc->OnConnectGateway();
+        if (!GatewayIsOpen(TestState())) doc->OnConnectGateway();
         frame->UpdateCommandStates();
         for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
     }
 };
 
 TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
-    GatewayClosePort();
+    GatewayClosePort(TestState());
     doc->OnDisconnectGateway();
     frame->UpdateCommandStates();
     std::vector<std::pair<std::string, int>> deviceEntries;
@@ -556,7 +556,7 @@ TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
     std::set<int> swept;
     for (const auto& [path, id] : deviceEntries) swept.insert(id);
     Reconnect();
-    ASSERT_TRUE(GatewayIsOpen());
+    ASSERT_TRUE(GatewayIsOpen(TestState()));
     SweepPlanMenu(
         "Gerätemenü 16",
         [&] {

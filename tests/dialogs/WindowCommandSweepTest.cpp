@@ -75,7 +75,7 @@ std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
                              std::to_string(p.rssi) + std::to_string(p.backup) + "|" +
                              std::to_string(p.lanRouting) + "|" + std::to_string(p.manualRouting) +
                              "|" + std::to_string(p.sampleCase) + "|" +
-                             std::to_string(SampleCaseNumber()) + "|" +
+                             std::to_string(SampleCaseNumber(TestState())) + "|" +
                              std::to_string(doc.autoPathSearch) + "|" +
                              std::to_string(doc.remotePathSearch) + "|" +
                              std::to_string(doc.goodConnectionsOnly);
@@ -103,20 +103,20 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
         {"sample case 17",
          [&] {
              Program().sampleCase = 17;
-             SetSampleCaseNumber(17);
+             SetSampleCaseNumber(TestState(), 17);
              doc->autoPathSearch = doc->remotePathSearch = 1;
          }},
     };
     for (const auto& state : states) {
         SCOPED_TRACE(state.name);
         Program() = started;
-        SetSampleCaseNumber(0);
+        SetSampleCaseNumber(TestState(), 0);
         doc->autoPathSearch = startedOptions[0];
         doc->remotePathSearch = startedOptions[1];
         doc->goodConnectionsOnly = startedOptions[2];
         state.make();
         const ProgramSettings original = Program();
-        const int sampleCase = SampleCaseNumber();
+        const int sampleCase = SampleCaseNumber(TestState());
         const int options[] = {doc->autoPathSearch, doc->remotePathSearch,
                                doc->goodConnectionsOnly};
         numbersweep::Target target{
@@ -128,7 +128,7 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
             [&] { return OptionsStored(*doc); },
             [&] {
                 Program() = original;
-                SetSampleCaseNumber(sampleCase);
+                SetSampleCaseNumber(TestState(), sampleCase);
                 doc->autoPathSearch = options[0];
                 doc->remotePathSearch = options[1];
                 doc->goodConnectionsOnly = options[2];
@@ -139,7 +139,7 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
             .Run();
     }
     Program() = started;
-    SetSampleCaseNumber(0);
+    SetSampleCaseNumber(TestState(), 0);
 }
 
 // What the project holds of its devices: each one's record with its load marks and its own serial

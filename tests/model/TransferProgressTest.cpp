@@ -97,14 +97,14 @@ TEST_F(TransferProgressTest, EndingAsksTheStepToStopAndASecondPressChangesNothin
     SetLoadActive(true);
     doc.StartProgressDialog();
     doc.progress->OnEnd();
-    EXPECT_TRUE(IsAbortRequested());
+    EXPECT_TRUE(IsAbortRequested(TestState()));
     EXPECT_EQ(OperationState().phase, OperationPhase::None);
     EXPECT_EQ(windows.log.pictures, std::vector<int>{TransferProgress::kPictureStop});
     EXPECT_TRUE(doc.progress);  // the running step closes it
     EXPECT_FALSE(windows.log.destroyed);
 
     doc.progress->OnEnd();
-    EXPECT_TRUE(IsAbortRequested());
+    EXPECT_TRUE(IsAbortRequested(TestState()));
     EXPECT_EQ(OperationState().phase, OperationPhase::None);
     EXPECT_EQ(windows.log.pictures.size(), 1u);  // no redraw for the same picture
 }
@@ -113,7 +113,7 @@ TEST_F(TransferProgressTest, SkipIsLeftForTheReadInToConsume) {
     doc.StartProgressDialog();
     doc.progress->OnSkip();
     EXPECT_TRUE(OperationState().skipRequested);
-    EXPECT_FALSE(IsAbortRequested());
+    EXPECT_FALSE(IsAbortRequested(TestState()));
 }
 
 TEST_F(TransferProgressTest, ThePhaseButtonSwitchesPhasePictureAndTheLoadsTexts) {

@@ -179,7 +179,7 @@ private:
 class MonitorDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramMonitorOptions() = MonitorOptions{};
+        ProgramMonitorOptions(TestState()) = MonitorOptions{};
         SetAddressNamesInHex(false);
         doc.comps.push_back(std::make_unique<CComp>(16, 500, true, 0));
         doc.comps.back()->name = "Licht";
@@ -203,9 +203,9 @@ protected:
     void TearDown() override {
         dialog.reset();
         saveAnswer.reset();
-        ProgramMonitorOptions() = MonitorOptions{};
+        ProgramMonitorOptions(TestState()) = MonitorOptions{};
         SetAddressNamesInHex(false);
-        SetBeepOnError(false);
+        SetBeepOnError(TestServices(), false);
     }
 
     static std::time_t LocalSeconds(int hour, int minute) {
@@ -273,8 +273,8 @@ TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
 
     Ctl<QCheckBox>(Dlg::kCheckColoured)->click();
     EXPECT_EQ(list->topLevelItem(0)->foreground(kColumnMessage).color(), QColor(0, 0, 128));
-    EXPECT_TRUE(ProgramMonitorOptions().coloured) << "written program-wide at once";
-    EXPECT_TRUE(ProgramMonitorOptions().showDate) << "written back only by \"Ausblenden\"";
+    EXPECT_TRUE(ProgramMonitorOptions(TestState()).coloured) << "written program-wide at once";
+    EXPECT_TRUE(ProgramMonitorOptions(TestState()).showDate) << "written back only by \"Ausblenden\"";
 
     Ctl<QRadioButton>(Dlg::kRadioProtocol)->click();
     EXPECT_EQ(Messages(dialog.get())[0], "TelNr:00, direkt, user event, Netzversorgt, RSSI:0");
@@ -282,11 +282,11 @@ TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
     Ctl<QCheckBox>(Dlg::kCheckHex)->click();
     Ctl<QCheckBox>(Dlg::kCheckBeep)->click();
     EXPECT_TRUE(AddressNamesInHex());
-    EXPECT_TRUE(BeepOnError());
+    EXPECT_TRUE(BeepOnError(TestServices()));
 
     Ctl<QPushButton>(IDOK)->click();
-    EXPECT_FALSE(ProgramMonitorOptions().showDate);
-    EXPECT_TRUE(ProgramMonitorOptions().timeDifference);
+    EXPECT_FALSE(ProgramMonitorOptions(TestState()).showDate);
+    EXPECT_TRUE(ProgramMonitorOptions(TestState()).timeDifference);
     EXPECT_EQ(dialog->format, kMonitorProtocol);
     Snapshot(dialog.get(), "monitor_options");
 }
@@ -379,7 +379,7 @@ TEST_F(MonitorDialog, TheMessageColumnTakesTheRoomTheOthersLeave) {
     sim::Bytes broken = sim::ReceivedTelegramFrame(sim::EncodeTelegram(answer), 200, 500);
     broken[broken.size() - 6] ^= 0xFF;  // the telegram's CRC
     Receive(broken);
-    ProgramMonitorOptions().showErrors = true;
+    ProgramMonitorOptions(TestState()).showErrors = true;
     Open();
     QTreeWidget* list = List(dialog.get());
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -509,7 +509,7 @@ TEST_F(MonitorDialog, DamagedAnswersKeepThePasswordHidden) {
         {"the length byte", 3 + 2},
         {"the memory address", 3 + 18},
     };
-    ProgramMonitorOptions().showErrors = true;
+    ProgramMonitorOptions(TestState()).showErrors = true;
     for (const Case& c : cases) {
         doc.DeleteMessageLog();
         sim::Bytes broken = sound;
@@ -542,13 +542,13 @@ TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {
     savePath.reset();
     combo->setCurrentIndex(2);
     emit combo->activated(2);
-    EXPECT_EQ(ProgramMonitorOptions().autoSaveMode, 0);
+    EXPECT_EQ(ProgramMonitorOptions(TestState()).autoSaveMode, 0);
     EXPECT_EQ(combo->currentText(), "AUS");
 
     savePath = (folder / "mon.txt").string();
     combo->setCurrentIndex(2);  // "alle 6 Stunden"
     emit combo->activated(2);
-    EXPECT_EQ(ProgramMonitorOptions().autoSaveMode, 3);
+    EXPECT_EQ(ProgramMonitorOptions(TestState()).autoSaveMode, 3);
     dialog->Tick();  // 06:37: the hour is one of the period's
     const std::filesystem::path saved = folder / "mon_2011-10-03_06h37.txt";
     ASSERT_TRUE(std::filesystem::exists(saved));
@@ -569,8 +569,8 @@ TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {
 }
 
 TEST_F(MonitorDialog, AFailedAutomaticSaveIsToldOnceAndKeepsTheLog) {
-    ProgramMonitorOptions().autoSaveMode = 3;
-    ProgramMonitorOptions().autoSaveBase = (TempFolder() / "missing" / "mon.txt").string();
+    ProgramMonitorOptions(TestState()).autoSaveMode = 3;
+    ProgramMonitorOptions(TestState()).autoSaveBase = (TempFolder() / "missing" / "mon.txt").string();
     Receive(FromDevice(80, 500));
     Open();
     EXPECT_EQ(Ctl<QComboBox>(Dlg::kComboAutoSave)->currentText(), "alle 6 Stunden");

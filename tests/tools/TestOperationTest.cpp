@@ -311,7 +311,7 @@ TEST_F(TestOperation, AGatewayThatVanishesEndsTheTestAndSaysSo) {
         gateway->SetRadioBehaviour(nullptr);
         gateway->Unplug();
         EXPECT_TRUE(RunUntil([&] { return actuator->testActive == 0; }, 5000));
-        EXPECT_FALSE(GatewayIsOpen());
+        EXPECT_FALSE(GatewayIsOpen(TestState()));
         // The test rests without a gateway: no sending into the void, no waits for answers.
         const std::size_t sent = SwitchTelegrams().size();
         const int pumps = ui.pumps;

@@ -97,11 +97,11 @@ public:
 class ConnectedProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        CurrentGatewayTiming().serialSettleMs = 20;
+        GatewayTimingOf(TestState()).serialSettleMs = 20;
         gateway->SetRadioBehaviour(&devices);
         app = StartProgram(&ui, ProgramStart().WithPort(gateway->PortPath()));
         ASSERT_NE(app, nullptr);
-        ASSERT_TRUE(GatewayIsOpen());
+        ASSERT_TRUE(GatewayIsOpen(TestState()));
         doc = app->Document();
     }
     void TearDown() override {

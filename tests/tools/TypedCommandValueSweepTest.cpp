@@ -177,8 +177,8 @@ protected:
         if (HasFatalFailure()) return;
         // The gateway answers every command of the download and the bootloader check: only its
         // answer ends a wait, however long a busy machine keeps the simulated gateway from it.
-        CurrentGatewayTiming().replyTimeoutMs = kHangGuardMs;
-        CurrentGatewayTiming().checksumExtraMs = kHangGuardMs;
+        GatewayTimingOf(TestState()).replyTimeoutMs = kHangGuardMs;
+        GatewayTimingOf(TestState()).checksumExtraMs = kHangGuardMs;
         // The status report the connect asked for has come: arriving in the middle of a window's
         // bootloader check, a busy machine's late report would spoil that check's answer.
         ASSERT_TRUE(RunUntil([this] { return GatewayStatusesTaken(*doc) > 0; }, kHangGuardMs));
@@ -264,7 +264,7 @@ TEST_F(StartAddressSweep, TheGatewaysImageLandsAtTheTypedAddressOrTheAddressIsRe
         }
         EXPECT_TRUE(pass.ended) << what << ": " << pass.status.toStdString();
         EXPECT_EQ(memory.Read(*address, fileBytes.size()), fileBytes) << what;
-        ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(); }, kHangGuardMs)) << what;
+        ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(TestState()); }, kHangGuardMs)) << what;
     }
 }
 

@@ -364,9 +364,9 @@ protected:
         gateway->SetSerial(fill * 0x01010101u);
         config_ = gateway->Config();
         TriggerAction(app->Frame()->Action(cmd::kDisconnectGateway), [](QWidget&) {});
-        ASSERT_FALSE(GatewayIsOpen());
+        ASSERT_FALSE(GatewayIsOpen(TestState()));
         TriggerAction(app->Frame()->Action(cmd::kConnectGateway), [](QWidget&) {});
-        ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(); }, 10000));
+        ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(TestState()); }, 10000));
     }
 };
 
@@ -390,9 +390,9 @@ TEST_P(GatewayMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByNa
         QString kind;
         TriggerAction(action, [&](QWidget& window) { kind = Kind(window); });
         Restore();
-        if (!GatewayIsOpen()) {
+        if (!GatewayIsOpen(TestState())) {
             TriggerAction(app->Frame()->Action(cmd::kConnectGateway), [](QWidget&) {});
-            ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(); }, 10000)) << item.text;
+            ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(TestState()); }, 10000)) << item.text;
         }
         if (kind.isEmpty()) continue;
         ++windows;

@@ -49,7 +49,7 @@ protected:
         // The simulated devices take a telegram in at once: the pauses the program leaves a real
         // device (the Divo-Zovavez's settle after each block write, the time after a probe or a
         // confirm, the wait around a command answered later) need not last here.
-        GatewayTiming& timing = CurrentGatewayTiming();
+        GatewayTiming& timing = GatewayTimingOf(TestState());
         timing.roomManagerSettleMs = kSimulatedSettleMs;
         timing.commandPauseMs = 1;
         timing.afterProbeMs = 1;
@@ -231,7 +231,7 @@ protected:
     // What the device was asked and what the program received, for a failed read-in: whether
     // an answer never came, came late or was taken for something else.
     std::string ExchangeSummary(std::uint32_t serial) const {
-        std::string out = IsGatewayLost() ? "the gateway was lost; " : "";
+        std::string out = IsGatewayLost(TestState()) ? "the gateway was lost; " : "";
         out += "the device was asked:";
         for (const sim::Telegram& t : sim.DeviceRequests(serial)) {
             out += " " + std::to_string(t.msgType);
