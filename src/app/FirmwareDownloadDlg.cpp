@@ -171,7 +171,8 @@ void CFirmwareDownloadDlg::ChooseFile() {
     Control<QLabel>(kFileName)->setText(QStr(path.string()));
     std::string duration;
     const int rate = comp_ ? firmware::kDeviceBytesPerMinute : firmware::kGatewayBytesPerMinute;
-    const bool passed = CheckFirmwareFile(UiOf(doc_.Services()), path, comp_, rate, file_, duration);
+    const bool passed =
+        CheckFirmwareFile(UiOf(doc_.Services()), path, comp_, rate, file_, duration);
     Control<QLabel>(kDuration)->setText(QStr(duration));
     EnableControl(this, kLoadButton, passed);
 }
@@ -189,8 +190,8 @@ void CFirmwareDownloadDlg::Download() {
         SetStatus(LoadString(firmware_text::kLoadFailed));
         return;
     }
-    const bool loaded =
-        RunStoppable([&] { return DownloadFirmware(UiOf(doc_.Services()), file_, *target, settings, *this); });
+    const bool loaded = RunStoppable(
+        [&] { return DownloadFirmware(UiOf(doc_.Services()), file_, *target, settings, *this); });
     if (loaded) EndDialog(IDOK);
 }
 

@@ -169,7 +169,8 @@ bool CGateway::OpenSerial(const std::string& port) {
         // no device (the adapter unplugged) or no serial line: the failed connection's own
         // message says that nothing answers there.
         if (opened == kPortAccessDenied) {
-            ShowMessage(UiOf(Services()), gateway_text::kPortUnavailable, MB_OK | MB_ICONWARNING, port);
+            ShowMessage(UiOf(Services()), gateway_text::kPortUnavailable, MB_OK | MB_ICONWARNING,
+                        port);
         }
         return false;
     }
@@ -284,8 +285,8 @@ bool CGateway::RequestAck(Bytes frame) {
 }
 
 bool CGateway::ReadConfig() {
-    const auto reply = Request(BuildFrame(kCmdReadConfig), kConfigReplySize,
-                               Timing().replyTimeoutMs);
+    const auto reply =
+        Request(BuildFrame(kCmdReadConfig), kConfigReplySize, Timing().replyTimeoutMs);
     if (!reply) return false;
     config.assign(reply->begin() + 3, reply->begin() + 3 + kConfigSize);
     return true;
@@ -325,8 +326,7 @@ bool CGateway::WriteName() {
 }
 
 bool CGateway::ReadName() {
-    const auto reply =
-        Request(BuildFrame(kCmdReadName), kNameReplySize, Timing().replyTimeoutMs);
+    const auto reply = Request(BuildFrame(kCmdReadName), kNameReplySize, Timing().replyTimeoutMs);
     if (!reply) return false;
     const auto begin = reply->begin() + 3;
     const auto end = std::find(begin, begin + kNameSize, 0);
@@ -341,8 +341,8 @@ bool CGateway::WriteSerial() {
 }
 
 bool CGateway::ReadSerial() {
-    const auto reply = Request(BuildFrame(kCmdReadSerial), kSerialReplySize,
-                               Timing().replyTimeoutMs);
+    const auto reply =
+        Request(BuildFrame(kCmdReadSerial), kSerialReplySize, Timing().replyTimeoutMs);
     if (!reply) return false;
     serial = GetLE(*reply, 3, 4);
     return true;

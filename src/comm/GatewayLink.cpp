@@ -216,7 +216,6 @@ int LossMessageOf(LostDuring during) {
     return gateway_text::kLostDuringDeviceExchange;
 }
 
-
 bool TellOfLostGateway(const ProgramServices& services, LostDuring during) {
     ProgramState& state = services.State();
     if (!IsGatewayLost(state)) return false;

@@ -51,7 +51,8 @@ bool ReadReplyByte(const ProgramServices& services, std::uint8_t* byte, int wait
     ProgramState& state = services.State();
     const GatewayState& gateway = GatewayOf(state);
     CommState& comm = CommStateOf(state);
-    if (!IsGatewaySearchRunning(state)) return PortReadByte(comm, gateway.handle, byte, waitMs) == 1;
+    if (!IsGatewaySearchRunning(state))
+        return PortReadByte(comm, gateway.handle, byte, waitMs) == 1;
     const std::uint32_t deadline = NowMs() + static_cast<std::uint32_t>(waitMs);
     for (;;) {
         if (gateway.handle < 0 || IsGatewaySearchStopped(state)) return false;
@@ -85,7 +86,8 @@ int HidTransact(CommState& comm, const GatewayState& gateway, std::vector<std::u
     const int length = HidInputLength(comm, gateway.handle);
     std::vector<std::uint8_t> report(static_cast<std::size_t>(length), 0);
     const int waitMs = timeoutMs < 1 ? kHidReplyTimeoutMs : timeoutMs;
-    if (length < 1 || HidRead(comm, gateway.handle, report.data(), length, waitMs) != length) return 0;
+    if (length < 1 || HidRead(comm, gateway.handle, report.data(), length, waitMs) != length)
+        return 0;
     if (auto reply = FrameFromHidReport(report)) frame = std::move(*reply);
     return static_cast<int>(frame.size());
 }
@@ -217,8 +219,7 @@ bool TakeGatewayLossToTell(ProgramState& state) {
 
 bool GatewayPortHungUp(ProgramState& state, int port) {
     const GatewayState& gateway = GatewayOf(state);
-    if (gateway.transport == GatewayTransport::Serial && gateway.handle == port)
-        CloseAsLost(state);
+    if (gateway.transport == GatewayTransport::Serial && gateway.handle == port) CloseAsLost(state);
     return true;
 }
 

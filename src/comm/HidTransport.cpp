@@ -239,7 +239,8 @@ std::optional<std::vector<std::uint8_t>> FrameFromHidReport(std::span<const std:
     return std::vector<std::uint8_t>(report.begin() + 1, report.begin() + 1 + length);
 }
 
-int HidEnumerate(const ProgramServices& services, std::uint16_t vendorId, std::uint16_t productId, std::vector<std::string>& paths) {
+int HidEnumerate(const ProgramServices& services, std::uint16_t vendorId, std::uint16_t productId,
+                 std::vector<std::string>& paths) {
     int count = 0;
     for (const HidDeviceInfo& info : Backend(services).Enumerate(vendorId, productId)) {
         paths.push_back(info.path);
@@ -248,7 +249,8 @@ int HidEnumerate(const ProgramServices& services, std::uint16_t vendorId, std::u
     return count;
 }
 
-bool HidGetSerialNumber(const ProgramServices& services, const std::string& path, std::string& text) {
+bool HidGetSerialNumber(const ProgramServices& services, const std::string& path,
+                        std::string& text) {
     for (const HidDeviceInfo& info : Backend(services).Enumerate(0, 0)) {
         if (info.path != path || info.serialNumber.empty()) continue;
         std::size_t cut = std::min(info.serialNumber.size(), kHidSerialNumberMaxBytes);
@@ -263,7 +265,8 @@ bool HidGetSerialNumber(const ProgramServices& services, const std::string& path
     return false;
 }
 
-bool HidGetReportLengths(const ProgramServices& services, const std::string& path, int& inputLength, int& outputLength) {
+bool HidGetReportLengths(const ProgramServices& services, const std::string& path, int& inputLength,
+                         int& outputLength) {
     const auto lengths = ReadReportLengths(services, path);
     if (!lengths) return false;
     inputLength = lengths->input;

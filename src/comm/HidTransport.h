@@ -59,7 +59,8 @@ int HidEnumerate(const ProgramServices& services, std::uint16_t vendorId, std::u
                  std::vector<std::string>& paths);
 // The device's serial-number string (UTF-8, at most kHidSerialNumberMaxBytes bytes); false when
 // the device gives none.
-bool HidGetSerialNumber(const ProgramServices& services, const std::string& path, std::string& text);
+bool HidGetSerialNumber(const ProgramServices& services, const std::string& path,
+                        std::string& text);
 // The device's report lengths from its report descriptor; false when they cannot be read.
 bool HidGetReportLengths(const ProgramServices& services, const std::string& path, int& inputLength,
                          int& outputLength);

@@ -37,7 +37,8 @@ std::optional<std::vector<std::uint8_t>> ReadHidFrame(ProgramState& state) {
 // The frame it completes, or an empty one.
 std::optional<std::vector<std::uint8_t>> ReadSerialFrame(ProgramState& state, int waitMs) {
     std::uint8_t byte = 0;
-    if (PortReadByte(CommStateOf(state), GatewayPortHandle(state), &byte, waitMs) != 1) return std::nullopt;
+    if (PortReadByte(CommStateOf(state), GatewayPortHandle(state), &byte, waitMs) != 1)
+        return std::nullopt;
     return GatewayOf(state).assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
 }
 

@@ -17,7 +17,8 @@ void SetGatewayRadioMode(CZinkoDoc& doc, int mode) {
     if (GatewayLink* link = GatewayLinkOf(doc)) {
         link->Link().SetRadioMode(mode);
     } else if (GatewayIsOpen(doc.State())) {
-        CGateway(doc.Services()).SetRadioMode(mode);  // the command goes to the open interface as it stands
+        // The command goes to the open interface as it stands.
+        CGateway(doc.Services()).SetRadioMode(mode);
     }
 }
 

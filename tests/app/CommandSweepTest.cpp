@@ -459,8 +459,8 @@ protected:
             << doc->showFrames << ' ' << doc->IsModified() << ' '
             << CurrentUndoHistory()->UndoIndex() << ' ' << CurrentUndoHistory()->RedoCount() << ' '
             << doc->deferredLoadRequest << doc->deferredReadInRequest << ' ' << IsReadInActive()
-            << IsLoadActive() << GatewayIsOpen(TestState()) << ' ' << doc->HasCompsInTestOperation() << ' '
-            << doc->pathName << ' '
+            << IsLoadActive() << GatewayIsOpen(TestState()) << ' ' << doc->HasCompsInTestOperation()
+            << ' ' << doc->pathName << ' '
             << std::filesystem::last_write_time(fixture).time_since_epoch().count();
         return out.str();
     }
@@ -597,7 +597,8 @@ protected:
         if (situation == kPick && !GatewayIsOpen(TestState())) ToggleGateway(true);
         if (situation <= kGateway) {
             StopTransfer();
-            if (GatewayIsOpen(TestState()) != (situation == kGateway)) ToggleGateway(situation == kGateway);
+            if (GatewayIsOpen(TestState()) != (situation == kGateway))
+                ToggleGateway(situation == kGateway);
             Reopen();
         }
     }

@@ -259,7 +259,8 @@ TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
     rename.Initialize();
     rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
-    EXPECT_NE(ui.calls[0].text.find("( " + GatewayPortName(TestServices()) + " )"), std::string::npos)
+    EXPECT_NE(ui.calls[0].text.find("( " + GatewayPortName(TestServices()) + " )"),
+              std::string::npos)
         << ui.calls[0].text;
 }
 

@@ -399,7 +399,7 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     PostClick(end, QEvent::MouseButtonPress, end->rect().center());
     waits.PumpMessages();
     EXPECT_EQ(doubleClicks.count, 0);  // nothing reaches the plan: no telegram, no edit
-    EXPECT_TRUE(IsAbortRequested(TestState()));   // the progress window's button acts
+    EXPECT_TRUE(IsAbortRequested(TestState()));  // the progress window's button acts
 
     SetLoadActive(false);  // outside a transfer the same wait lets the input through
     PostClick(plan, QEvent::MouseButtonDblClick, device);

@@ -138,9 +138,9 @@ TEST_F(FirmwareFileCheck, GoodAndBadFiles) {
         ui.calls.clear();
         FirmwareFile file;
         std::string duration;
-        const bool passed =
-            CheckFirmwareFile(UiOf(TestServices()), WriteScratchFile(kFirmwareFolder, "case.rfp", c.bytes), &comp,
-                              firmware::kDeviceBytesPerMinute, file, duration);
+        const bool passed = CheckFirmwareFile(
+            UiOf(TestServices()), WriteScratchFile(kFirmwareFolder, "case.rfp", c.bytes), &comp,
+            firmware::kDeviceBytesPerMinute, file, duration);
         EXPECT_EQ(passed, c.passes);
         EXPECT_EQ(file.stream.is_open(), c.passes);
         EXPECT_EQ(ui.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
@@ -152,16 +152,18 @@ TEST_F(FirmwareFileCheck, NoFileNoMessageAndTheGatewayChecksOnlyLengthAndHeader)
     FirmwareFile file;
     std::string duration;
     EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), {}, &comp, 2400, file, duration));
-    EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), "/nonexistent/x.rfp", &comp, 2400, file, duration));
+    EXPECT_FALSE(
+        CheckFirmwareFile(UiOf(TestServices()), "/nonexistent/x.rfp", &comp, 2400, file, duration));
     EXPECT_TRUE(ui.calls.empty());
 
     // 4800 bytes in all: the gateway takes any type and hardware.
     const fs::path other = WriteScratchFile(kFirmwareFolder, "other.rfp",
                                             sim::MakeFirmwareFile({99, 9, 9, 9, 9, 9}, 4796));
-    ASSERT_TRUE(
-        CheckFirmwareFile(UiOf(TestServices()), other, nullptr, firmware::kGatewayBytesPerMinute, file, duration));
+    ASSERT_TRUE(CheckFirmwareFile(UiOf(TestServices()), other, nullptr,
+                                  firmware::kGatewayBytesPerMinute, file, duration));
     EXPECT_EQ(duration, "ungefähre Download-Dauer: 3 Sek.");
-    EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), other, &comp, firmware::kDeviceBytesPerMinute, file, duration));
+    EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), other, &comp,
+                                   firmware::kDeviceBytesPerMinute, file, duration));
     EXPECT_EQ(duration, "ungefähre Download-Dauer: 2 Min. 0 Sek.");
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kWrongType});
 }
@@ -254,7 +256,8 @@ TEST_F(FirmwareDownloadSim, ADeviceGetsItsSoftwareVerifiedActivatedAndRestarted)
 
     FirmwareFile file = CheckedFile(1000, &comp);
     ui.Answer(IDYES);
-    ASSERT_TRUE(DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view)) << view.Last();
+    ASSERT_TRUE(DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view))
+        << view.Last();
 
     EXPECT_EQ(deviceMemory.Read(kImageStart, fileBytes.size()), fileBytes);
     EXPECT_TRUE(deviceMemory.SlotActive(1));
@@ -285,7 +288,8 @@ TEST_F(FirmwareDownloadSim, AFallbackDownloadGoesIntoSlotFourWithoutAsking) {
     deviceMemory.SetSlot(4, true, 0x80000000, 0x2000);  // 32-bit addresses
     auto target = MakeDeviceFirmwareTarget(*doc, comp);
     FirmwareFile file = CheckedFile(200, &comp);
-    ASSERT_TRUE(DownloadFirmware(UiOf(TestServices()), file, *target, {0x80000000, true}, view)) << view.Last();
+    ASSERT_TRUE(DownloadFirmware(UiOf(TestServices()), file, *target, {0x80000000, true}, view))
+        << view.Last();
     EXPECT_EQ(deviceMemory.Read(0x80000000, fileBytes.size()), fileBytes);
     EXPECT_TRUE(deviceMemory.SlotActive(4));
     EXPECT_EQ(deviceMemory.SlotProgram(4), 0x80000000u);
@@ -321,7 +325,8 @@ TEST_F(FirmwareDownloadSim, BadFilesAndPlacesAreRefusedBeforeAnyTelegram) {
             FirmwareFile again;
             std::string duration;
             ui.calls.clear();
-            EXPECT_FALSE(CheckFirmwareFile(UiOf(TestServices()), path, &comp, 2400, again, duration));
+            EXPECT_FALSE(
+                CheckFirmwareFile(UiOf(TestServices()), path, &comp, 2400, again, duration));
             EXPECT_TRUE(ui.calls.empty());  // the check beforehand fails silently
         }
         EXPECT_FALSE(DownloadFirmware(UiOf(TestServices()), file, *target, {c.start, false}, view));
@@ -370,7 +375,8 @@ TEST_F(FirmwareDownloadSim, FailuresHalfWayAreReportedAndLeaveTheOldSlotOff) {
         const int restartsBefore = deviceMemory.Restarts();
         ui.calls.clear();
         c.arrange();
-        EXPECT_FALSE(DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view));
+        EXPECT_FALSE(
+            DownloadFirmware(UiOf(TestServices()), file, *target, {kImageStart, false}, view));
         EXPECT_EQ(view.Last(), c.status);
         EXPECT_FALSE(deviceMemory.SlotActive(1));
         // A restart sent by mistake has reached the simulator once it took the line.
@@ -400,7 +406,8 @@ TEST_F(FirmwareDownloadSim, TheGatewayGetsItsSoftwareThroughItsMemoryCommands) {
     gatewayMemory.SetSlot(1, true, kImageStart, 3000);
     sim.SetCommandSilentFrom(sim::kCmdWriteMemory, 10);
     FirmwareFile second = CheckedFile(3000);
-    EXPECT_FALSE(DownloadFirmware(UiOf(TestServices()), second, *target, {kImageStart, false}, view));
+    EXPECT_FALSE(
+        DownloadFirmware(UiOf(TestServices()), second, *target, {kImageStart, false}, view));
     EXPECT_EQ(view.Last(), "Ladevorgang nicht erfolgreich!");
     EXPECT_FALSE(gatewayMemory.SlotActive(1));
     ASSERT_TRUE(sim.WaitUntilLineTaken());  // a restart sent by mistake has arrived by then

@@ -37,7 +37,9 @@ protected:
         const std::uint32_t start = NowMs();
         std::uint8_t byte = 0;
         while (frames.size() < wanted && NowMs() - start < forMs) {
-            if (PortReadByte(CommStateOf(TestState()), GatewayPortHandle(TestState()), &byte, 10) != 1) continue;
+            if (PortReadByte(CommStateOf(TestState()), GatewayPortHandle(TestState()), &byte, 10) !=
+                1)
+                continue;
             if (auto frame = assembler_.PushByte(byte, NowMs())) frames.push_back(*frame);
         }
         return frames;
@@ -211,7 +213,8 @@ TEST_F(SerialGateway, DeviceMemoryThroughTelegrams) {
     write.dstSerial = device;
     write.dataType = sim::kDataMemory;
     write.payload = {0x40, 0x01, 3, 0xAA, 0xBB, 0xCC};  // address 0x140, three bytes
-    EXPECT_EQ(GatewayWriteFrame(TestServices(), sim::MakeFrame(0x1B, sim::EncodeTelegram(write))), 26 + 4);
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), sim::MakeFrame(0x1B, sim::EncodeTelegram(write))),
+              26 + 4);
 
     std::vector<Bytes> frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
@@ -311,7 +314,8 @@ TEST_F(SerialGateway, IdlePollingDoesNotSpin) {
     std::uint8_t byte = 0;
     const std::uint32_t start = NowMs();
     while (NowMs() - start < kForMs) {
-        EXPECT_EQ(PortReadByte(CommStateOf(TestState()), GatewayPortHandle(TestState()), &byte, 10), 0);
+        EXPECT_EQ(PortReadByte(CommStateOf(TestState()), GatewayPortHandle(TestState()), &byte, 10),
+                  0);
         ++turns;
     }
     EXPECT_LE(turns, static_cast<int>(kForMs / 10) + 1);

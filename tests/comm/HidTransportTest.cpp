@@ -257,7 +257,8 @@ TEST_F(HidSlot, UnnumberedInputReportsGetTheirIdByteBack) {
     EXPECT_EQ(report[200], 0xEE);
     EXPECT_EQ(backend_.script.readTimeouts, std::vector<int>{0});
 
-    EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 202, 0), 0);  // longer than a report
+    EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 202, 0),
+              0);  // longer than a report
     EXPECT_EQ(HidRead(CommStateOf(TestState()), 0, report.data(), 201, 0), 0);  // nothing waiting
 }
 
@@ -297,7 +298,8 @@ TEST_F(HidGateway, WriteFrameSendsOneZeroFilledReport) {
     ASSERT_EQ(backend_.script.written.size(), 1u);
     EXPECT_EQ(backend_.script.written[0], (Bytes{0, 0x5A, 0x05, 0x1A, 0x01, 0xA5, 0, 0, 0}));
 
-    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes(9, 0x11)), -1);  // as long as the report: no room for the id
+    EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes(9, 0x11)),
+              -1);  // as long as the report: no room for the id
     EXPECT_EQ(GatewayWriteFrame(TestServices(), Bytes{}), -2);
     backend_.script.failing = true;
     EXPECT_EQ(GatewayWriteFrame(TestServices(), frame), 0);
@@ -346,7 +348,8 @@ TEST_F(HidGateway, ReplyOfALongReportIsNotCut) {
 TEST_F(HidGateway, RemovalOfTheOpenDeviceClosesTheInterface) {
     OpenGateway(8, 8);
     std::vector<std::string> removed;
-    HidRegisterNotification(CommStateOf(TestState()), 
+    HidRegisterNotification(
+        CommStateOf(TestState()),
         [&](HidDeviceEvent event, const std::string& path) {
             EXPECT_EQ(event, HidDeviceEvent::RemoveComplete);
             removed.push_back(path);
@@ -354,7 +357,8 @@ TEST_F(HidGateway, RemovalOfTheOpenDeviceClosesTheInterface) {
         },
         false);
 
-    EXPECT_TRUE(GatewayDeviceRemoved(TestState(), "/dev/hidraw7"));  // another device: nothing happens
+    EXPECT_TRUE(
+        GatewayDeviceRemoved(TestState(), "/dev/hidraw7"));  // another device: nothing happens
     EXPECT_TRUE(GatewayIsOpen(TestState()));
 
     backend_.script.failing = true;
@@ -369,7 +373,8 @@ TEST_F(HidGateway, RemovalOfTheOpenDeviceClosesTheInterface) {
 TEST_F(HidGateway, RemovalNoticeMatchesThePathInAnyCase) {
     backend_.descriptors["/dev/HidRaw3"] = VendorDescriptor(8, 8);
     ASSERT_EQ(GatewayOpenHid(TestServices(), "/dev/HidRaw3"), 0);
-    EXPECT_EQ(GatewayOpenHid(TestServices(), "/dev/HidRaw3"), kHidNoFreeSlot);  // one interface at a time
+    EXPECT_EQ(GatewayOpenHid(TestServices(), "/dev/HidRaw3"),
+              kHidNoFreeSlot);  // one interface at a time
     EXPECT_TRUE(GatewayDeviceRemoved(TestState(), "/DEV/hidraw3"));
     EXPECT_FALSE(GatewayIsOpen(TestState()));
 }

@@ -415,7 +415,8 @@ struct DownloadRun {
     std::vector<std::pair<int, int>> progress;
     IrdaSoftwareDownload download;
 
-    DownloadRun(IrdaTarget target, const Bytes& file) : download(TestServices(), std::move(target)) {
+    DownloadRun(IrdaTarget target, const Bytes& file)
+        : download(TestServices(), std::move(target)) {
         download.SetFileName(WriteScratchFile(kIrdaFolder, "run.rm", file).string());
         download.SetReplyTimeoutMs(kPatientReplyMs);
         download.SetProgress([this](int pos, int range) { progress.emplace_back(pos, range); });

@@ -172,11 +172,13 @@ TEST_F(SerialPortOnPty, ExclusiveOpenKeepsEveryoneElseOut) {
 TEST_F(SerialPortOnPty, TenRecordsAtMost) {
     ASSERT_EQ(PortClose(CommStateOf(TestState()), port_), 0);
     std::vector<int> ports;
-    for (int i = 0; i < kPortCount; ++i) ports.push_back(PortOpen(CommStateOf(TestState()), pty_.Path(), false));
+    for (int i = 0; i < kPortCount; ++i)
+        ports.push_back(PortOpen(CommStateOf(TestState()), pty_.Path(), false));
     EXPECT_EQ(ports, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), false), kPortAllInUse);
     ASSERT_EQ(PortClose(CommStateOf(TestState()), 4), 0);
-    EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), false), 4);  // the first free record is taken
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), pty_.Path(), false),
+              4);  // the first free record is taken
 }
 
 TEST_F(SerialPortOnPty, BadIndexNotOpenAndMissingDevice) {
@@ -186,7 +188,8 @@ TEST_F(SerialPortOnPty, BadIndexNotOpenAndMissingDevice) {
     EXPECT_EQ(PortClose(CommStateOf(TestState()), port_ + 1), kPortNotOpen);
     EXPECT_EQ(PortSetTimeout(CommStateOf(TestState()), port_ + 1, 5), kPortNotOpen);
     EXPECT_EQ(PortGetRecord(CommStateOf(TestState()), port_ + 1), nullptr);
-    EXPECT_EQ(PortOpen(CommStateOf(TestState()), "/dev/no-such-serial-device", false), kPortNotFound);
+    EXPECT_EQ(PortOpen(CommStateOf(TestState()), "/dev/no-such-serial-device", false),
+              kPortNotFound);
     EXPECT_EQ(PortOpen(CommStateOf(TestState()), "LPT1", false), kPortNotFound);
     EXPECT_EQ(PortWrite(CommStateOf(TestState()), port_, nullptr, 3), kPortBadArgument);
 }
@@ -260,7 +263,8 @@ TEST_F(SerialPortOnPty, FlowControlModes) {
     EXPECT_EQ(PortSetFlowControl(CommStateOf(TestState()), port_, kFlowHardware), 0);
     EXPECT_TRUE(Line().c_cflag & CRTSCTS);
     EXPECT_EQ(PortGetFlowControl(CommStateOf(TestState()), port_), kFlowHardware);
-    EXPECT_EQ(PortSetRts(CommStateOf(TestState()), port_, 0), kPortRtsRefused);  // the handshake drives RTS
+    EXPECT_EQ(PortSetRts(CommStateOf(TestState()), port_, 0),
+              kPortRtsRefused);  // the handshake drives RTS
 
     EXPECT_EQ(PortSetFlowControl(CommStateOf(TestState()), port_, 2), 0);
     termios tio = Line();
@@ -321,7 +325,8 @@ TEST_F(SerialPortOnPty, ReadUntilStopsAtEndByteMaximumOrSilence) {
 TEST_F(SerialPortOnPty, PurgeDiscardsReceivedBytes) {
     pty_.Send({1, 2, 3});
     std::uint8_t byte = 0;
-    ASSERT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 500), 1);  // the rest waits in the ring
+    ASSERT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 500),
+              1);  // the rest waits in the ring
     EXPECT_EQ(PortPurge(CommStateOf(TestState()), port_, 0), 0);
     EXPECT_EQ(PortReadByte(CommStateOf(TestState()), port_, &byte, 20), 0);
     EXPECT_EQ(PortPurge(CommStateOf(TestState()), port_, 1), 0);
@@ -334,7 +339,8 @@ TEST_F(SerialPortOnPty, WriteThatRunsOutOfTimeReportsTheBytesWritten) {
     ASSERT_EQ(PortSetTimeout(CommStateOf(TestState()), port_, 0), 0);
     const Bytes block(100000, 0x55);  // far more than a pseudo-terminal buffers
     const auto start = SteadyClock::now();
-    const int written = PortWrite(CommStateOf(TestState()), port_, block.data(), static_cast<int>(block.size()));
+    const int written =
+        PortWrite(CommStateOf(TestState()), port_, block.data(), static_cast<int>(block.size()));
     EXPECT_GT(written, 0);
     EXPECT_LT(written, static_cast<int>(block.size()));
     EXPECT_GE(MillisSince(start), 100000L * 32000 / 4000000 - 5);
@@ -358,7 +364,9 @@ TEST_F(SerialPortOnPty, WritingToAVanishedDeviceClosesThePort) {
     PortSetHangUpNotice(CommStateOf(TestState()), [&](int port) { heard.push_back(port); });
     pty_.CloseMaster();
     const Bytes frame = {0x02, 0x04, 0x0B, 0x03};
-    EXPECT_EQ(PortWrite(CommStateOf(TestState()), port_, frame.data(), static_cast<int>(frame.size())), 0);
+    EXPECT_EQ(
+        PortWrite(CommStateOf(TestState()), port_, frame.data(), static_cast<int>(frame.size())),
+        0);
     EXPECT_EQ(PortGetRecord(CommStateOf(TestState()), port_), nullptr);
     PortSetHangUpNotice(CommStateOf(TestState()), {});
     EXPECT_EQ(heard, std::vector<int>{port_});

@@ -30,7 +30,8 @@ TEST_F(TestTelegrams, EachEntryLeavesTheGatewayAsItsRow) {
         {80, 0, 1, 0, 0x50047, 0x50013, 1, 0, {}},
     };
     OpenLine();
-    for (int i = 0; i < kTestTelegramCount; ++i) ASSERT_TRUE(SendTestTelegram(TestServices(), i)) << i;
+    for (int i = 0; i < kTestTelegramCount; ++i)
+        ASSERT_TRUE(SendTestTelegram(TestServices(), i)) << i;
     const std::vector<Bytes> frames = TakenFrames();
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(kTestTelegramCount));
     for (int i = 0; i < kTestTelegramCount; ++i) {

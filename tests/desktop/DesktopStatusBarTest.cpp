@@ -61,7 +61,8 @@ protected:
         ASSERT_NE(app, nullptr);
         doc = app->Document();
         frame = app->Frame();
-        ASSERT_TRUE(RunUntil([&] { return frame->isVisible() && GatewayIsOpen(TestState()); }, kGuardMs));
+        ASSERT_TRUE(
+            RunUntil([&] { return frame->isVisible() && GatewayIsOpen(TestState()); }, kGuardMs));
     }
     void TearDown() override {
         if (doc) {

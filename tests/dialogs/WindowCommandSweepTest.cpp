@@ -71,14 +71,12 @@ protected:
 // What "Optionen" stores: the program's settings and the project's routing options.
 std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
     const ProgramSettings& p = Program();
-    const std::string text = p.com + "|" + std::to_string(p.conmode) + "|" +
-                             std::to_string(p.rssi) + std::to_string(p.backup) + "|" +
-                             std::to_string(p.lanRouting) + "|" + std::to_string(p.manualRouting) +
-                             "|" + std::to_string(p.sampleCase) + "|" +
-                             std::to_string(SampleCaseNumber(TestState())) + "|" +
-                             std::to_string(doc.autoPathSearch) + "|" +
-                             std::to_string(doc.remotePathSearch) + "|" +
-                             std::to_string(doc.goodConnectionsOnly);
+    const std::string text =
+        p.com + "|" + std::to_string(p.conmode) + "|" + std::to_string(p.rssi) +
+        std::to_string(p.backup) + "|" + std::to_string(p.lanRouting) + "|" +
+        std::to_string(p.manualRouting) + "|" + std::to_string(p.sampleCase) + "|" +
+        std::to_string(SampleCaseNumber(TestState())) + "|" + std::to_string(doc.autoPathSearch) +
+        "|" + std::to_string(doc.remotePathSearch) + "|" + std::to_string(doc.goodConnectionsOnly);
     return {text.begin(), text.end()};
 }
 

@@ -274,7 +274,8 @@ TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
     Ctl<QCheckBox>(Dlg::kCheckColoured)->click();
     EXPECT_EQ(list->topLevelItem(0)->foreground(kColumnMessage).color(), QColor(0, 0, 128));
     EXPECT_TRUE(ProgramMonitorOptions(TestState()).coloured) << "written program-wide at once";
-    EXPECT_TRUE(ProgramMonitorOptions(TestState()).showDate) << "written back only by \"Ausblenden\"";
+    EXPECT_TRUE(ProgramMonitorOptions(TestState()).showDate)
+        << "written back only by \"Ausblenden\"";
 
     Ctl<QRadioButton>(Dlg::kRadioProtocol)->click();
     EXPECT_EQ(Messages(dialog.get())[0], "TelNr:00, direkt, user event, Netzversorgt, RSSI:0");
@@ -570,7 +571,8 @@ TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {
 
 TEST_F(MonitorDialog, AFailedAutomaticSaveIsToldOnceAndKeepsTheLog) {
     ProgramMonitorOptions(TestState()).autoSaveMode = 3;
-    ProgramMonitorOptions(TestState()).autoSaveBase = (TempFolder() / "missing" / "mon.txt").string();
+    ProgramMonitorOptions(TestState()).autoSaveBase =
+        (TempFolder() / "missing" / "mon.txt").string();
     Receive(FromDevice(80, 500));
     Open();
     EXPECT_EQ(Ctl<QComboBox>(Dlg::kComboAutoSave)->currentText(), "alle 6 Stunden");
