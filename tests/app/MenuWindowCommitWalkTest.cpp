@@ -27,6 +27,7 @@
 #include "model/LoadBlocks.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace menu_window_commit_walk_test {
 
@@ -82,10 +83,10 @@ class MenuWindowCommitWalk : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        SetDeviceDialogRunHook([this](const DeviceDialogRun& run) { runs_.push_back(run); });
+        SetDeviceDialogRunHook(TestState(), [this](const DeviceDialogRun& run) { runs_.push_back(run); });
     }
     void TearDown() override {
-        SetDeviceDialogRunHook({});
+        SetDeviceDialogRunHook(TestState(), {});
         PopupMenu::SetTrackHook({});
         ProgramFixture::TearDown();
     }
@@ -137,16 +138,16 @@ protected:
     // The device as the walk placed it, on the plan again if an entry removed it; the plan out of
     // any pick an entry started; the project unmodified.
     void PutBack() {
-        if (IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
+        if (IsPicking(Modes(TestState()))) QTest::keyClick(plan, Qt::Key_Escape);
         doc = app->Document();
         if (!Device()) {
             CComp& again = Place(original_->type, "Gerät");
             deviceId_ = again.id;
         }
         Device()->CopyFrom(*original_, true);
-        Modes().connection = false;
-        Plan().viewFilter = kFilterAllConnections;
-        Plan().highlighted = nullptr;
+        Modes(TestState()).connection = false;
+        Plan(TestState()).viewFilter = kFilterAllConnections;
+        Plan(TestState()).highlighted = nullptr;
         app->Frame()->View()->UpdateAllViews();
         doc->SetModifiedFlag(false);
     }
@@ -198,7 +199,7 @@ protected:
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) {
-                if (IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
+                if (IsPicking(Modes(TestState()))) QTest::keyClick(plan, Qt::Key_Escape);
                 return;
             }
             if (!answered.insert(modal).second || windows > 8) {
