@@ -19,8 +19,9 @@
 #include "ui/FileDialogs.h"
 #include "ui/FileFilters.h"
 
-CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(CComp& comp, QWidget* parent)
-    : Dialog(kResource, parent), comp_(comp), download_(IrdaTargetOf(comp)) {
+CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(ProgramState& state, CComp& comp,
+                                               QWidget* parent)
+    : Dialog(kResource, parent), state_(state), comp_(comp), download_(IrdaTargetOf(comp)) {
     chooseFile = [this](const QString& filter) {
         return std::filesystem::path(
             StdStr(OpenFileName(this, QString(), QString(), filter)));
@@ -88,7 +89,7 @@ bool CRMSoftwareDownloadDlg::OnCommand(int id) {
             OnStartSoftwareDownload();
             return true;
         case kHelpButton:
-            if (CZinkoApp* app = TheApp()) app->DialogHelp(kResource);
+            if (CZinkoApp* app = TheApp(state_)) app->DialogHelp(kResource);
             return true;
         default:
             return Dialog::OnCommand(id);

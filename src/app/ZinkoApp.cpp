@@ -88,21 +88,19 @@ bool TransferUnderWay(const CZinkoDoc& doc) {
 
 }  // namespace
 
-CZinkoApp* TheApp() {
-    return TheApp(State());
-}
-
 CZinkoApp* TheApp(ProgramState& state) {
     return AppStateOf(state).app;
 }
 
-CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
-    // A program that installed no services of its own (the program itself) gets its state from
-    // the application, for the application's lifetime; under a caller's set (a test's) the
-    // application shares the caller's state.
-    if (!ServicesInstalled()) ownState_ = std::make_unique<ProgramState>();
-    services_ = ::Services();
-    if (ownState_) services_.state = ownState_.get();
+CZinkoApp::CZinkoApp(Ui* ui, const ProgramServices* caller) : ui_(ui) {
+    // The program itself gets its state from the application, for the application's lifetime;
+    // under a caller's set (a test's) the application shares the caller's state.
+    if (caller) {
+        services_ = *caller;
+    } else {
+        ownState_ = std::make_unique<ProgramState>();
+        services_.state = ownState_.get();
+    }
     servicesScope_.emplace(services_);
     AppStateOf(services_.State()).app = this;
     if (!ui_) {

@@ -71,11 +71,11 @@ const std::vector<Piece>& Pieces() {
          [] { ProgramMonitorOptions().showDate = false; }},
         {"popup menu hook", [] { return !UiStateInForce().popupTrackHook; },
          [] { PopupMenu::SetTrackHook([](const PopupMenu&) { return 0; }); }},
-        {"plan modes", [] { return !Modes().selection && !Modes().zoom50; },
-         [] { Modes().selection = Modes().zoom50 = true; }},
-        {"plan state", [] { return Plan().viewFilter == kFilterAllConnections; },
-         [] { Plan().viewFilter = kFilterNoConnections; }},
-        {"program settings", [] { return Program().com == "COM1"; }, [] { Program().com = "HID"; }},
+        {"plan modes", [] { return !Modes(TestState()).selection && !Modes(TestState()).zoom50; },
+         [] { Modes(TestState()).selection = Modes(TestState()).zoom50 = true; }},
+        {"plan state", [] { return Plan(TestState()).viewFilter == kFilterAllConnections; },
+         [] { Plan(TestState()).viewFilter = kFilterNoConnections; }},
+        {"program settings", [] { return Program(TestState()).com == "COM1"; }, [] { Program(TestState()).com = "HID"; }},
     };
     return pieces;
 }
@@ -101,10 +101,10 @@ TEST(ProgramStatePerTest, ClosedProgramLeavesAFreshStateToTheNextStart) {
     ScriptedUi ui;
     auto app = StartProgram(&ui);
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(TheApp(), app.get());
+    EXPECT_EQ(TheApp(TestState()), app.get());
     for (const Piece& piece : Pieces()) piece.change();
     CloseProgram(app);
-    EXPECT_EQ(TheApp(), nullptr);
+    EXPECT_EQ(TheApp(TestState()), nullptr);
     for (const Piece& piece : Pieces()) EXPECT_TRUE(piece.atDefault()) << piece.name;
 }
 
