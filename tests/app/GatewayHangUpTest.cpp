@@ -57,6 +57,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -223,8 +224,8 @@ TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
 
     // The gateway comes back (under a new device name, as a re-plugged adapter may).
     gateway = std::make_unique<sim::SimGateway>();
-    Program().com = gateway->PortPath();
-    PublishProgramSettings(Program());
+    Program(TestState()).com = gateway->PortPath();
+    PublishProgramSettings(SettingsOf(TestServices()), Program(TestState()));
     app->Frame()->UpdateCommandStates();
     app->Frame()->Action(cmd::kConnectGateway)->trigger();
     EXPECT_TRUE(GatewayIsOpen());

@@ -29,6 +29,7 @@
 #include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     // "Projekt-Notiz" from the menu and a click on the plan at `at`.
     void InsertNoteAt(QPoint at) {
         std::function<void(int)> click = [&](int tries) {
-            if (!Modes().placement) {
+            if (!Modes(TestState()).placement) {
                 if (tries > 0) Soon([&, tries] { click(tries - 1); }, 10);
                 return;
             }

@@ -46,6 +46,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -517,8 +518,8 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     EXPECT_TRUE(eci.pendingMask & loadblocks::kParameters);
     EXPECT_EQ(doc->eciList.flags & 1, 1);
     EXPECT_TRUE(doc->IsModified());  // closing must not lose the interfaces' new type
-    Program().lanRouting = 0;
-    PublishProgramSettings(Program());
+    Program(TestState()).lanRouting = 0;
+    PublishProgramSettings(SettingsOf(TestServices()), Program(TestState()));
 }
 
 TEST_F(TransferWindowsTest, PicturesOfTheWindows) {

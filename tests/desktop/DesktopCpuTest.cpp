@@ -45,6 +45,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(DesktopCpu, PickWaitingForItsClickSleeps) {
     bool waited = false;
     const double cpu = CpuSecondsDuringWait([&] { action->trigger(); },
                                             [&] {
-                                                waited = Modes().placement;
+                                                waited = Modes(TestState()).placement;
                                                 QTest::keyClick(plan, Qt::Key_Escape);
                                             });
     EXPECT_TRUE(waited) << "the pick was not waiting";
@@ -128,7 +129,7 @@ protected:
     }
 
     void Attend() {
-        if (Modes().placement) {
+        if (Modes(TestState()).placement) {
             if (measured.count(current) == 0) {
                 MeasurePick();
             } else {
@@ -219,7 +220,7 @@ protected:
                     std::fprintf(stderr, "  says %d %s\n", call.stringId, call.text.c_str());
             }
         }
-        Modes() = PlanModes{};
+        Modes(TestState()) = PlanModes{};
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && !shownBefore.count(w) && !qobject_cast<QMenu*>(w)) w->close();
         }

@@ -57,6 +57,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace desktop_text_field_sweep {
 
@@ -252,7 +253,7 @@ protected:
             sweeping = false;
             return;
         }
-        if (Modes().placement) Key(plan, Qt::Key_Escape);
+        if (Modes(TestState()).placement) Key(plan, Qt::Key_Escape);
     }
 
     // Each clipboard state is set once for all the window's fields, as the user leaves it while
@@ -346,7 +347,7 @@ protected:
         });
         open();
         PopupMenu::SetTrackHook({});
-        Modes() = PlanModes{};
+        Modes(TestState()) = PlanModes{};
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
             if (swept && !swept->insert(chosen).second) continue;
@@ -357,7 +358,7 @@ protected:
                 open();
                 PopupMenu::SetTrackHook({});
             });
-            Modes() = PlanModes{};
+            Modes(TestState()) = PlanModes{};
         }
     }
     // The device of the kind on the plan, placed (again) when it is not there.
@@ -407,7 +408,7 @@ protected:
                     menu.close();
                 });
             });
-            Modes() = PlanModes{};
+            Modes(TestState()) = PlanModes{};
         }
     }
 
@@ -472,7 +473,7 @@ TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
     SweepPlanMenu("Selektionsmenü", [&] {
         DeviceOfKind(16);
         DeviceOfKind(1);
-        Modes().selection = true;
+        Modes(TestState()).selection = true;
         plan->SetMultipleSelection(true);
         for (int i = 0; i < plan->ItemCount(); ++i) plan->SelectItem(i, true);
         RightClickOnKind(16);

@@ -26,6 +26,7 @@
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SheetFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace window_command_sweep_test {
 
@@ -70,7 +71,7 @@ protected:
 
 // What "Optionen" stores: the program's settings and the project's routing options.
 std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
-    const ProgramSettings& p = Program();
+    const ProgramSettings& p = Program(TestState());
     const std::string text = p.com + "|" + std::to_string(p.conmode) + "|" +
                              std::to_string(p.rssi) + std::to_string(p.backup) + "|" +
                              std::to_string(p.lanRouting) + "|" + std::to_string(p.manualRouting) +
@@ -86,7 +87,7 @@ std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
 // sample case's number is swept where it is in force: where the walk ticks its box, the reopening
 // walk would untick it again.
 TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByName) {
-    const ProgramSettings started = Program();
+    const ProgramSettings started = Program(TestState());
     const int startedOptions[] = {doc->autoPathSearch, doc->remotePathSearch,
                                   doc->goodConnectionsOnly};
     const struct {
@@ -96,26 +97,26 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
         {"as started", [] {}},
         {"all off",
          [&] {
-             Program().conmode = 0;
-             Program().sampleCase = 0;
+             Program(TestState()).conmode = 0;
+             Program(TestState()).sampleCase = 0;
              doc->autoPathSearch = doc->remotePathSearch = doc->goodConnectionsOnly = 0;
          }},
         {"sample case 17",
          [&] {
-             Program().sampleCase = 17;
+             Program(TestState()).sampleCase = 17;
              SetSampleCaseNumber(17);
              doc->autoPathSearch = doc->remotePathSearch = 1;
          }},
     };
     for (const auto& state : states) {
         SCOPED_TRACE(state.name);
-        Program() = started;
+        Program(TestState()) = started;
         SetSampleCaseNumber(0);
         doc->autoPathSearch = startedOptions[0];
         doc->remotePathSearch = startedOptions[1];
         doc->goodConnectionsOnly = startedOptions[2];
         state.make();
-        const ProgramSettings original = Program();
+        const ProgramSettings original = Program(TestState());
         const int sampleCase = SampleCaseNumber();
         const int options[] = {doc->autoPathSearch, doc->remotePathSearch,
                                doc->goodConnectionsOnly};
@@ -127,7 +128,7 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
             },
             [&] { return OptionsStored(*doc); },
             [&] {
-                Program() = original;
+                Program(TestState()) = original;
                 SetSampleCaseNumber(sampleCase);
                 doc->autoPathSearch = options[0];
                 doc->remotePathSearch = options[1];
@@ -138,7 +139,7 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
             .ProbeOnly([&](const QString& name) { return sampleCase != 0 || name != "Nummer:"; })
             .Run();
     }
-    Program() = started;
+    Program(TestState()) = started;
     SetSampleCaseNumber(0);
 }
 
@@ -370,7 +371,7 @@ TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByNa
             if (*ended) return;
             auto* window = qobject_cast<CVirtualDeviceDbDlg*>(QApplication::activeModalWidget());
             if (!window) {
-                if (IsPicking(Modes())) {
+                if (IsPicking(Modes(TestState()))) {
                     QTest::mouseClick(plan, Qt::LeftButton, {}, QPoint(300, 200));
                     return;
                 }
