@@ -561,7 +561,8 @@ private:
     // A room controller in value mode sends no switching telegrams the wizard could connect.
     int WizardChannel() {
         if (c_.targetSlots > 1) {
-            CSensorChannelDlg dialog(c_, doc_.comps, {}, CSensorChannelDlg::kConfigurable, &plan_);
+            CSensorChannelDlg dialog(UiOf(doc_.Services()), c_, doc_.comps, {},
+                                     CSensorChannelDlg::kConfigurable, &plan_);
             return dialog.DoModal() == IDOK ? dialog.channel : -1;
         }
         if (c_.type == devicetypes::kRoomController && c_.raumcontroller.sendMode != 0) {

@@ -218,7 +218,7 @@ bool CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
         for (const CComp* c : selection_) {
             if (c != &sensor) actuators.push_back(c);
         }
-        CSensorChannelDlg dialog(sensor, doc_->comps, actuators,
+        CSensorChannelDlg dialog(UiOf(doc_->Services()), sensor, doc_->comps, actuators,
                                  CSensorChannelDlg::kSelectedActuators, window());
         if (dialog.DoModal() != IDOK) {
             setFocus();

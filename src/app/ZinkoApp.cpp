@@ -220,7 +220,7 @@ void CZinkoApp::CreateDocumentTemplate() {
         ownUi_->onRedraw = [this] { frame_->View()->UpdateAllViews(); };
         ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
     }
-    projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
+    projectDialogs_ = std::make_unique<QtProjectDialogs>(UiOf(services_), frame_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
     transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
     FillWindowServices();

@@ -180,7 +180,7 @@ TEST(ProjectSettingsDialog, ReadInKindAndPhaseFromTheControls) {
                           {3, false, false, true, 2, 3}, {1, true, true, true, 2, 0}};
     for (const Case& c : cases) {
         ScriptedUi ui;
-        CProjectSettingsDlg dialog;
+        CProjectSettingsDlg dialog(UiOf(TestServices()));
         dialog.showReadInGroup = true;
         dialog.showBatteryFirst = true;
         dialog.Initialize();
@@ -198,7 +198,7 @@ TEST(ProjectSettingsDialog, OpensWithTheReceptionBoxesOfTheKindAndAMaskedPasswor
     const std::tuple<int, bool, bool> cases[] = {{0, true, true}, {1, true, false}, {2, false, false}, {3, true, false}};
     for (const auto& [kind, now, cyclic] : cases) {
         ScriptedUi ui;
-        CProjectSettingsDlg dialog;
+        CProjectSettingsDlg dialog(UiOf(TestServices()));
         dialog.receptionKind = kind;
         dialog.Initialize();
         EXPECT_EQ(dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckQualityNow)->isChecked(), now);
@@ -336,14 +336,16 @@ TEST(SensorChannelDialog, WithoutAnAllowedChannelItEndsWithTheMessageOfItsMode) 
     std::vector<std::unique_ptr<CComp>> comps;
     comps.push_back(std::make_unique<CComp>(2, 196608, true, 0));
     CComp& sensor = *comps.front();
-    CSensorChannelDlg selected(sensor, comps, {}, CSensorChannelDlg::kSelectedActuators);
+    CSensorChannelDlg selected(UiOf(TestServices()), sensor, comps, {},
+                               CSensorChannelDlg::kSelectedActuators);
     EXPECT_EQ(selected.DoModal(), IDCANCEL);
     EXPECT_EQ(ui.calls.back().stringId, shell_text::kNoValidActuator);
 
     CComp temperature(23, 196609, true, 0);
     temperature.tempSensor.sendModeA = 1;
     temperature.tempSensor.sendModeB = 1;
-    CSensorChannelDlg configurable(temperature, comps, {}, CSensorChannelDlg::kConfigurable);
+    CSensorChannelDlg configurable(UiOf(TestServices()), temperature, comps, {},
+                                   CSensorChannelDlg::kConfigurable);
     EXPECT_EQ(configurable.DoModal(), IDCANCEL);
     EXPECT_EQ(ui.calls.back().stringId, shell_text::kNoAllowedChannel);
 }
@@ -370,13 +372,13 @@ TEST(SensorChannelCaptions, ByTypeAndChannel) {
 TEST(VirtualDeviceDatabase, CountIsCheckedAndTheDivoZovavezEntryGivesType67) {
     for (const auto& [text, accepted] : {std::pair{"0", false}, {"101", false}, {"1", true}, {"100", true}}) {
         ScriptedUi ui;
-        CVirtualDeviceDbDlg dialog;
+        CVirtualDeviceDbDlg dialog(UiOf(TestServices()));
         dialog.Initialize();
         dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText(text);
         EXPECT_EQ(dialog.UpdateData(true), accepted) << text;
     }
     ScriptedUi ui;
-    CVirtualDeviceDbDlg dialog;
+    CVirtualDeviceDbDlg dialog(UiOf(TestServices()));
     dialog.Initialize();
     auto* types = dialog.Control<QComboBox>(CVirtualDeviceDbDlg::kComboType);
     const int index = types->findData(67);
