@@ -221,8 +221,8 @@ void CZinkoApp::CreateDocumentTemplate() {
         ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
     }
     projectDialogs_ = std::make_unique<QtProjectDialogs>(UiOf(services_), frame_.get());
-    informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
-    transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
+    informationWindow_ = std::make_unique<QtInformationWindow>(UiOf(services_), frame_.get());
+    transferWindows_ = std::make_unique<QtTransferWindows>(UiOf(services_), *frame_);
     FillWindowServices();
     // A project made with its gateway port connects at once. A shown program opens the gateway
     // once its window is on screen: its project gets the port right after it is made.
@@ -580,7 +580,7 @@ void CZinkoApp::RegisterCommands() {
             ui.Enable(state && state->enabled);
         });
     }
-    OnCommand(cmd::kAppAbout, [this] { CAboutDlg(frame_.get()).DoModal(); });
+    OnCommand(cmd::kAppAbout, [this] { CAboutDlg(UiOf(services_), frame_.get()).DoModal(); });
     OnCommand(cmd::kFileNew, [this] { NewDocument(); });
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
     OnCommandRange(cmd::kFileMru1, cmd::kFileMru1 + kRecentFileCount - 1, [this](int id) {

@@ -278,11 +278,11 @@ TEST(NameDialogs, SkippingKeepsTheNameAndStillRecordsTheBox) {
 
 TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
     ScriptedUi ui;
-    CInformationDlg plain;
+    CInformationDlg plain(UiOf(TestServices()));
     plain.text = "Text";
     plain.Initialize();
     EXPECT_FALSE(plain.Control(CInformationDlg::kButtonMore)->isVisibleTo(&plain));
-    CInformationDlg more;
+    CInformationDlg more(UiOf(TestServices()));
     more.furtherText = "Mehr";
     more.Initialize();
     EXPECT_TRUE(more.Control(CInformationDlg::kButtonMore)->isVisibleTo(&more));
@@ -294,7 +294,7 @@ TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
 // focus, yet Enter is not meant for it a second time.
 TEST(InformationDialog, EnterAfterTheFurtherTextMeansOk) {
     ScriptedUi ui;
-    CInformationDlg dialog;
+    CInformationDlg dialog(UiOf(TestServices()));
     dialog.text = "Text";
     dialog.furtherText = "Mehr";
     QTimer::singleShot(0, &dialog, [&dialog] {
@@ -317,7 +317,7 @@ TEST(StaticLink, TriesLinkTextWindowTextAndNumberedStringThenBeeps) {
         tried.push_back(target);
         return target == QString::fromStdString(LoadString(shell_text::kAboutLink1));
     });
-    CStaticLink link("Fenstertext");
+    CStaticLink link(UiOf(TestServices()), "Fenstertext");
     link.link = "kaputt";
     SetControlId(&link, 1);
     EXPECT_FALSE(link.Follow());

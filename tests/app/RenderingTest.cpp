@@ -103,7 +103,7 @@ TEST_F(RenderingTest, EveryDialog) {
     ShowDialog(text, "dlg_text");
     CRenameDeviceDlg rename(*doc.comps[0], &doc);
     ShowDialog(rename, "dlg_rename_device");
-    CInformationDlg info;
+    CInformationDlg info(UiOf(TestServices()));
     info.text = "Es ist keine brauchbare Funkverbindung bekannt:\n\nLicht Küche - Taster Flur";
     info.furtherText = "Mehr";
     ShowDialog(info, "dlg_information");
@@ -134,7 +134,7 @@ TEST_F(RenderingTest, EveryDialog) {
     ShowDialog(channel, "dlg_sensor_channel");
     CVirtualDeviceDbDlg database(UiOf(TestServices()));
     ShowDialog(database, "dlg_virtual_devices");
-    CAboutDlg about;
+    CAboutDlg about(UiOf(TestServices()));
     ShowDialog(about, "dlg_about");
     CGateway link;
     CGatewayQualityDlg quality(link);

@@ -535,7 +535,7 @@ TEST_F(TransferWindowsTest, PicturesOfTheWindows) {
     RunLoop(20);
     Snapshot(&dialog, "dlg_transfer_progress");
 
-    CDataPointListSettingsDlg settings;
+    CDataPointListSettingsDlg settings(UiOf(TestServices()));
     settings.listKind = 1;
     settings.address = 0x8000;
     settings.estimate = "Geschätzte Dauer: 12 s";
@@ -560,7 +560,7 @@ TEST(DataPointListSettings, ListKindAndAddressRightSetTheChecks) {
         {2, 0, true, false, false, false},
     };
     for (const Case& c : cases) {
-        CDataPointListSettingsDlg dialog;
+        CDataPointListSettingsDlg dialog(UiOf(TestServices()));
         dialog.listKind = c.kind;
         dialog.addressEditable = c.editable;
         dialog.address = 0x1A2B;
@@ -581,7 +581,7 @@ TEST(DataPointListSettings, ListKindAndAddressRightSetTheChecks) {
 TEST(DataPointListSettings, SavingAsFileHidesTheRadioSettingsAndClearsTheManualAddress) {
     ScriptedUi ui;
     using D = CDataPointListSettingsDlg;
-    D dialog;
+    D dialog(UiOf(TestServices()));
     dialog.Initialize();
     dialog.Control<QRadioButton>(D::kRadioSaveAsFile)->click();
     for (int id : {D::kCheckManualAddress, D::kEditAddress, D::kHexPrefix, D::kEditMaxSize,
@@ -600,7 +600,7 @@ TEST(DataPointListSettings, SavingAsFileHidesTheRadioSettingsAndClearsTheManualA
 TEST(DataPointListSettings, OkReadsTheAddressAsHexadecimalAndChecksTheFields) {
     ScriptedUi ui;
     using D = CDataPointListSettingsDlg;
-    D dialog;
+    D dialog(UiOf(TestServices()));
     dialog.listKind = 1;
     dialog.address = 0x10;
     Soon([&] {
