@@ -770,7 +770,7 @@ void CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
     if (!doc_) return;
     PopupMenu menu;
     BuildDeviceMenu(menu, comp, doc_->IsGatewayConnected());
-    const int chosen = menu.Track(mapToGlobal(point));
+    const int chosen = menu.Track(StateOfPlan(), mapToGlobal(point));
     if (chosen != 0) DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
 }
 

@@ -118,7 +118,7 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
     // the devices' connections in the project without their resets, which would part them.
     GreyRefusedEntries(*menu->Menu(), CommandMenu::Selection, doc_->Services(),
                        doc_->IsGatewayConnected());
-    const int chosen = menu->Track(mapToGlobal(point));
+    const int chosen = menu->Track(StateOfPlan(), mapToGlobal(point));
     DestroyMenuTree(std::move(menu));
 
     if (IsAreaCommand(chosen)) {

@@ -104,7 +104,7 @@ CZinkoApp::CZinkoApp(Ui* ui, const ProgramServices* caller) : ui_(ui) {
     servicesScope_.emplace(services_);
     AppStateOf(services_.State()).app = this;
     if (!ui_) {
-        ownUi_ = std::make_unique<QtUi>();
+        ownUi_ = std::make_unique<QtUi>(services_.State());
         InstallDownloadProgressWindow(*ownUi_);
         ui_ = ownUi_.get();
     }

@@ -672,12 +672,12 @@ protected:
     void SweepPlanMenus() {
         for (const PlanClick& click : PlanClicks()) {
             std::vector<std::tuple<std::string, int, bool>> entries;
-            PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
                 if (entries.empty()) FlattenPopup(menu, click.name, entries);
                 return 0;
             });
             click.click();
-            PopupMenu::SetTrackHook({});
+            PopupMenu::SetTrackHook(TestState(), {});
             Restore();
             if (situation >= kPick) {
                 EXPECT_TRUE(entries.empty())
@@ -691,11 +691,12 @@ protected:
                 Trigger(
                     path,
                     [&, chosen] {
-                        PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                        PopupMenu::SetTrackHook(TestState(),
+                                                [chosen](const PopupMenu&) { return chosen; });
                         for (const PlanClick& again : PlanClicks()) {
                             if (again.name == click.name) again.click();
                         }
-                        PopupMenu::SetTrackHook({});
+                        PopupMenu::SetTrackHook(TestState(), {});
                     },
                     false);
             }

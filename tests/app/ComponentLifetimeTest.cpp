@@ -99,7 +99,7 @@ class ComponentLifetime : public ::testing::Test {
 protected:
     void SetUp() override {
         data = TempFolder();
-        SetUserDataFolder(data);
+        SetUserDataFolder(TestState(), data);
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         doc = app->Document();
@@ -108,7 +108,7 @@ protected:
         frame->resize(1000, 600);
         frame->show();
         RunLoop(10);
-        PopupMenu::SetTrackHook([this](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [this](const PopupMenu& menu) {
             QStringList texts;
             int chosen = 0;
             // Submenus' entries count as the menu's own.

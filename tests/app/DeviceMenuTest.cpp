@@ -176,7 +176,7 @@ protected:
     // The next menu answers with the entry at `path`, which must be offered and enabled.
     void Choose(const QString& path) {
         menuSeen = false;
-        PopupMenu::SetTrackHook([this, path](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [this, path](const PopupMenu& menu) {
             menuSeen = true;
             bool enabled = false;
             const int id = FindEntryAt(menu, path.split('/'), &enabled);
@@ -1340,7 +1340,7 @@ TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionMod
         c.set();
         bool shown = false;
         // Beside the icon and in selection mode the plan's other menus come up instead.
-        PopupMenu::SetTrackHook([&shown](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&shown](const PopupMenu& menu) {
             for (const PopupMenu::Entry& entry : menu.Entries())
                 shown = shown || entry.text == "Umbenennen...";
             return 0;
@@ -1398,7 +1398,7 @@ TEST_F(DeviceMenuTest, GroupEditOpensOneDialogPerKindOnItsOldestActuator) {
 TEST_F(DeviceMenuTest, MenuPicture) {
     CComp& comp = Real(17, "Dimmer");
     OpenGateway();
-    PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [](const PopupMenu& menu) {
         menu.Menu()->adjustSize();
         Snapshot(menu.Menu(), "device_menu");
         return 0;

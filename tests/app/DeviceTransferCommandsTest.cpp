@@ -113,7 +113,7 @@ protected:
     }
     // The next menu of the plan answers with its entry of that text.
     static void ChooseInMenu(const QString& text) {
-        PopupMenu::SetTrackHook([text](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [text](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (e.text == text && e.enabled) return e.id;
             }

@@ -509,7 +509,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     int item = -1;
     ASSERT_TRUE(plan->FindItemByCompId(device.id, &item));
     bool offered = false;
-    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
         for (const PopupMenu::Entry& e : menu.Entries()) {
             if (e.text == "Gerät neu laden" && e.enabled) {
                 offered = true;
@@ -522,7 +522,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
     Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
     Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-    PopupMenu::SetTrackHook({});
+    PopupMenu::SetTrackHook(TestState(), {});
     ASSERT_TRUE(offered);
     // The entry marks the device's tables and asks for its load, which the next idle turn starts;
     // its sixth telegram pulls the gateway, which stays pulled.

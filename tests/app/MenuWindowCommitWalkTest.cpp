@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override {
         SetDeviceDialogRunHook(TestState(), {});
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ProgramFixture::TearDown();
     }
 
@@ -168,14 +168,14 @@ protected:
     std::vector<Entry> EntriesAt(const std::function<QPoint()>& at) {
         std::vector<Entry> entries;
         bool shown = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             shown = true;
             CollectEnabled(menu, {}, entries);
             return 0;
         });
         const ProjectState before = State();
         RightClick(plan, at());
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         EXPECT_TRUE(shown) << "no menu came up";
         EXPECT_EQ(Differences(before, State()), "") << "menu closed without a choice";
         return entries;
@@ -185,9 +185,9 @@ protected:
     // (IDOK or IDCANCEL) untouched, or closed when it has none or stays up. Whether one came up.
     bool Choose(const std::function<QPoint()>& at, int id, int button) {
         return Answer(button, [&] {
-            PopupMenu::SetTrackHook([id](const PopupMenu&) { return id; });
+            PopupMenu::SetTrackHook(TestState(), [id](const PopupMenu&) { return id; });
             RightClick(plan, at());
-            PopupMenu::SetTrackHook({});
+            PopupMenu::SetTrackHook(TestState(), {});
         });
     }
 

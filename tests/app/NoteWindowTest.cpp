@@ -313,7 +313,7 @@ TEST_F(NoteWindowTest, AfterClosingANoteStrgSSavesTheProject) {
     window->Edit()->setFocus();
     RunLoop(10);
     // The question is the program's own message box, which takes the focus while it is up.
-    QtUi boxes;
+    QtUi boxes(TestState());
     boxes.SetParentWindow(app->Frame());
     {
         const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &boxes);

@@ -82,7 +82,7 @@ void ReadMenu(const QMenu* menu, const std::string& prefix, std::vector<MenuEntr
 class MenuScript {
 public:
     MenuScript() {
-        PopupMenu::SetTrackHook([this](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [this](const PopupMenu& menu) {
             std::vector<MenuEntry> entries;
             ReadMenu(menu.Menu(), "", entries);
             shown.push_back(entries);
@@ -97,7 +97,7 @@ public:
             return 0;
         });
     }
-    ~MenuScript() { PopupMenu::SetTrackHook({}); }
+    ~MenuScript() { PopupMenu::SetTrackHook(TestState(), {}); }
     MenuScript(const MenuScript&) = delete;
     MenuScript& operator=(const MenuScript&) = delete;
 
@@ -432,7 +432,7 @@ TEST_F(PlanMenusTest, ANoteIsCreatedAtTheClickAndFramesOnlyListWhileShown) {
 
 // The real popup, drawn once for a look (ZK_SNAPSHOT_DIR keeps the picture).
 TEST_F(PlanMenusTest, TheBackgroundMenuPopsUpAtTheClick) {
-    PopupMenu::SetTrackHook({});
+    PopupMenu::SetTrackHook(TestState(), {});
     doc->frames.push_back(
         std::make_unique<CGroupFrame>("Wohnen", PlanRect{100, 100, 500, 500}, 0, false, false));
     Show();

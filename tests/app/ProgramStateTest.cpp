@@ -42,12 +42,13 @@ struct Piece {
 
 const std::vector<Piece>& Pieces() {
     static const std::vector<Piece> pieces = {
-        {"file code page", [] { return FileCodePage() == CodePage::Cp1252; },
-         [] { SetFileCodePage(CodePage::Cp1250); }},
+        {"file code page", [] { return FileCodePage(TestState()) == CodePage::Cp1252; },
+         [] { SetFileCodePage(TestState(), CodePage::Cp1250); }},
         {"memory settings", [] { return CurrentSettings().GetInt("ProbeKey", 7) == 7; },
          [] { CurrentSettings().SetInt("ProbeKey", 3); }},
-        {"user data folder", [] { return UserDataFolder().filename() == "Tarvo RF-System"; },
-         [] { SetUserDataFolder("/tmp/elsewhere"); }},
+        {"user data folder",
+         [] { return UserDataFolder(TestState()).filename() == "Tarvo RF-System"; },
+         [] { SetUserDataFolder(TestState(), "/tmp/elsewhere"); }},
         {"manual routing", [] { return !CComp::ManualRoutingMode(TestState()); },
          [] { CComp::SetManualRoutingMode(true); }},
         {"loading mode", [] { return CComp::LoadingMode() == 0; },
@@ -69,13 +70,15 @@ const std::vector<Piece>& Pieces() {
          [] { CurrentGatewayTiming().commandPauseMs = 1; }},
         {"monitor options", [] { return ProgramMonitorOptions().showDate; },
          [] { ProgramMonitorOptions().showDate = false; }},
-        {"popup menu hook", [] { return !UiStateInForce().popupTrackHook; },
-         [] { PopupMenu::SetTrackHook([](const PopupMenu&) { return 0; }); }},
-        {"plan modes", [] { return !Modes(TestState()).selection && !Modes(TestState()).zoom50; },
+        {"popup menu hook", [] { return !UiStateOf(TestState()).popupTrackHook; },
+         [] { PopupMenu::SetTrackHook(TestState(), [](const PopupMenu&) { return 0; }); }},
+        {"plan modes",
+         [] { return !Modes(TestState()).selection && !Modes(TestState()).zoom50; },
          [] { Modes(TestState()).selection = Modes(TestState()).zoom50 = true; }},
         {"plan state", [] { return Plan(TestState()).viewFilter == kFilterAllConnections; },
          [] { Plan(TestState()).viewFilter = kFilterNoConnections; }},
-        {"program settings", [] { return Program(TestState()).com == "COM1"; }, [] { Program(TestState()).com = "HID"; }},
+        {"program settings", [] { return Program(TestState()).com == "COM1"; },
+         [] { Program(TestState()).com = "HID"; }},
     };
     return pieces;
 }

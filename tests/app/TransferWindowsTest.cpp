@@ -393,7 +393,7 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     const QPoint device = plan->ItemIconRect(0).center();
     EventCounter doubleClicks(plan, QEvent::MouseButtonDblClick);
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
-    QtUi waits;
+    QtUi waits(TestState());
 
     PostClick(plan, QEvent::MouseButtonDblClick, device);
     auto* end = dialog.Control<QPushButton>(IDOK);
@@ -415,7 +415,7 @@ TEST_F(TransferWindowsTest, TheMainWindowClosedDuringATransfersWaitIsAskedAboutA
     app->Frame()->show();
     OpenLoadWindow(OperationPhase::Mains);
     ui.calls.clear();  // the start's failed connect
-    QtUi waits;
+    QtUi waits(TestState());
     Soon([this] {
         QCloseEvent close;
         QSpontaneKeyEvent::setSpontaneous(&close);  // as the window manager's close comes
@@ -458,7 +458,7 @@ TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow
     QLineEdit other;  // any window but the progress window, e.g. a name being edited
     other.show();
     OpenLoadWindow(OperationPhase::Mains);
-    QtUi waits;
+    QtUi waits(TestState());
     auto postCommit = [&](const QString& text) {
         auto* event = new QInputMethodEvent;
         event->setCommitString(text);

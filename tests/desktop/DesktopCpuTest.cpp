@@ -245,18 +245,19 @@ protected:
     }
     void RunPlanMenu(const std::string& name, const std::function<void()>& open) {
         std::vector<std::pair<std::string, int>> entries;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             EnabledPopupEntries(menu, name, entries);
             return 0;
         });
         open();
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
             Run(path, [&, chosen = chosen] {
-                PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                PopupMenu::SetTrackHook(TestState(),
+                                        [chosen](const PopupMenu&) { return chosen; });
                 open();
-                PopupMenu::SetTrackHook({});
+                PopupMenu::SetTrackHook(TestState(), {});
             });
         }
     }

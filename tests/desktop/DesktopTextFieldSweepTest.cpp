@@ -341,12 +341,12 @@ protected:
     void SweepPlanMenu(const std::string& name, const std::function<void()>& open,
                        std::set<int>* swept = nullptr) {
         std::vector<std::pair<std::string, int>> entries;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             EnabledPopupEntries(menu, name, entries);
             return 0;
         });
         open();
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         Modes(TestState()) = PlanModes{};
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
@@ -354,9 +354,10 @@ protected:
             if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG"))
                 std::fprintf(stderr, "- %s\n", path.c_str());
             RunEntry(path, [&, chosen = chosen] {
-                PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                PopupMenu::SetTrackHook(TestState(),
+                                        [chosen](const PopupMenu&) { return chosen; });
                 open();
-                PopupMenu::SetTrackHook({});
+                PopupMenu::SetTrackHook(TestState(), {});
             });
             Modes(TestState()) = PlanModes{};
         }
@@ -548,12 +549,12 @@ TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
     doc->OnDisconnectGateway();
     frame->UpdateCommandStates();
     std::vector<std::pair<std::string, int>> deviceEntries;
-    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
         EnabledPopupEntries(menu, "Gerätemenü 16", deviceEntries);
         return 0;
     });
     RightClickOnKind(16);
-    PopupMenu::SetTrackHook({});
+    PopupMenu::SetTrackHook(TestState(), {});
     std::set<int> swept;
     for (const auto& [path, id] : deviceEntries) swept.insert(id);
     Reconnect();

@@ -52,7 +52,7 @@ class MenuWindowSweep : public SheetFixture,
                         public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     void TearDown() override {
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         SheetFixture::TearDown();
     }
 
@@ -99,9 +99,9 @@ protected:
             if (modal->isVisible()) modal->close();
         });
         poll.start(0);
-        PopupMenu::SetTrackHook([id](const PopupMenu&) { return id; });
+        PopupMenu::SetTrackHook(TestState(), [id](const PopupMenu&) { return id; });
         plan->ShowDeviceMenu(*comp, QPoint(110, 110));
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         poll.stop();
         return opened;
     }

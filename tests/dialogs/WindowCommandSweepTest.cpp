@@ -297,7 +297,7 @@ TEST_F(WindowCommandSweep, TheReceptionValueWrittenByManuellIsTheNumberTypedOrRe
             device.neighbourEntries[0]->Rssi = before;
             QString refusal;
             bool opened = false;
-            PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
                 for (const PopupMenu::Entry& e : menu.Entries()) {
                     if (e.text == "Edit Empfangsqualität...") return e.id;
                 }
@@ -330,7 +330,7 @@ TEST_F(WindowCommandSweep, TheReceptionValueWrittenByManuellIsTheNumberTypedOrRe
             Soon(look);
             plan->ShowDeviceMenu(device, QPoint(110, 110));
             *ended = true;
-            PopupMenu::SetTrackHook({});
+            PopupMenu::SetTrackHook(TestState(), {});
             ASSERT_TRUE(opened) << "\"Edit Empfangsqualität...\" opened no window";
             const std::int32_t now = device.neighbourEntries[0]->Rssi;
             if (!refusal.isEmpty()) {
@@ -360,7 +360,7 @@ TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByNa
         const std::size_t before = doc->comps.size();
         QString refusal;
         bool opened = false;
-        PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (e.text == "Virtuelle Geräte einfügen...") return e.id;
             }
@@ -396,7 +396,7 @@ TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByNa
         Soon(look);
         plan->ShowBackgroundMenu(QPoint(300, 200));
         *ended = true;
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ASSERT_TRUE(opened) << "\"Virtuelle Geräte einfügen...\" opened no window";
         const long long added = static_cast<long long>(doc->comps.size() - before);
         if (!refusal.isEmpty()) {
