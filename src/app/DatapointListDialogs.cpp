@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/DataPointListSettingsDlg.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/FileDialogs.h"
