@@ -70,11 +70,11 @@ private:
 class FirstPaintWatch : public QObject {
 public:
     std::optional<Clock::time_point> painted;
+    const CZinkoApp* app = nullptr;  // the program under watch, while it runs
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (painted || event->type() != QEvent::Paint) return false;
-        const CZinkoApp* app = TheApp();
         const auto* widget = qobject_cast<const QWidget*>(watched);
         if (app && app->Frame() && widget && widget->window() == app->Frame())
             painted = Clock::now();
@@ -116,6 +116,7 @@ std::optional<StartTimes> TimeOneStart(const QString& port) {
     std::optional<StartTimes> times;
     {
         CZinkoApp app;
+        watch.app = &app;
         const bool signalled = QObject::connect(&app, SIGNAL(gatewaySearchEnded()), &loop,
                                                 SLOT(quit()));
         if (app.InitInstance({})) {
@@ -130,6 +131,7 @@ std::optional<StartTimes> TimeOneStart(const QString& port) {
                 times = StartTimes{MsBetween(begin, *watch.painted), MsBetween(begin, *searched)};
             }
         }
+        watch.app = nullptr;
     }
     qApp->removeEventFilter(&watch);
     GatewayClosePort(State());

@@ -13,7 +13,7 @@
 #include "platform/Ui.h"
 #include "ui/DeviceIcons.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : Dialog(kResource, parent) {
+CAboutDlg::CAboutDlg(Ui& ui, QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Info über VYR");
     auto* icon = new QLabel(this);
     icon->setPixmap(ToolbarImage(cmd::kAppAbout, kToolbarLargeSize, ToolbarImageKind::Normal));
@@ -23,9 +23,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : Dialog(kResource, parent) {
     QFont bold = version->font();
     bold.setBold(true);
     version->setFont(bold);
-    auto* link1 = Numbered(new CStaticLink("www.tarvo-rf.example", this), kLink1);
+    auto* link1 = Numbered(new CStaticLink(ui, "www.tarvo-rf.example", this), kLink1);
     link1->link = QStr(LoadString(kLink1));
-    auto* link2 = Numbered(new CStaticLink("Service und Support", this), kLink2);
+    auto* link2 = Numbered(new CStaticLink(ui, "Service und Support", this), kLink2);
     link2->link = QStr(LoadString(kLink2));
 
     auto* texts = new QVBoxLayout;

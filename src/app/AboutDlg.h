@@ -3,6 +3,8 @@
 
 #include "ui/Dialog.h"
 
+class Ui;
+
 class CAboutDlg : public Dialog {
     Q_OBJECT
 public:
@@ -11,7 +13,8 @@ public:
     static constexpr int kLink1 = 46101;  // the links' numbers name their address strings
     static constexpr int kLink2 = 46102;
 
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // `ui` beeps when a link does not open.
+    explicit CAboutDlg(Ui& ui, QWidget* parent = nullptr);
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

@@ -20,10 +20,6 @@ std::int32_t ReadInt(QSettings& file, const char* name, std::int32_t fallback) {
 
 }  // namespace
 
-ProgramSettings& Program() {
-    return Program(State());
-}
-
 ProgramSettings& Program(ProgramState& state) {
     return AppStateOf(state).settings;
 }
@@ -61,10 +57,6 @@ void WriteProgramSettings(QSettings& file, const ProgramSettings& settings) {
     file.setValue("Toolbar", settings.toolbar);
     file.endGroup();
     file.sync();
-}
-
-void PublishProgramSettings(const ProgramSettings& settings) {
-    PublishProgramSettings(CurrentSettings(), settings);
 }
 
 void PublishProgramSettings(Settings& core, const ProgramSettings& settings) {

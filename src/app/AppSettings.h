@@ -28,8 +28,7 @@ struct ProgramSettings {
     std::int32_t sampleCase = 0;
 };
 
-// The program's settings in force.
-ProgramSettings& Program();
+// The program's settings in the given state.
 ProgramSettings& Program(ProgramState& state);
 
 // The settings file of the program (QSettings in INI form, section "zinko" still to be entered).
@@ -41,7 +40,6 @@ void ReadProgramSettings(QSettings& file, ProgramSettings& settings);
 // Writes the eight values; "first" is always written as 0.
 void WriteProgramSettings(QSettings& file, const ProgramSettings& settings);
 // Hands the values to the core's settings (the gateway, the first-start rule, the Ethernet list).
-void PublishProgramSettings(const ProgramSettings& settings);
 void PublishProgramSettings(Settings& core, const ProgramSettings& settings);
 
 // The core's settings backed by the settings file: a value set during the run is kept in memory;

@@ -1,9 +1,5 @@
 #include "app/AppState.h"
 
-AppState& AppStateInForce() {
-    return AppStateOf(State());
-}
-
 AppState& AppStateOf(ProgramState& state) {
     return state.Layer<AppState>();
 }

@@ -45,6 +45,4 @@ struct AppState {
     int refreshDepth = 0;
 };
 
-// The application state of the program state in force.
-AppState& AppStateInForce();
 AppState& AppStateOf(ProgramState& state);

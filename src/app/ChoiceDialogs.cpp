@@ -188,11 +188,12 @@ std::string SensorChannelCaption(const CComp& sensor, int channel,
 
 // --- CSensorChannelDlg --------------------------------------------------------------------------
 
-CSensorChannelDlg::CSensorChannelDlg(const CComp& sensor,
+CSensorChannelDlg::CSensorChannelDlg(Ui& ui, const CComp& sensor,
                                      std::span<const std::unique_ptr<CComp>> comps,
                                      std::vector<const CComp*> actuators, int mode,
                                      QWidget* parent)
     : Dialog(kResource, parent),
+      ui_(ui),
       sensor_(sensor),
       comps_(comps),
       actuators_(std::move(actuators)),
@@ -269,7 +270,7 @@ bool CSensorChannelDlg::OnInitDialog() {
     channels_ = configurable ? ConfigurableChannels() : ChannelsOfSelectedActuators();
     ShowControl(this, kExplanation, !configurable);
     if (channels_.empty()) {
-        ShowMessage(configurable ? shell_text::kNoAllowedChannel : shell_text::kNoValidActuator,
+        ShowMessage(ui_, configurable ? shell_text::kNoAllowedChannel : shell_text::kNoValidActuator,
                     MB_OK | MB_ICONWARNING);
         EndDialog(IDCANCEL);
         return true;
@@ -322,7 +323,8 @@ std::vector<VirtualDeviceVariant> VirtualDeviceVariants(int type) {
     }
 }
 
-CVirtualDeviceDbDlg::CVirtualDeviceDbDlg(QWidget* parent) : Dialog(kResource, parent) {
+CVirtualDeviceDbDlg::CVirtualDeviceDbDlg(Ui& ui, QWidget* parent)
+    : Dialog(kResource, parent), ui_(ui) {
     setWindowTitle("virtuelle Gerätedatenbank");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WrappedText(
@@ -403,7 +405,7 @@ void CVirtualDeviceDbDlg::DoDataExchange(DataExchange& dx) {
 
 bool CVirtualDeviceDbDlg::OnCommand(int id) {
     if (id == kButtonInfo) {
-        ShowMessage(shell_text::kVirtualDbInfo, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui_, shell_text::kVirtualDbInfo, MB_OK | MB_ICONINFORMATION);
         return true;
     }
     if (id == IDOK) {

@@ -11,6 +11,7 @@
 #include "ui/Dialog.h"
 
 class CComp;
+class Ui;
 
 class CConnectDrawModeDlg : public Dialog {
     Q_OBJECT
@@ -77,8 +78,9 @@ public:
     static constexpr int kExplanation = 1001;
     enum Mode { kSelectedActuators = 0, kConfigurable = 1 };
 
-    // mode 0: `actuators` are the components selected on the plan; mode 1 ignores them.
-    CSensorChannelDlg(const CComp& sensor, std::span<const std::unique_ptr<CComp>> comps,
+    // mode 0: `actuators` are the components selected on the plan; mode 1 ignores them. `ui`
+    // shows the window's messages.
+    CSensorChannelDlg(Ui& ui, const CComp& sensor, std::span<const std::unique_ptr<CComp>> comps,
                       std::vector<const CComp*> actuators, int mode, QWidget* parent = nullptr);
 
     // The channels offered, in order (filled at opening).
@@ -95,6 +97,7 @@ private:
     std::vector<int> ConfigurableChannels() const;
     bool IsConfigurable(int channel) const;
 
+    Ui& ui_;
     const CComp& sensor_;
     std::span<const std::unique_ptr<CComp>> comps_;
     std::vector<const CComp*> actuators_;
@@ -123,7 +126,8 @@ public:
     static constexpr int kButtonInfo = 1004;
     static constexpr int kMaxCount = 100;
 
-    explicit CVirtualDeviceDbDlg(QWidget* parent = nullptr);
+    // `ui` shows the window's messages.
+    explicit CVirtualDeviceDbDlg(Ui& ui, QWidget* parent = nullptr);
     ~CVirtualDeviceDbDlg() override;
 
     // After OK.
@@ -142,5 +146,6 @@ private:
     void ChooseVersion();
     void DrawPicture();
 
+    Ui& ui_;
     std::unique_ptr<CComp> prototype_;
 };

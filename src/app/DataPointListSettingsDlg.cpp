@@ -21,7 +21,8 @@
 #include "platform/Format.h"
 #include "platform/Ui.h"
 
-CDataPointListSettingsDlg::CDataPointListSettingsDlg(QWidget* parent) : Dialog(kResource, parent) {
+CDataPointListSettingsDlg::CDataPointListSettingsDlg(Ui& ui, QWidget* parent)
+    : Dialog(kResource, parent), ui_(ui) {
     using namespace eci_text;
     setWindowTitle(Text(kDpSettingsCaption));
     auto* saveFile = Numbered(new QRadioButton(Text(kDpSaveAsFile), this), kRadioSaveAsFile);
@@ -145,7 +146,7 @@ void CDataPointListSettingsDlg::OnOK() {
     const std::optional<std::uint32_t> typed = ReadListAddress(addressText);
     if (!typed) {
         // Refused rather than the old address kept in silence: the list would go elsewhere.
-        ShowMessage(service_text::kBadField, MB_OK | MB_ICONWARNING,
+        ShowMessage(ui_, service_text::kBadField, MB_OK | MB_ICONWARNING,
                     StdStr(Control<QCheckBox>(kCheckManualAddress)->text()), "0x0", "0xffffffff");
         auto* edit = Control<QLineEdit>(kEditAddress);
         edit->setFocus(Qt::OtherFocusReason);

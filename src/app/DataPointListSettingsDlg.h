@@ -8,6 +8,8 @@
 
 #include "ui/Dialog.h"
 
+class Ui;
+
 class CDataPointListSettingsDlg : public Dialog {
     Q_OBJECT
 public:
@@ -26,7 +28,8 @@ public:
     static constexpr int kSaveAsFile = 0;
     static constexpr int kLoadByRadio = 1;
 
-    explicit CDataPointListSettingsDlg(QWidget* parent = nullptr);
+    // `ui` refuses a bad address.
+    explicit CDataPointListSettingsDlg(Ui& ui, QWidget* parent = nullptr);
 
     int listKind = 0;           // 0 plain header, 1 extended header, 2 always extended
     std::uint32_t address = 0;  // the device address of the list
@@ -47,4 +50,6 @@ protected:
 private:
     void ShowRadioSettings(bool show);
     void EnableEdits();
+
+    Ui& ui_;
 };

@@ -3,12 +3,14 @@
 #include <ctime>
 
 #include "app/DataPointListSettingsDlg.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/FileDialogs.h"
 #include "ui/FileFilters.h"
 
-QtDatapointListDialogs::QtDatapointListDialogs(QWidget* parent) : parent_(parent) {
+QtDatapointListDialogs::QtDatapointListDialogs(Ui& ui, QWidget* parent)
+    : ui_(ui), parent_(parent) {
     chooseFile = [this](const std::string& offered, const std::string& filter,
                         const std::string& extension) {
         const QString file = SaveFileName(parent_, QString(), QStr(offered), QtFileFilter(filter),
@@ -30,7 +32,7 @@ bool QtDatapointListDialogs::AskSaveFile(const std::string& defaultName,
 }
 
 bool QtDatapointListDialogs::AskSettings(DatapointListSettings& settings) {
-    CDataPointListSettingsDlg dialog(parent_);
+    CDataPointListSettingsDlg dialog(ui_, parent_);
     dialog.listKind = settings.listKind;
     dialog.address = settings.address;
     dialog.addressEditable = settings.addressEditable ? 1 : 0;
@@ -47,6 +49,6 @@ bool QtDatapointListDialogs::AskSettings(DatapointListSettings& settings) {
 }
 
 void CreateDatapointList(CZinkoDoc& doc, CComp& comp, QWidget* parent) {
-    QtDatapointListDialogs dialogs(parent);
+    QtDatapointListDialogs dialogs(UiOf(doc.Services()), parent);
     BuildDatapointList(doc, comp, dialogs, std::time(nullptr));
 }

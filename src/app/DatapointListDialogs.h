@@ -11,10 +11,12 @@
 class CComp;
 class CZinkoDoc;
 class QWidget;
+class Ui;
 
 class QtDatapointListDialogs final : public DatapointListDialogs {
 public:
-    explicit QtDatapointListDialogs(QWidget* parent);
+    // `ui` shows the settings window's messages.
+    QtDatapointListDialogs(Ui& ui, QWidget* parent);
 
     bool AskSaveFile(const std::string& defaultName, const std::string& extension,
                      const std::string& filter, std::filesystem::path& path) override;
@@ -27,6 +29,7 @@ public:
         chooseFile;
 
 private:
+    Ui& ui_;
     QWidget* parent_;
 };
 

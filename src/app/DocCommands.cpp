@@ -414,7 +414,7 @@ void CDocCommands::RegisterTransferCommands() {
 }
 
 bool CDocCommands::AskReadInSettings(ReadInRequest& request) {
-    CProjectSettingsDlg dialog(&frame_);
+    CProjectSettingsDlg dialog(UiOf(doc_.Services()), &frame_);
     dialog.infoText = request.prompt;
     dialog.password = request.password;
     dialog.okIsReadIn = true;
@@ -586,7 +586,7 @@ void CDocCommands::RegisterStates() {
 // --- the project's dialogs ----------------------------------------------------------------------
 
 bool QtProjectDialogs::AskFoundDevicePassword(FoundDevicePasswordRequest& request) {
-    CProjectSettingsDlg dialog(frame_);
+    CProjectSettingsDlg dialog(ui_, frame_);
     dialog.infoText = request.prompt;
     dialog.showNewPasswordBox = true;
     dialog.showForgotten = true;
@@ -599,7 +599,7 @@ bool QtProjectDialogs::AskFoundDevicePassword(FoundDevicePasswordRequest& reques
 }
 
 bool QtProjectDialogs::AskProjectPassword(const std::string& prompt, std::string& password) {
-    CProjectSettingsDlg dialog(frame_);
+    CProjectSettingsDlg dialog(ui_, frame_);
     dialog.infoText = prompt;
     dialog.password = password;
     if (dialog.DoModal() != IDOK) return false;

@@ -15,6 +15,7 @@ class CMainFrame;
 class CZinkoDoc;
 class CZinkoView;
 class QtDeviceTransferUi;
+class Ui;
 struct ProgramServices;
 struct ProgramState;
 
@@ -91,12 +92,14 @@ private:
 // The project's dialogs as the document's opening, saving and password commands ask them.
 class QtProjectDialogs final : public ProjectDialogs {
 public:
-    explicit QtProjectDialogs(CMainFrame* frame) : frame_(frame) {}
+    // `ui` shows the dialogs' messages.
+    QtProjectDialogs(Ui& ui, CMainFrame* frame) : ui_(ui), frame_(frame) {}
     bool AskFoundDevicePassword(FoundDevicePasswordRequest& request) override;
     bool AskProjectPassword(const std::string& prompt, std::string& password) override;
     bool AskSavePath(std::filesystem::path& path) override;
     void ForgetComp(const CComp& comp) override;
 
 private:
+    Ui& ui_;
     CMainFrame* frame_;
 };

@@ -132,8 +132,8 @@ void CNotizDlg::ToggleFold() {
 bool CNotizDlg::AskClose() {
     if (!note_) return false;
     const int answer =
-        CurrentUi().CaptionedMessageBox("Löschen", overview_text::kDeleteNoteQuestion,
-                                        LoadString(overview_text::kDeleteNoteQuestion), MB_YESNO);
+        host_.ui().CaptionedMessageBox("Löschen", overview_text::kDeleteNoteQuestion,
+                                       LoadString(overview_text::kDeleteNoteQuestion), MB_YESNO);
     if (answer != IDYES) return false;
     // The typed text is a step of its own, so that undoing the deletion brings it back.
     EndEdit();

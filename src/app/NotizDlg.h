@@ -18,6 +18,7 @@
 
 class QPlainTextEdit;
 class QToolButton;
+class Ui;
 
 class CNotizDlg : public QFrame {
     Q_OBJECT
@@ -33,8 +34,10 @@ public:
     static constexpr int kMinWidth = 60;
 
     // What the window tells the plan: something changed (byUser: the document is modified), an
-    // edit of the text ended (an undo step) and the user confirmed deleting the note.
+    // edit of the text ended (an undo step) and the user confirmed deleting the note; `ui` asks
+    // the user (the plan's Ui).
     struct Host {
+        std::function<Ui&()> ui;
         std::function<void(bool byUser)> changed;
         std::function<void()> editEnded;
         std::function<void(CNotiz& note)> deleteNote;

@@ -218,7 +218,8 @@ void CSampleCaseDlg::DoDataExchange(DataExchange& dx) {
 
 // --- CProjectSettingsDlg ------------------------------------------------------------------------
 
-CProjectSettingsDlg::CProjectSettingsDlg(QWidget* parent) : Dialog(kResource, parent) {
+CProjectSettingsDlg::CProjectSettingsDlg(Ui& ui, QWidget* parent)
+    : Dialog(kResource, parent), ui_(ui) {
     setWindowTitle("Projekteinstellungen");
     auto* info = Numbered(new QLabel(this), kInfoText);
     info->setWordWrap(true);
@@ -328,7 +329,7 @@ void CProjectSettingsDlg::TakeReadInSettings() {
 
 bool CProjectSettingsDlg::OnCommand(int id) {
     if (id == kButtonForgotten) {
-        if (ShowMessage(shell_text::kPasswordForgotten, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (ShowMessage(ui_, shell_text::kPasswordForgotten, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             passwordForgotten = true;
             UpdateData(true);
             EndDialog(IDOK);

@@ -13,6 +13,8 @@
 int PortItemOf(const std::string& com);
 std::string PortTextOf(int item);
 
+class Ui;
+
 class COptionsDlg : public Dialog {
     Q_OBJECT
 public:
@@ -98,7 +100,8 @@ public:
     static constexpr int kCheckRename = 1013;
     static constexpr int kMaxPasswordChars = 16;
 
-    explicit CProjectSettingsDlg(QWidget* parent = nullptr);
+    // `ui` shows the window's messages.
+    explicit CProjectSettingsDlg(Ui& ui, QWidget* parent = nullptr);
 
     // What the caller shows.
     bool showNewPasswordBox = false;
@@ -135,5 +138,6 @@ private:
     void UpdatePasswordControls();
     void TakeReadInSettings();
 
+    Ui& ui_;
     bool batteryFirst_ = false;
 };

@@ -157,7 +157,7 @@ void CPlanListCtrl::DeviceInfoText(CComp& comp) {
                                      [&comp](const auto& c) { return c.get() == &comp; });
         if (it != comps.end()) projectIndex = static_cast<int>(it - comps.begin());
     }
-    CInformationDlg dialog(window());
+    CInformationDlg dialog(UiOf(ServicesOfPlan()), window());
     dialog.title = comp.GetName();
     dialog.text = BuildDeviceInfoText(
         comp, [this](std::uint32_t id) { return FindItemByCompId(id); }, planIndex, projectIndex);

@@ -561,7 +561,8 @@ private:
     // A room controller in value mode sends no switching telegrams the wizard could connect.
     int WizardChannel() {
         if (c_.targetSlots > 1) {
-            CSensorChannelDlg dialog(c_, doc_.comps, {}, CSensorChannelDlg::kConfigurable, &plan_);
+            CSensorChannelDlg dialog(UiOf(doc_.Services()), c_, doc_.comps, {},
+                                     CSensorChannelDlg::kConfigurable, &plan_);
             return dialog.DoModal() == IDOK ? dialog.channel : -1;
         }
         if (c_.type == devicetypes::kRoomController && c_.raumcontroller.sendMode != 0) {
@@ -769,7 +770,7 @@ void CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
     if (!doc_) return;
     PopupMenu menu;
     BuildDeviceMenu(menu, comp, doc_->IsGatewayConnected());
-    const int chosen = menu.Track(mapToGlobal(point));
+    const int chosen = menu.Track(StateOfPlan(), mapToGlobal(point));
     if (chosen != 0) DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
 }
 

@@ -1192,6 +1192,7 @@ bool CPlanListCtrl::WaitForPlacementClick(QPoint& point, bool) {
 
 std::unique_ptr<NoteWindow> CPlanListCtrl::CreateNoteWindow(CNotiz& note) {
     CNotizDlg::Host host;
+    host.ui = [this]() -> Ui& { return UiOf(ServicesOfPlan()); };
     host.changed = [this](bool byUser) {
         if (byUser && doc_) doc_->SetModifiedFlag();
         update();

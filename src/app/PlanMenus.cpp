@@ -106,7 +106,7 @@ bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
     }
     GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanConnection, doc_->Services(),
                        doc_->IsGatewayConnected());
-    switch (menu.Track(mapToGlobal(point))) {
+    switch (menu.Track(StateOfPlan(), mapToGlobal(point))) {
         case kDeleteConnection:
             if (DeletePlanConnection(*doc_, *sensor, channel, *actuator, dataPoint)) {
                 PushUndoSnapshot(ServicesOfPlan(), false);
@@ -165,7 +165,7 @@ bool CPlanListCtrl::ShowRouteMenu(QPoint point) {
     menu.Add(kDisconnect, "Router trennen");
     GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanRoute, doc_->Services(),
                        doc_->IsGatewayConnected());
-    if (menu.Track(mapToGlobal(point)) != kDisconnect) return true;
+    if (menu.Track(StateOfPlan(), mapToGlobal(point)) != kDisconnect) return true;
     if (ShowMessage(UiOf(ServicesOfPlan()), text::kDisconnectRouters, MB_YESNO | MB_ICONQUESTION,
                     a.GetName(), b.GetName()) != IDYES)
         return true;
@@ -223,7 +223,7 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
     GreyRefusedEntries(*menu->Menu(), CommandMenu::PlanBackground, doc_->Services(),
                        doc_->IsGatewayConnected());
 
-    const int chosen = menu->Track(mapToGlobal(point));
+    const int chosen = menu->Track(StateOfPlan(), mapToGlobal(point));
     DestroyMenuTree(std::move(menu));
     if (chosen >= kDeleteFrame) {
         const int i = (chosen - kDeleteFrame) % kMaxFrameMenus;

@@ -3,16 +3,10 @@
 #include "app/AppState.h"
 #include "model/Comp.h"
 
-PlanModes& Modes() {
-    return Modes(State());
-}
 PlanModes& Modes(ProgramState& state) {
     return AppStateOf(state).modes;
 }
 
-PlanState& Plan() {
-    return Plan(State());
-}
 PlanState& Plan(ProgramState& state) {
     return AppStateOf(state).plan;
 }

@@ -20,7 +20,6 @@ struct PlanModes {
     bool placingNote = false;  // the pick waiting is the one of "Projekt-Notiz"
 };
 
-PlanModes& Modes();
 PlanModes& Modes(ProgramState& state);
 
 // A pick waits: a place for new notes or devices, or a manual route until ENTER or ESC. What is
@@ -50,7 +49,6 @@ struct PlanState {
 };
 
 // The plan state of the project on show; reset for every new or opened project.
-PlanState& Plan();
 PlanState& Plan(ProgramState& state);
 void ResetPlanState(ProgramState& state);
 

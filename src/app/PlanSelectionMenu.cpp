@@ -118,7 +118,7 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
     // the devices' connections in the project without their resets, which would part them.
     GreyRefusedEntries(*menu->Menu(), CommandMenu::Selection, doc_->Services(),
                        doc_->IsGatewayConnected());
-    const int chosen = menu->Track(mapToGlobal(point));
+    const int chosen = menu->Track(StateOfPlan(), mapToGlobal(point));
     DestroyMenuTree(std::move(menu));
 
     if (IsAreaCommand(chosen)) {
@@ -218,7 +218,7 @@ bool CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
         for (const CComp* c : selection_) {
             if (c != &sensor) actuators.push_back(c);
         }
-        CSensorChannelDlg dialog(sensor, doc_->comps, actuators,
+        CSensorChannelDlg dialog(UiOf(doc_->Services()), sensor, doc_->comps, actuators,
                                  CSensorChannelDlg::kSelectedActuators, window());
         if (dialog.DoModal() != IDOK) {
             setFocus();

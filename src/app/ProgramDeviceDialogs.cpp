@@ -102,7 +102,7 @@ DialogEnd RunRfSettings(DeviceDialogRequest& request) {
 
 // "EnergieArchiv-Debugger...": the request flags it sets are carried out by the next transfer.
 DialogEnd RunEnergyArchiveDebug(DeviceDialogRequest& request) {
-    CEnergyArchiveDebugDlg dialog(request.comp, request.parent);
+    CEnergyArchiveDebugDlg dialog(UiOf(request.doc.Services()), request.comp, request.parent);
     return dialog.DoModal() == IDOK ? DialogEnd::AcceptedForLoad : DialogEnd::Cancelled;
 }
 
@@ -116,7 +116,7 @@ void RegisterPage() {
 
 // "Neue Software laden...": the infrared download changes nothing in the project.
 DialogEnd RunSoftwareDownload(DeviceDialogRequest& request) {
-    CRMSoftwareDownloadDlg dialog(request.comp, request.parent);
+    CRMSoftwareDownloadDlg dialog(request.doc.Services(), request.comp, request.parent);
     dialog.DoModal();
     return DialogEnd::Cancelled;
 }

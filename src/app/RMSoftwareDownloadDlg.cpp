@@ -10,6 +10,7 @@
 
 #include "app/TextLabels.h"
 #include "app/ZinkoApp.h"
+#include "platform/ProgramServices.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/IrdaStringIds.h"
 #include "model/Comp.h"
@@ -19,8 +20,12 @@
 #include "ui/FileDialogs.h"
 #include "ui/FileFilters.h"
 
-CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(CComp& comp, QWidget* parent)
-    : Dialog(kResource, parent), comp_(comp), download_(Services(), IrdaTargetOf(comp)) {
+CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(const ProgramServices& services, CComp& comp,
+                                               QWidget* parent)
+    : Dialog(kResource, parent),
+      services_(services),
+      comp_(comp),
+      download_(services, IrdaTargetOf(comp)) {
     chooseFile = [this](const QString& filter) {
         return std::filesystem::path(
             StdStr(OpenFileName(this, QString(), QString(), filter)));
@@ -88,7 +93,7 @@ bool CRMSoftwareDownloadDlg::OnCommand(int id) {
             OnStartSoftwareDownload();
             return true;
         case kHelpButton:
-            if (CZinkoApp* app = TheApp()) app->DialogHelp(kResource);
+            if (CZinkoApp* app = TheApp(services_.State())) app->DialogHelp(kResource);
             return true;
         default:
             return Dialog::OnCommand(id);

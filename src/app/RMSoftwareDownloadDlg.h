@@ -11,6 +11,7 @@
 #include "ui/Dialog.h"
 
 class CComp;
+struct ProgramServices;
 
 class CRMSoftwareDownloadDlg : public Dialog {
     Q_OBJECT
@@ -27,7 +28,8 @@ public:
     static constexpr int kHelpButton = 2509;
     static constexpr int kPortCount = 99;
 
-    explicit CRMSoftwareDownloadDlg(CComp& comp, QWidget* parent = nullptr);
+    // `state` is the program's, whose application shows the help.
+    CRMSoftwareDownloadDlg(const ProgramServices& services, CComp& comp, QWidget* parent = nullptr);
 
     bool OnCommand(int id) override;
 
@@ -44,6 +46,7 @@ private:
     void OnStartSoftwareDownload();
     void ShowProgress(int position, int range);
 
+    const ProgramServices& services_;
     CComp& comp_;
     IrdaSoftwareDownload download_;
 };

@@ -366,7 +366,7 @@ void CEntryEditorDlg::OnOK() {
 // Changes the user keeps are applied before the window closes; while a cell holds a refused
 // number, nothing is applied and the window stays open on that cell with every change in it.
 void CEntryEditorDlg::OnCancel() {
-    Ui& ui = doc ? UiOf(doc->Services()) : CurrentUi();
+    Ui& ui = UiOf(doc->Services());
     if (edit_ && (edit_->Changed() || CellTyped()) &&
         ShowMessage(ui, kTextDiscardChanges, MB_YESNO | MB_ICONQUESTION) != IDYES &&
         !ApplyChanges()) {

@@ -201,7 +201,7 @@ void CRenameDeviceDlg::OnCancel() {
 
 // --- CInformationDlg ----------------------------------------------------------------------------
 
-CInformationDlg::CInformationDlg(QWidget* parent) : Dialog(kResource, parent) {
+CInformationDlg::CInformationDlg(Ui& ui, QWidget* parent) : Dialog(kResource, parent), ui_(ui) {
     setWindowTitle("Information");
     auto* edit = Numbered(new PlainTextEdit(this), kEditText);
     edit->setReadOnly(true);
@@ -236,14 +236,14 @@ bool CInformationDlg::OnInitDialog() {
 
 bool CInformationDlg::OnCommand(int id) {
     if (id == kButtonMore) {
-        ShowText(furtherText, MB_OK | MB_ICONINFORMATION);
+        ShowText(ui_, furtherText, MB_OK | MB_ICONINFORMATION);
         return true;
     }
     return Dialog::OnCommand(id);
 }
 
 void QtInformationWindow::ShowInformation(const InformationText& info) {
-    CInformationDlg dialog(parent_);
+    CInformationDlg dialog(ui_, parent_);
     dialog.infoLine = info.infoLine;
     dialog.text = info.text;
     dialog.furtherText = info.furtherText;
@@ -268,7 +268,8 @@ void CStaticLink::SetOpener(Opener opener) {
     CurrentOpener() = std::move(opener);
 }
 
-CStaticLink::CStaticLink(const QString& text, QWidget* parent) : QLabel(text, parent) {
+CStaticLink::CStaticLink(Ui& ui, const QString& text, QWidget* parent)
+    : QLabel(text, parent), ui_(ui) {
     setCursor(Qt::PointingHandCursor);
     QFont underlined = font();
     underlined.setUnderline(true);
@@ -292,7 +293,7 @@ bool CStaticLink::Follow() {
             return true;
         }
     }
-    CurrentUi().Beep(0);
+    ui_.Beep(0);
     return false;
 }
 

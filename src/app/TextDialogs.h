@@ -15,6 +15,7 @@
 class CComp;
 class CZinkoDoc;
 class QPlainTextEdit;
+class Ui;
 
 // Shows the edit's vertical scroll bar exactly when its lines no longer get `minLineHeight`
 // pixels each.
@@ -104,7 +105,8 @@ public:
     static constexpr int kInfoLine = 1001;
     static constexpr int kButtonMore = 1002;
 
-    explicit CInformationDlg(QWidget* parent = nullptr);
+    // `ui` shows the further text.
+    explicit CInformationDlg(Ui& ui, QWidget* parent = nullptr);
 
     std::string text;
     std::string infoLine;
@@ -113,15 +115,19 @@ public:
 
 protected:
     bool OnInitDialog() override;
+
+private:
+    Ui& ui_;
 };
 
 // The core's information window: the information dialog over the main window.
 class QtInformationWindow final : public InformationWindow {
 public:
-    explicit QtInformationWindow(QWidget* parent) : parent_(parent) {}
+    QtInformationWindow(Ui& ui, QWidget* parent) : ui_(ui), parent_(parent) {}
     void ShowInformation(const InformationText& info) override;
 
 private:
+    Ui& ui_;
     QWidget* parent_;
 };
 
@@ -136,8 +142,8 @@ public:
     static void SetOpener(Opener opener);
 
     // The link text may stay empty: the window text, then the string with the control's number,
-    // are tried instead.
-    explicit CStaticLink(const QString& text, QWidget* parent = nullptr);
+    // are tried instead. `ui` beeps when no link opens.
+    CStaticLink(Ui& ui, const QString& text, QWidget* parent = nullptr);
 
     QString link;
     bool Visited() const { return visited_; }
@@ -151,5 +157,6 @@ protected:
 private:
     void ApplyLook();
 
+    Ui& ui_;
     bool visited_ = false;
 };

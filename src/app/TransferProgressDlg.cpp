@@ -507,7 +507,7 @@ void QtTransferWindows::ShowFullMenu(bool full) {
 }
 
 void QtTransferWindows::ShowInformation(const std::string& text) {
-    CInformationDlg dialog(&frame_);
+    CInformationDlg dialog(ui_, &frame_);
     dialog.text = text;
     dialog.DoModal();
 }

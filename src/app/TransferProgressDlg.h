@@ -19,6 +19,7 @@
 #include "ui/Dialog.h"
 
 class CMainFrame;
+class Ui;
 class QLabel;
 class QProgressBar;
 class QTreeWidget;
@@ -123,7 +124,8 @@ private:
 // dialog.
 class QtTransferWindows final : public TransferWindows {
 public:
-    explicit QtTransferWindows(CMainFrame& frame) : frame_(frame) {}
+    // `ui` shows the information dialog's further text.
+    QtTransferWindows(Ui& ui, CMainFrame& frame) : ui_(ui), frame_(frame) {}
     std::unique_ptr<TransferProgressWindow> CreateProgressWindow(
         TransferProgress& progress) override;
     void ShowFullMenu(bool full) override;
@@ -131,6 +133,7 @@ public:
     void RunNetworkTest(CZinkoDoc& doc, CComp& comp) override;
 
 private:
+    Ui& ui_;
     CMainFrame& frame_;
 };
 

@@ -88,25 +88,23 @@ bool TransferUnderWay(const CZinkoDoc& doc) {
 
 }  // namespace
 
-CZinkoApp* TheApp() {
-    return TheApp(State());
-}
-
 CZinkoApp* TheApp(ProgramState& state) {
     return AppStateOf(state).app;
 }
 
-CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
-    // A program that installed no services of its own (the program itself) gets its state from
-    // the application, for the application's lifetime; under a caller's set (a test's) the
-    // application shares the caller's state.
-    if (!ServicesInstalled()) ownState_ = std::make_unique<ProgramState>();
-    services_ = ::Services();
-    if (ownState_) services_.state = ownState_.get();
+CZinkoApp::CZinkoApp(Ui* ui, const ProgramServices* caller) : ui_(ui) {
+    // The program itself gets its state from the application, for the application's lifetime;
+    // under a caller's set (a test's) the application shares the caller's state.
+    if (caller) {
+        services_ = *caller;
+    } else {
+        ownState_ = std::make_unique<ProgramState>();
+        services_.state = ownState_.get();
+    }
     servicesScope_.emplace(services_);
     AppStateOf(services_.State()).app = this;
     if (!ui_) {
-        ownUi_ = std::make_unique<QtUi>();
+        ownUi_ = std::make_unique<QtUi>(services_.State());
         InstallDownloadProgressWindow(*ownUi_);
         ui_ = ownUi_.get();
     }
@@ -222,9 +220,9 @@ void CZinkoApp::CreateDocumentTemplate() {
         ownUi_->onRedraw = [this] { frame_->View()->UpdateAllViews(); };
         ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
     }
-    projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
-    informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
-    transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
+    projectDialogs_ = std::make_unique<QtProjectDialogs>(UiOf(services_), frame_.get());
+    informationWindow_ = std::make_unique<QtInformationWindow>(UiOf(services_), frame_.get());
+    transferWindows_ = std::make_unique<QtTransferWindows>(UiOf(services_), *frame_);
     FillWindowServices();
     // A project made with its gateway port connects at once. A shown program opens the gateway
     // once its window is on screen: its project gets the port right after it is made.
@@ -582,7 +580,7 @@ void CZinkoApp::RegisterCommands() {
             ui.Enable(state && state->enabled);
         });
     }
-    OnCommand(cmd::kAppAbout, [this] { CAboutDlg(frame_.get()).DoModal(); });
+    OnCommand(cmd::kAppAbout, [this] { CAboutDlg(UiOf(services_), frame_.get()).DoModal(); });
     OnCommand(cmd::kFileNew, [this] { NewDocument(); });
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
     OnCommandRange(cmd::kFileMru1, cmd::kFileMru1 + kRecentFileCount - 1, [this](int id) {

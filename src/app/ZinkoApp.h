@@ -30,8 +30,10 @@ class CZinkoApp : public QObject, public CommandTarget {
 public:
     static constexpr int kRecentFileCount = 4;
 
-    // With a Ui of the caller's (tests) the program shows its messages there.
-    explicit CZinkoApp(Ui* ui = nullptr);
+    // With a Ui of the caller's (tests) the program shows its messages there. `caller` is the
+    // set the caller runs under (a test's): the program keeps its fakes and shares its state.
+    // Without one the program runs on silent services over a state of its own.
+    explicit CZinkoApp(Ui* ui = nullptr, const ProgramServices* caller = nullptr);
     ~CZinkoApp() override;
 
     // Start-up; `arguments` are the command line without the program's name. A project named
@@ -165,5 +167,4 @@ private:
 };
 
 // The program's application object, or null.
-CZinkoApp* TheApp();
 CZinkoApp* TheApp(ProgramState& state);

@@ -69,7 +69,7 @@ DialogEnd DeviceDialog::Run() {
 }
 
 ProgramServices& DeviceDialog::ServicesOfDialog() const {
-    return doc ? doc->Services() : Services();
+    return doc->Services();
 }
 
 bool DeviceDialog::InSelectionMode() const {

@@ -78,7 +78,7 @@ public:
 
     bool OnCommand(int id) override;
 
-    // The set the dialog runs under: its document's, or the one in force for a dialog without one.
+    // The set the dialog runs under: its document's (the opener sets it before the dialog runs).
     ProgramServices& ServicesOfDialog() const;
     // Whether the plan's selection mode is on (the dialog then edits the selection group).
     bool InSelectionMode() const;

@@ -131,8 +131,9 @@ DialogEnd ShowDeviceDialog(int resource, DeviceDialogRequest& request) {
     return RunRegisteredDialog(nullptr, resource, request);
 }
 
-void SetDeviceDialogRunHook(std::function<void(const DeviceDialogRun&)> hook) {
-    DialogRunHook(State()) = std::move(hook);
+void SetDeviceDialogRunHook(ProgramState& state,
+                            std::function<void(const DeviceDialogRun&)> hook) {
+    DialogRunHook(state) = std::move(hook);
 }
 
 std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request) {

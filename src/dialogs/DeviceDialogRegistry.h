@@ -28,6 +28,7 @@ class PropertyPage;
 class Ui;
 class QWidget;
 class WindowCommit;
+struct ProgramState;
 
 // What a device dialog asks of the plan it was opened from (the plan control is one).
 class DevicePlan {
@@ -130,7 +131,8 @@ struct DeviceDialogRun {
     const CComp* comp = nullptr;
     bool committed = false;
 };
-void SetDeviceDialogRunHook(std::function<void(const DeviceDialogRun&)> hook);
+void SetDeviceDialogRunHook(ProgramState& state,
+                            std::function<void(const DeviceDialogRun&)> hook);
 // Builds the page; null when it is not there.
 std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request);
 // Tells the user that a dialog of this kind is not there yet.

@@ -56,8 +56,8 @@ QGroupBox* RadioBox(QWidget* parent, const char* title, int firstId,
 
 }  // namespace
 
-CEnergyArchiveDebugDlg::CEnergyArchiveDebugDlg(CComp& comp, QWidget* parent)
-    : Dialog(kResource, parent), comp_(comp) {
+CEnergyArchiveDebugDlg::CEnergyArchiveDebugDlg(Ui& ui, CComp& comp, QWidget* parent)
+    : Dialog(kResource, parent), ui_(ui), comp_(comp) {
     setWindowTitle("Energie-Archivdaten debuggen");
     auto* radios = new QHBoxLayout;
     radios->addWidget(
@@ -157,7 +157,7 @@ void CEnergyArchiveDebugDlg::OnSendData() {
     auto buffer = comp_.roomManager.energyArchive;
     archivedebug::PutTimeStamp(buffer, date.year(), date.month(), date.day(), hour);
     if (!archivedebug::ReadArchiveValues(StdStr(path), buffer)) {
-        ShowMessage(kFileNotOpened, MB_OK | MB_ICONERROR, StdStr(path));
+        ShowMessage(ui_, kFileNotOpened, MB_OK | MB_ICONERROR, StdStr(path));
         return;
     }
     comp_.roomManager.energyArchive = buffer;

@@ -10,6 +10,7 @@
 class CComp;
 class QDateEdit;
 class QTimeEdit;
+class Ui;
 
 class CEnergyArchiveDebugDlg : public Dialog {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     static constexpr int kReceiveData = 1030;
     static constexpr int kSendData = 1031;
 
-    CEnergyArchiveDebugDlg(CComp& comp, QWidget* parent = nullptr);
+    // `ui` shows the window's messages.
+    CEnergyArchiveDebugDlg(Ui& ui, CComp& comp, QWidget* parent = nullptr);
 
     bool OnCommand(int id) override;
 
@@ -37,6 +39,7 @@ private:
     void WriteSelection();
     bool FullVersion() const;
 
+    Ui& ui_;
     CComp& comp_;
     int archiveType_ = 0;
     int archiveChoice_ = 0;

@@ -19,6 +19,4 @@ struct PlatformState {
     std::filesystem::path userDataFolder;
 };
 
-// The platform state of the program state in force.
-PlatformState& PlatformStateInForce();
 PlatformState& PlatformStateOf(ProgramState& state);

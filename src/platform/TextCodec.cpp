@@ -169,9 +169,6 @@ CodePage FileCodePage() {
 CodePage FileCodePage(ProgramState& state) {
     return PlatformStateOf(state).fileCodePage;
 }
-void SetFileCodePage(CodePage cp) {
-    SetFileCodePage(State(), cp);
-}
 void SetFileCodePage(ProgramState& state, CodePage cp) {
     PlatformStateOf(state).fileCodePage = cp;
 }

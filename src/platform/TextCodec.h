@@ -14,7 +14,6 @@ enum class CodePage { Cp1250 = 1250, Cp1251 = 1251, Cp1252 = 1252, Cp1254 = 1254
 // The code page of project files and other single-byte text files (a setting; default 1252).
 CodePage FileCodePage();
 CodePage FileCodePage(ProgramState& state);
-void SetFileCodePage(CodePage cp);
 void SetFileCodePage(ProgramState& state, CodePage cp);
 
 // UTF-8 -> single bytes. Characters the code page lacks become '?'; malformed UTF-8 too.

@@ -23,9 +23,6 @@ std::filesystem::path UserDataFolder(ProgramState& state) {
     return StandardDataHome() / "zinko" / "Tarvo RF-System";
 }
 
-void SetUserDataFolder(const std::filesystem::path& folder) {
-    SetUserDataFolder(State(), folder);
-}
 void SetUserDataFolder(ProgramState& state, const std::filesystem::path& folder) {
     PlatformStateOf(state).userDataFolder = folder;
 }

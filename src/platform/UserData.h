@@ -12,5 +12,4 @@ struct ProgramState;
 std::filesystem::path UserDataFolder();
 std::filesystem::path UserDataFolder(ProgramState& state);
 // Puts the data folder elsewhere (tests); an empty path restores the standard one.
-void SetUserDataFolder(const std::filesystem::path& folder);
 void SetUserDataFolder(ProgramState& state, const std::filesystem::path& folder);

@@ -152,7 +152,7 @@ void RmPage::RefillKeeping(QComboBox* combo, std::int32_t stored,
 }
 
 ProgramServices& RmPage::ServicesOfPage() const {
-    return m_pDoc ? m_pDoc->Services() : Services();
+    return m_pDoc->Services();
 }
 
 QString RmPage::Text(int id) {

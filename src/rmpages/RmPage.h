@@ -104,7 +104,7 @@ protected:
                               const std::function<void(std::int32_t wanted)>& fill);
 
     static QString Text(int id);
-    // The set the page runs under: its document's, or the one in force for a page without one.
+    // The set the page runs under: its document's (every page is made for a document).
     ProgramServices& ServicesOfPage() const;
     QLabel* MakeLabel(int textId);
     // Names a field whose caption repeats in every numbered row of the page by its caption and
@@ -112,7 +112,7 @@ protected:
     static void NameInRow(QWidget* field, const QString& caption, int row);
 
     CComp* m_pComp;
-    CZinkoDoc* m_pDoc;
+    CZinkoDoc* m_pDoc;  // never null
     // The sheet has the time-switch page (the logic, scene and alarm pages offer them).
     bool timeSwitchPagePresent_;
     // The sheet's outcome of the version check (the miscellaneous page shows it).

@@ -158,16 +158,8 @@ void CommandRouter::WatchMenu(QMenu* menu) {
 
 // --- PopupMenu ----------------------------------------------------------------------------------
 
-namespace {
-
-PopupMenu::TrackHook& TrackHookInForce() {
-    return UiStateInForce().popupTrackHook;
-}
-
-}  // namespace
-
-void PopupMenu::SetTrackHook(TrackHook hook) {
-    TrackHookInForce() = std::move(hook);
+void PopupMenu::SetTrackHook(ProgramState& state, TrackHook hook) {
+    UiStateOf(state).popupTrackHook = std::move(hook);
 }
 
 namespace {
@@ -353,8 +345,8 @@ QString PopupMenu::Title() const {
     return menu_->title();
 }
 
-int PopupMenu::Track(const QPoint& globalPos) {
-    if (const TrackHook& hook = TrackHookInForce()) return hook(*this);
+int PopupMenu::Track(ProgramState& state, const QPoint& globalPos) {
+    if (const TrackHook& hook = UiStateOf(state).popupTrackHook) return hook(*this);
     const IdlePause pause;
     QAction* chosen = menu_->exec(globalPos);
     return chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;

@@ -24,6 +24,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
+struct ProgramState;
 
 // The state of one command as its state handler sets it; what the handler leaves alone stays as
 // it was on the menu item or button.
@@ -156,9 +157,10 @@ public:
         bool separator = false;
         const PopupMenu* submenu = nullptr;
     };
-    // Answers Track in place of the user (tests): gets the menu, returns the chosen number.
+    // Answers Track in place of the user (tests): gets the menu, returns the chosen number. The
+    // hook is kept in the program state whose menus it answers.
     using TrackHook = std::function<int(const PopupMenu&)>;
-    static void SetTrackHook(TrackHook hook);
+    static void SetTrackHook(ProgramState& state, TrackHook hook);
 
     PopupMenu();
     ~PopupMenu();
@@ -175,7 +177,8 @@ public:
     std::vector<Entry> Entries() const;
     QString Title() const;
 
-    int Track(const QPoint& globalPos);
+    // `state` is the program's that shows the menu (its track hook answers in place of the user).
+    int Track(ProgramState& state, const QPoint& globalPos);
     QMenu* Menu() const { return menu_.get(); }
 
 private:

@@ -229,7 +229,7 @@ bool IsUserInput(QEvent::Type type) {
 // Lets user input through to the transfer's input window only, while it lives.
 class TransferInputGate final : public QObject {
 public:
-    TransferInputGate() { qApp->installEventFilter(this); }
+    explicit TransferInputGate(UiState& state) : state_(state) { qApp->installEventFilter(this); }
     ~TransferInputGate() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -238,7 +238,7 @@ protected:
         const bool closedByUser = event->type() == QEvent::Close && event->spontaneous();
         const bool dropped =
             (IsUserInput(event->type()) || closedByUser) && !ForInputWindow(receiver);
-        if (dropped && closedByUser) UiStateInForce().closeDroppedInWait = WindowOf(receiver);
+        if (dropped && closedByUser) state_.closeDroppedInWait = WindowOf(receiver);
         return dropped;
     }
 
@@ -253,8 +253,8 @@ private:
         return nullptr;
     }
 
-    static bool ForInputWindow(QObject* receiver) {
-        QWidget* input = UiStateInForce().transferInputWindow;
+    bool ForInputWindow(QObject* receiver) const {
+        QWidget* input = state_.transferInputWindow;
         if (!input) return false;
         if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == input;
         if (auto* window = qobject_cast<QWindow*>(receiver))
@@ -270,6 +270,8 @@ private:
             return control->windowHandle() == window && control->window() == input;
         });
     }
+
+    UiState& state_;
 };
 
 }  // namespace
@@ -359,8 +361,8 @@ namespace {
 // stoppable wait the user's input only for the transfer's window.
 class PumpedWait {
 public:
-    PumpedWait() {
-        if (IsTransferRunning() || AreWaitsStoppable(State())) gate_.emplace();
+    explicit PumpedWait(ProgramState& state) {
+        if (IsTransferRunning(state) || AreWaitsStoppable(state)) gate_.emplace(UiStateOf(state));
     }
 
 private:
@@ -408,16 +410,16 @@ private:
     QTimer rest_;
 };
 
-QtUi::QtUi() = default;
+QtUi::QtUi(ProgramState& state) : state_(state) {}
 QtUi::~QtUi() = default;
 
 void QtUi::PumpMessages() {
-    const PumpedWait wait;
+    const PumpedWait wait(state_);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 bool QtUi::PumpMessagesUntilInput(int fd, int ms) {
-    const PumpedWait wait;
+    const PumpedWait wait(state_);
     // A wait inside a wait (a message handled in the sleep waits itself) gets a sleeper of its
     // own; the outer one's is in use.
     if (sleeperInUse_) {

@@ -27,10 +27,13 @@ using ProgressWindowFactory =
     std::function<std::unique_ptr<ProgressWindow>(QWidget* parent, const QString& title)>;
 
 class WaitSleeper;
+struct ProgramState;
 
 class QtUi final : public Ui {
 public:
-    QtUi();
+    // `state` is the program's whose waits this Ui pumps (a transfer's or a stoppable wait lets
+    // only the input window's input through).
+    explicit QtUi(ProgramState& state);
     ~QtUi() override;
 
     // The main window: it owns message boxes and the progress window unless another window
@@ -70,6 +73,7 @@ private:
     // The window a message box stands in front of.
     QWidget* BoxParent() const;
 
+    ProgramState& state_;
     QWidget* parent_ = nullptr;
     ProgressWindowFactory progressFactory_;
     std::unique_ptr<ProgressWindow> progress_;

@@ -47,6 +47,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ TEST_F(AppTest, TheWindowIsUpBeforeTheGatewaySearchWhichTheStatusBarAnnounces) {
         bool windowAtBox = false;
         ui.onMessage = [&](const ScriptedUi::Call&) {
             // The welcome of a first start comes before the window is made.
-            const CZinkoApp* running = TheApp();
+            const CZinkoApp* running = TheApp(TestState());
             if (!running || !running->Frame()) return;
             statusAtBox = running->Frame()->statusBar()->currentMessage();
             windowAtBox = running->Frame()->isVisible();
@@ -426,7 +427,7 @@ TEST_F(GatewaySearchClicks, ClosingTheWindowEndsTheSearchAndTheProgram) {
 // nothing talks to the port while the search does, and no second search starts inside it.
 TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
     const int refused[] = {cmd::kConnectGateway, cmd::kReadIn, cmd::kLoadAll, cmd::kFileNew};
-    Program().toolbar = 0;
+    Program(TestState()).toolbar = 0;
     std::vector<int> enabledInSearch;
     const InTheGatewaySearch click(*app, [&] {
         TriggerEnabled(*app->Frame(), cmd::kToolbarLarge);
@@ -440,7 +441,7 @@ TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
     QObject::connect(app.get(), &CZinkoApp::gatewaySearchEnded, &searched, &QEventLoop::quit);
     searched.exec();
     EXPECT_TRUE(click.ran);
-    EXPECT_EQ(Program().toolbar, 1);
+    EXPECT_EQ(Program(TestState()).toolbar, 1);
     EXPECT_EQ(enabledInSearch, std::vector<int>{});
     // One search, told once; nothing else started.
     EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 1);
@@ -450,7 +451,7 @@ TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
     app->Frame()->UpdateCommandStates();
     EXPECT_TRUE(app->Frame()->Action(cmd::kConnectGateway)->isEnabled());
     EXPECT_TRUE(app->Frame()->Action(cmd::kFileNew)->isEnabled());
-    Program().toolbar = 0;
+    Program(TestState()).toolbar = 0;
 }
 
 // The main window opens as large as the screen leaves room for with its title bar and borders,

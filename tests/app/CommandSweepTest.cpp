@@ -44,6 +44,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace command_sweep {
 
@@ -386,7 +387,7 @@ protected:
             modal->close();
             return;
         }
-        if (Modes().placement && !sweepPick) {
+        if (Modes(TestState()).placement && !sweepPick) {
             ++dialogs;
             Key(plan, Qt::Key_Escape);
         }
@@ -450,11 +451,11 @@ protected:
     }
     // Besides the content, what the user sees of the program's state.
     std::string State() const {
-        const PlanModes& m = Modes();
+        const PlanModes& m = Modes(TestState());
         std::ostringstream out;
         out << Content() << '|' << m.selection << m.connection << m.groupFrame << m.manualRouting
-            << m.zoom50 << m.routerDisplay << m.placement << ' ' << Plan().viewFilter << ' '
-            << (Plan().highlighted != nullptr) << ' ' << Program().toolbar << ' '
+            << m.zoom50 << m.routerDisplay << m.placement << ' ' << Plan(TestState()).viewFilter << ' '
+            << (Plan(TestState()).highlighted != nullptr) << ' ' << Program(TestState()).toolbar << ' '
             << frame->AreaBarVisible() << ' ' << doc->showNotes << doc->showPicture
             << doc->showFrames << ' ' << doc->IsModified() << ' '
             << CurrentUndoHistory()->UndoIndex() << ' ' << CurrentUndoHistory()->RedoCount() << ' '
@@ -571,7 +572,7 @@ protected:
     bool StillInSituation() const {
         switch (situation) {
             case kPick:
-                return Modes().placement;
+                return Modes(TestState()).placement;
             case kReadIn:
                 return IsReadInActive();
             case kLoad:
@@ -583,13 +584,13 @@ protected:
     // Puts the situation back after a command: the project (where it may change), the modes, the
     // view and the gateway.
     void Restore() {
-        const PlanModes modes = Modes();
-        Modes() = situationModes;
-        Modes().placement = modes.placement;
-        Modes().placingNote = modes.placingNote;
-        Plan().viewFilter = kFilterAllConnections;
-        Plan().highlighted = nullptr;
-        Program().toolbar = 0;
+        const PlanModes modes = Modes(TestState());
+        Modes(TestState()) = situationModes;
+        Modes(TestState()).placement = modes.placement;
+        Modes(TestState()).placingNote = modes.placingNote;
+        Plan(TestState()).viewFilter = kFilterAllConnections;
+        Plan(TestState()).highlighted = nullptr;
+        Program(TestState()).toolbar = 0;
         frame->ShowAreaBar(false);
         doc->deferredLoadRequest = 0;
         doc->deferredReadInRequest = 0;
@@ -643,18 +644,18 @@ protected:
         for (const auto& comp : doc->comps) {
             const std::uint32_t id = comp->id;
             clicks.push_back({"Gerätemenü " + comp->GetName(), [this, id] {
-                                  Modes().selection = false;
+                                  Modes(TestState()).selection = false;
                                   RightClickOnComp(id);
                               }});
         }
         clicks.push_back({"Selektionsmenü", [this] {
-                              Modes().selection = true;
+                              Modes(TestState()).selection = true;
                               plan->SetMultipleSelection(true);
                               for (int i = 0; i < plan->ItemCount(); ++i) plan->SelectItem(i, true);
                               RightClickOnComp(doc->comps.front()->id);
                           }});
         clicks.push_back({"Planmenü", [this] {
-                              Modes().selection = false;
+                              Modes(TestState()).selection = false;
                               RightClick(plan, QPoint(700, 500));
                           }});
         return clicks;
@@ -672,12 +673,12 @@ protected:
     void SweepPlanMenus() {
         for (const PlanClick& click : PlanClicks()) {
             std::vector<std::tuple<std::string, int, bool>> entries;
-            PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
                 if (entries.empty()) FlattenPopup(menu, click.name, entries);
                 return 0;
             });
             click.click();
-            PopupMenu::SetTrackHook({});
+            PopupMenu::SetTrackHook(TestState(), {});
             Restore();
             if (situation >= kPick) {
                 EXPECT_TRUE(entries.empty())
@@ -691,11 +692,12 @@ protected:
                 Trigger(
                     path,
                     [&, chosen] {
-                        PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                        PopupMenu::SetTrackHook(TestState(),
+                                                [chosen](const PopupMenu&) { return chosen; });
                         for (const PlanClick& again : PlanClicks()) {
                             if (again.name == click.name) again.click();
                         }
-                        PopupMenu::SetTrackHook({});
+                        PopupMenu::SetTrackHook(TestState(), {});
                     },
                     false);
             }
@@ -768,7 +770,7 @@ protected:
     void WhenPicking(std::function<void()> act, int tries = 500) {
         Soon(
             [this, act, tries] {
-                if (Modes().placement) {
+                if (Modes(TestState()).placement) {
                     act();
                 } else if (tries > 0) {
                     WhenPicking(act, tries - 1);
@@ -854,7 +856,7 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     OpenAreaMenu([](QMenu& menu) { ChooseInMenu(menu, "Geräte kopieren"); });
     OpenAreaMenu([](QMenu& menu) { ChooseInMenu(menu, "Kopierte Geräte einfügen"); });
     EXPECT_TRUE(picked);
-    EXPECT_FALSE(Modes().placement);
+    EXPECT_FALSE(Modes(TestState()).placement);
     bool notePicked = false;
     WhenPicking([&] {
         frame->UpdateCommandStates();

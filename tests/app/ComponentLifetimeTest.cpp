@@ -75,7 +75,7 @@ void ChooseFromMenu(const QString& text, int tries = 3000) {
 void WhenPicking(std::function<void()> act, int tries = 3000) {
     Soon(
         [act, tries] {
-            if (Modes().placement) {
+            if (Modes(TestState()).placement) {
                 act();
                 return;
             }
@@ -99,7 +99,7 @@ class ComponentLifetime : public ::testing::Test {
 protected:
     void SetUp() override {
         data = TempFolder();
-        SetUserDataFolder(data);
+        SetUserDataFolder(TestState(), data);
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         doc = app->Document();
@@ -108,7 +108,7 @@ protected:
         frame->resize(1000, 600);
         frame->show();
         RunLoop(10);
-        PopupMenu::SetTrackHook([this](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [this](const PopupMenu& menu) {
             QStringList texts;
             int chosen = 0;
             // Submenus' entries count as the menu's own.
@@ -404,7 +404,7 @@ protected:
         QApplication::sendEvent(frame, &drop);
         EXPECT_EQ(doc->GetPathName(), first);
         EXPECT_EQ(doc->comps.size(), 2u);
-        EXPECT_TRUE(Modes().placement);
+        EXPECT_TRUE(Modes(TestState()).placement);
     }
 
     std::filesystem::path first;
@@ -418,7 +418,7 @@ TEST_P(PickLifetime,
     SetUpProject();
     RunPick(c.kind, [this] { ExpectProjectKept(); });
     ASSERT_TRUE(clicked);
-    EXPECT_FALSE(Modes().placement);
+    EXPECT_FALSE(Modes(TestState()).placement);
     EXPECT_EQ(doc->GetPathName(), first);
     ASSERT_EQ(doc->comps.size(), 2 + c.added);
     EXPECT_TRUE(doc->notes.empty());
@@ -462,7 +462,7 @@ TEST_F(ComponentLifetime, ClosingTheWindowEndsThePickWithNothingDone) {
     RightClickArea("Erdgeschoss");
     QApplication::setQuitOnLastWindowClosed(true);
     ASSERT_TRUE(closed);
-    EXPECT_FALSE(Modes().placement);
+    EXPECT_FALSE(Modes(TestState()).placement);
     EXPECT_EQ(doc->comps.size(), 1u);
 }
 
@@ -478,7 +478,7 @@ TEST_F(ComponentLifetime, ANotesPlaceIsTakenAtTheZoomOfTheClick) {
     Trigger(cmd::kInsertNote);
     Mouse(plan, QEvent::MouseButtonRelease, QPoint(200, 150), Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(clicked);
-    ASSERT_TRUE(Modes().zoom50);
+    ASSERT_TRUE(Modes(TestState()).zoom50);
     ASSERT_EQ(doc->notes.size(), 1u);
     // At full size the clicked point lies twice as far in, less the plan's margin.
     EXPECT_EQ(doc->notes[0]->rect.left, 2 * 200 - 8);

@@ -38,7 +38,7 @@ TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFile
     ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
     light.AppendSensorEntry(device.id, 0, 2);
 
-    QtDatapointListDialogs dialogs(nullptr);
+    QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
     std::vector<FileChoice> choices;
     const std::filesystem::path file = TempFolder() / "liste";
     dialogs.chooseFile = [&](const std::string& offered, const std::string& filter,
@@ -85,7 +85,7 @@ TEST(DatapointListDialogs, AManualAddressIsTakenAsTypedOrRefused) {
                           {"", std::nullopt}};
     for (const Case& c : cases) {
         ScriptedUi ui;
-        QtDatapointListDialogs dialogs(nullptr);
+        QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
         DatapointListSettings settings;
         settings.address = 0xC80;
         settings.addressEditable = true;
@@ -125,7 +125,7 @@ TEST(DatapointListDialogs, AnAddressNoLongerInUseIsNotRefused) {
     enum class Leave { Untick, SaveAsFile };
     for (const Leave how : {Leave::Untick, Leave::SaveAsFile}) {
         ScriptedUi ui;
-        QtDatapointListDialogs dialogs(nullptr);
+        QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
         DatapointListSettings settings;
         settings.address = 0xC80;
         settings.addressEditable = true;
@@ -163,7 +163,7 @@ TEST(DatapointListDialogs, ASizeNoLongerInUseIsNotRefused) {
         for (const Leave how : {Leave::Untick, Leave::SaveAsFile}) {
             SCOPED_TRACE(testing::Message() << '"' << typed << "\" " << static_cast<int>(how));
             ScriptedUi ui;
-            QtDatapointListDialogs dialogs(nullptr);
+            QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
             DatapointListSettings settings;
             settings.address = 0xC80;
             settings.addressEditable = true;
@@ -200,7 +200,7 @@ TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
     ScriptedUi ui;
     CZinkoDoc doc(true, TestServices());
     CComp& device = AddComp(doc, 62, 40, 40, "MEP");
-    QtDatapointListDialogs dialogs(nullptr);
+    QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
     int chosen = 0;
     dialogs.chooseFile = [&](const std::string&, const std::string&, const std::string&) {
         ++chosen;

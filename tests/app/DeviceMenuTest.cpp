@@ -59,6 +59,7 @@
 #include "ui/Commands.h"
 #include "ui/PropertySheet.h"
 #include "ui/ScreenRoom.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ protected:
     // The next menu answers with the entry at `path`, which must be offered and enabled.
     void Choose(const QString& path) {
         menuSeen = false;
-        PopupMenu::SetTrackHook([this, path](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [this, path](const PopupMenu& menu) {
             menuSeen = true;
             bool enabled = false;
             const int id = FindEntryAt(menu, path.split('/'), &enabled);
@@ -750,14 +751,14 @@ TEST_F(DeviceMenuTest, FlashLockIsClearedOnlyAfterYes) {
 
 TEST_F(DeviceMenuTest, ReceptionAndConnectionsShowTheLinesOfThisDevice) {
     CComp& comp = Real(16);
-    Modes().connection = true;
+    Modes(TestState()).connection = true;
     Command(comp, QString::fromUtf8("Empfangsqualität"));
-    EXPECT_EQ(Plan().viewFilter, kFilterReception);
-    EXPECT_EQ(Plan().highlighted, &comp);
-    EXPECT_FALSE(Modes().connection);
+    EXPECT_EQ(Plan(TestState()).viewFilter, kFilterReception);
+    EXPECT_EQ(Plan(TestState()).highlighted, &comp);
+    EXPECT_FALSE(Modes(TestState()).connection);
     Command(comp, "Verbindungen");
-    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
-    EXPECT_EQ(Plan().highlighted, &comp);
+    EXPECT_EQ(Plan(TestState()).viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan(TestState()).highlighted, &comp);
 }
 
 TEST_F(DeviceMenuTest, MeasuringReceptionAgainArmsTheReadInOfTheDevice) {
@@ -1034,7 +1035,7 @@ TEST_F(DeviceMenuTest, ConnectionWizardConnectsTheChosenActuators) {
 // behaviour the user picks in the dialog then offered is the one later connections use.
 TEST_F(DeviceMenuTest, ABehaviourPickedWhenTheWizardsConnectionFailsHoldsAfterwards) {
     CurrentSettings().SetInt("conmode", 0);
-    Program().conmode = 0;
+    Program(TestState()).conmode = 0;
     CComp& button = Real(1, "Taster");
     CComp& light = Real(16, "Licht");
     CComp& lamp = Real(16, "Lampe");  // no radio link to either: no route can be found
@@ -1065,7 +1066,7 @@ TEST_F(DeviceMenuTest, ABehaviourPickedWhenTheWizardsConnectionFailsHoldsAfterwa
     ASSERT_TRUE(offered);
     // The behaviour chosen holds for the connection that asked: it is drawn at once.
     EXPECT_GE(light.FindSensorEntry(&button, 0, 255), 0);
-    EXPECT_EQ(Program().conmode, 2);
+    EXPECT_EQ(Program(TestState()).conmode, 2);
     // Else the next connection would offer the dialog again.
     ASSERT_EQ(CurrentSettings().GetInt("conmode", -1), 2);
 
@@ -1331,15 +1332,15 @@ TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionMod
     const Case cases[] = {
         {"on the icon", [] {}, true, true},
         {"beside it", [] {}, false, false},
-        {"selection mode", [] { Modes().selection = true; }, true, false},
+        {"selection mode", [] { Modes(TestState()).selection = true; }, true, false},
         {"while loading", [] { SetLoadActive(true); }, true, false},
     };
     for (const Case& c : cases) {
-        Modes() = PlanModes{};
+        Modes(TestState()) = PlanModes{};
         c.set();
         bool shown = false;
         // Beside the icon and in selection mode the plan's other menus come up instead.
-        PopupMenu::SetTrackHook([&shown](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&shown](const PopupMenu& menu) {
             for (const PopupMenu::Entry& entry : menu.Entries())
                 shown = shown || entry.text == "Umbenennen...";
             return 0;
@@ -1370,7 +1371,7 @@ TEST_F(DeviceMenuTest, GroupEditOpensOneDialogPerKindOnItsOldestActuator) {
         RegisterDeviceDialog(resource, [&opened, &button, resource](DeviceDialogRequest& r) {
             EXPECT_EQ(r.groupSensor, &button);
             EXPECT_EQ(r.groupChannel, 0);
-            EXPECT_TRUE(Modes().selection);
+            EXPECT_TRUE(Modes(TestState()).selection);
             opened.emplace_back(resource, &r.comp);
             return DialogEnd::Accepted;
         });
@@ -1380,7 +1381,7 @@ TEST_F(DeviceMenuTest, GroupEditOpensOneDialogPerKindOnItsOldestActuator) {
     EXPECT_EQ(opened, (std::vector<std::pair<int, CComp*>>{
                           {devicesettings::SettingsRuleOf(16)->dialog, &older},
                           {devicesettings::SettingsRuleOf(18)->dialog, &blind}}));
-    EXPECT_FALSE(Modes().selection);
+    EXPECT_FALSE(Modes(TestState()).selection);
     EXPECT_TRUE(plan->Selection().empty());
 
     // None of them reached by the channel.
@@ -1397,7 +1398,7 @@ TEST_F(DeviceMenuTest, GroupEditOpensOneDialogPerKindOnItsOldestActuator) {
 TEST_F(DeviceMenuTest, MenuPicture) {
     CComp& comp = Real(17, "Dimmer");
     OpenGateway();
-    PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [](const PopupMenu& menu) {
         menu.Menu()->adjustSize();
         Snapshot(menu.Menu(), "device_menu");
         return 0;

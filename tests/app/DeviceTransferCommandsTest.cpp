@@ -92,14 +92,14 @@ protected:
     void ShowPlan(bool half) {
         ShowMainWindow(*app);
         if (half) Trigger(cmd::kZoom50);
-        ASSERT_EQ(Modes().zoom50, half);
+        ASSERT_EQ(Modes(TestState()).zoom50, half);
     }
     CPlanListCtrl* Plan() { return app->Frame()->View()->Plan(); }
     // Clicks the plan at `at` (at the plan's zoom) once it waits for a place, noting the prompt.
     void ClickWhenPlacing(QPoint at, int tries = 300) {
         Soon(
             [this, at, tries] {
-                if (!Modes().placement) {
+                if (!Modes(TestState()).placement) {
                     if (tries > 0) ClickWhenPlacing(at, tries - 1);
                     return;
                 }
@@ -113,7 +113,7 @@ protected:
     }
     // The next menu of the plan answers with its entry of that text.
     static void ChooseInMenu(const QString& text) {
-        PopupMenu::SetTrackHook([text](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [text](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (e.text == text && e.enabled) return e.id;
             }
@@ -494,7 +494,7 @@ TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProj
     EXPECT_EQ(doc->comps[1]->id, other.comps[0]->id);
     EXPECT_EQ(doc->comps[1]->x, other.comps[0]->x + 100);
     EXPECT_EQ(doc->frames.size(), other.frames.size());
-    EXPECT_FALSE(Modes().placement);
+    EXPECT_FALSE(Modes(TestState()).placement);
     // The password of the open project (none) differs from the file's: the devices take it.
     EXPECT_EQ(ui.CountMessages(transfer_text::kImportPasswordTaken), 1);
 }

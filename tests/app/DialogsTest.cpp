@@ -180,7 +180,7 @@ TEST(ProjectSettingsDialog, ReadInKindAndPhaseFromTheControls) {
                           {3, false, false, true, 2, 3}, {1, true, true, true, 2, 0}};
     for (const Case& c : cases) {
         ScriptedUi ui;
-        CProjectSettingsDlg dialog;
+        CProjectSettingsDlg dialog(UiOf(TestServices()));
         dialog.showReadInGroup = true;
         dialog.showBatteryFirst = true;
         dialog.Initialize();
@@ -198,7 +198,7 @@ TEST(ProjectSettingsDialog, OpensWithTheReceptionBoxesOfTheKindAndAMaskedPasswor
     const std::tuple<int, bool, bool> cases[] = {{0, true, true}, {1, true, false}, {2, false, false}, {3, true, false}};
     for (const auto& [kind, now, cyclic] : cases) {
         ScriptedUi ui;
-        CProjectSettingsDlg dialog;
+        CProjectSettingsDlg dialog(UiOf(TestServices()));
         dialog.receptionKind = kind;
         dialog.Initialize();
         EXPECT_EQ(dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckQualityNow)->isChecked(), now);
@@ -279,11 +279,11 @@ TEST(NameDialogs, SkippingKeepsTheNameAndStillRecordsTheBox) {
 
 TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
     ScriptedUi ui;
-    CInformationDlg plain;
+    CInformationDlg plain(UiOf(TestServices()));
     plain.text = "Text";
     plain.Initialize();
     EXPECT_FALSE(plain.Control(CInformationDlg::kButtonMore)->isVisibleTo(&plain));
-    CInformationDlg more;
+    CInformationDlg more(UiOf(TestServices()));
     more.furtherText = "Mehr";
     more.Initialize();
     EXPECT_TRUE(more.Control(CInformationDlg::kButtonMore)->isVisibleTo(&more));
@@ -295,7 +295,7 @@ TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
 // focus, yet Enter is not meant for it a second time.
 TEST(InformationDialog, EnterAfterTheFurtherTextMeansOk) {
     ScriptedUi ui;
-    CInformationDlg dialog;
+    CInformationDlg dialog(UiOf(TestServices()));
     dialog.text = "Text";
     dialog.furtherText = "Mehr";
     QTimer::singleShot(0, &dialog, [&dialog] {
@@ -318,7 +318,7 @@ TEST(StaticLink, TriesLinkTextWindowTextAndNumberedStringThenBeeps) {
         tried.push_back(target);
         return target == QString::fromStdString(LoadString(shell_text::kAboutLink1));
     });
-    CStaticLink link("Fenstertext");
+    CStaticLink link(UiOf(TestServices()), "Fenstertext");
     link.link = "kaputt";
     SetControlId(&link, 1);
     EXPECT_FALSE(link.Follow());
@@ -337,14 +337,16 @@ TEST(SensorChannelDialog, WithoutAnAllowedChannelItEndsWithTheMessageOfItsMode) 
     std::vector<std::unique_ptr<CComp>> comps;
     comps.push_back(std::make_unique<CComp>(2, 196608, true, 0));
     CComp& sensor = *comps.front();
-    CSensorChannelDlg selected(sensor, comps, {}, CSensorChannelDlg::kSelectedActuators);
+    CSensorChannelDlg selected(UiOf(TestServices()), sensor, comps, {},
+                               CSensorChannelDlg::kSelectedActuators);
     EXPECT_EQ(selected.DoModal(), IDCANCEL);
     EXPECT_EQ(ui.calls.back().stringId, shell_text::kNoValidActuator);
 
     CComp temperature(23, 196609, true, 0);
     temperature.tempSensor.sendModeA = 1;
     temperature.tempSensor.sendModeB = 1;
-    CSensorChannelDlg configurable(temperature, comps, {}, CSensorChannelDlg::kConfigurable);
+    CSensorChannelDlg configurable(UiOf(TestServices()), temperature, comps, {},
+                                   CSensorChannelDlg::kConfigurable);
     EXPECT_EQ(configurable.DoModal(), IDCANCEL);
     EXPECT_EQ(ui.calls.back().stringId, shell_text::kNoAllowedChannel);
 }
@@ -371,13 +373,13 @@ TEST(SensorChannelCaptions, ByTypeAndChannel) {
 TEST(VirtualDeviceDatabase, CountIsCheckedAndTheDivoZovavezEntryGivesType67) {
     for (const auto& [text, accepted] : {std::pair{"0", false}, {"101", false}, {"1", true}, {"100", true}}) {
         ScriptedUi ui;
-        CVirtualDeviceDbDlg dialog;
+        CVirtualDeviceDbDlg dialog(UiOf(TestServices()));
         dialog.Initialize();
         dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText(text);
         EXPECT_EQ(dialog.UpdateData(true), accepted) << text;
     }
     ScriptedUi ui;
-    CVirtualDeviceDbDlg dialog;
+    CVirtualDeviceDbDlg dialog(UiOf(TestServices()));
     dialog.Initialize();
     auto* types = dialog.Control<QComboBox>(CVirtualDeviceDbDlg::kComboType);
     const int index = types->findData(67);

@@ -241,7 +241,7 @@ TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
 
 // The way search shows its texts in the download progress window, as the program sets it up.
 TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
-    QtUi qtUi;
+    QtUi qtUi(TestState());
     InstallDownloadProgressWindow(qtUi);
     const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &qtUi);
     auto findWindow = [] {
@@ -276,7 +276,7 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
 // Work that stops on "Abbrechen" (a data-point list download) gets the button; a press, handled
 // by a pump of the work's waits, stops them. Meanwhile the window alone takes the input.
 TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
-    QtUi qtUi;
+    QtUi qtUi(TestState());
     InstallDownloadProgressWindow(qtUi);
     const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &qtUi);
     qtUi.ProgressOpen({});

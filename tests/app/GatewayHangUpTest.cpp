@@ -57,6 +57,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -223,8 +224,8 @@ TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
 
     // The gateway comes back (under a new device name, as a re-plugged adapter may).
     gateway = std::make_unique<sim::SimGateway>();
-    Program().com = gateway->PortPath();
-    PublishProgramSettings(Program());
+    Program(TestState()).com = gateway->PortPath();
+    PublishProgramSettings(SettingsOf(TestServices()), Program(TestState()));
     app->Frame()->UpdateCommandStates();
     app->Frame()->Action(cmd::kConnectGateway)->trigger();
     EXPECT_TRUE(GatewayIsOpen(TestState()));
@@ -508,7 +509,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     int item = -1;
     ASSERT_TRUE(plan->FindItemByCompId(device.id, &item));
     bool offered = false;
-    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
         for (const PopupMenu::Entry& e : menu.Entries()) {
             if (e.text == "Gerät neu laden" && e.enabled) {
                 offered = true;
@@ -521,7 +522,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
     Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
     Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-    PopupMenu::SetTrackHook({});
+    PopupMenu::SetTrackHook(TestState(), {});
     ASSERT_TRUE(offered);
     // The entry marks the device's tables and asks for its load, which the next idle turn starts;
     // its sixth telegram pulls the gateway, which stays pulled.

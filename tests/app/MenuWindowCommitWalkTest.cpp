@@ -27,6 +27,7 @@
 #include "model/LoadBlocks.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace menu_window_commit_walk_test {
 
@@ -82,11 +83,11 @@ class MenuWindowCommitWalk : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        SetDeviceDialogRunHook([this](const DeviceDialogRun& run) { runs_.push_back(run); });
+        SetDeviceDialogRunHook(TestState(), [this](const DeviceDialogRun& run) { runs_.push_back(run); });
     }
     void TearDown() override {
-        SetDeviceDialogRunHook({});
-        PopupMenu::SetTrackHook({});
+        SetDeviceDialogRunHook(TestState(), {});
+        PopupMenu::SetTrackHook(TestState(), {});
         ProgramFixture::TearDown();
     }
 
@@ -137,16 +138,16 @@ protected:
     // The device as the walk placed it, on the plan again if an entry removed it; the plan out of
     // any pick an entry started; the project unmodified.
     void PutBack() {
-        if (IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
+        if (IsPicking(Modes(TestState()))) QTest::keyClick(plan, Qt::Key_Escape);
         doc = app->Document();
         if (!Device()) {
             CComp& again = Place(original_->type, "Gerät");
             deviceId_ = again.id;
         }
         Device()->CopyFrom(*original_, true);
-        Modes().connection = false;
-        Plan().viewFilter = kFilterAllConnections;
-        Plan().highlighted = nullptr;
+        Modes(TestState()).connection = false;
+        Plan(TestState()).viewFilter = kFilterAllConnections;
+        Plan(TestState()).highlighted = nullptr;
         app->Frame()->View()->UpdateAllViews();
         doc->SetModifiedFlag(false);
     }
@@ -167,14 +168,14 @@ protected:
     std::vector<Entry> EntriesAt(const std::function<QPoint()>& at) {
         std::vector<Entry> entries;
         bool shown = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             shown = true;
             CollectEnabled(menu, {}, entries);
             return 0;
         });
         const ProjectState before = State();
         RightClick(plan, at());
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         EXPECT_TRUE(shown) << "no menu came up";
         EXPECT_EQ(Differences(before, State()), "") << "menu closed without a choice";
         return entries;
@@ -184,9 +185,9 @@ protected:
     // (IDOK or IDCANCEL) untouched, or closed when it has none or stays up. Whether one came up.
     bool Choose(const std::function<QPoint()>& at, int id, int button) {
         return Answer(button, [&] {
-            PopupMenu::SetTrackHook([id](const PopupMenu&) { return id; });
+            PopupMenu::SetTrackHook(TestState(), [id](const PopupMenu&) { return id; });
             RightClick(plan, at());
-            PopupMenu::SetTrackHook({});
+            PopupMenu::SetTrackHook(TestState(), {});
         });
     }
 
@@ -198,7 +199,7 @@ protected:
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) {
-                if (IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
+                if (IsPicking(Modes(TestState()))) QTest::keyClick(plan, Qt::Key_Escape);
                 return;
             }
             if (!answered.insert(modal).second || windows > 8) {

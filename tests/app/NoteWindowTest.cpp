@@ -29,6 +29,7 @@
 #include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     // "Projekt-Notiz" from the menu and a click on the plan at `at`.
     void InsertNoteAt(QPoint at) {
         std::function<void(int)> click = [&](int tries) {
-            if (!Modes().placement) {
+            if (!Modes(TestState()).placement) {
                 if (tries > 0) Soon([&, tries] { click(tries - 1); }, 10);
                 return;
             }
@@ -312,7 +313,7 @@ TEST_F(NoteWindowTest, AfterClosingANoteStrgSSavesTheProject) {
     window->Edit()->setFocus();
     RunLoop(10);
     // The question is the program's own message box, which takes the focus while it is up.
-    QtUi boxes;
+    QtUi boxes(TestState());
     boxes.SetParentWindow(app->Frame());
     {
         const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &boxes);

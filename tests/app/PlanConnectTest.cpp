@@ -26,6 +26,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         ShowMainWindow(*app);
         static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document))
             ->ToggleConnectionMode();
-        ASSERT_TRUE(Modes().connection);
+        ASSERT_TRUE(Modes(TestState()).connection);
         ui.calls.clear();  // what the start told
     }
     void TearDown() override { CloseProgram(app); }

@@ -107,7 +107,7 @@ protected:
         a = &Place(16, 500, 100, "A");
         b = &Place(16, 700, 100, "B");
         Commands().SetManualRoutingMode(true);
-        ASSERT_TRUE(Modes().manualRouting);
+        ASSERT_TRUE(Modes(TestState()).manualRouting);
         Gesture(*s, *r);
         Gesture(*r, *a);
         ASSERT_EQ(SegmentNames(), (std::vector<std::string>{"S>R", "R>A"}));
@@ -134,7 +134,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
     EXPECT_EQ(r->routingEntries[0]->AdressNext, a->id);
     EXPECT_GE(a->FindSensorEntry(s, 0, 0), 0);
     EXPECT_EQ(ui.calls.back().text, "1 von 1 Verbindungen erfolgreich erstellt");
-    EXPECT_FALSE(Modes().manualRouting);
+    EXPECT_FALSE(Modes(TestState()).manualRouting);
     EXPECT_FALSE(CComp::ManualRoutingMode(TestState()));
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
@@ -153,7 +153,7 @@ TEST_F(ManualRoutingTest, EscapeLeavesTheModeAndChangesNothing) {
     const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
     const int undoBefore = CurrentUndoHistory()->UndoIndex();
     EXPECT_TRUE(Key(plan, Qt::Key_Escape));
-    EXPECT_FALSE(Modes().manualRouting);
+    EXPECT_FALSE(Modes(TestState()).manualRouting);
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(doc->WriteProjectBytes(), before);
     EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore);
@@ -170,7 +170,7 @@ TEST_F(ManualRoutingTest, RightClickCutsTheRouteFromTheHitSegmentOn) {
     EXPECT_EQ(PixelAt(mid), QColor(255, 0, 0));
     RightClick(mid + QPoint(0, 4));
     EXPECT_EQ(SegmentNames(), std::vector<std::string>{"S>R"});
-    EXPECT_TRUE(Modes().manualRouting);
+    EXPECT_TRUE(Modes(TestState()).manualRouting);
 }
 
 TEST_F(ManualRoutingTest, SeveralSegmentsUnderTheClickArePickedInTheDialog) {
@@ -272,7 +272,7 @@ TEST_F(PlanLinesRouteTest, SeveralConnectionsUnderTheMouseArePickedInTheDialog) 
     EXPECT_EQ(plan->DrawConnections(onOne + QPoint(0, 5), &item, &entry), 0);
     EXPECT_EQ(PixelAt(onOne), QColor(0, 0, 0));
     // The view of connections that need attention shows and hits only the bad one, in red.
-    Plan().viewFilter = kFilterUncomputed;
+    Plan(TestState()).viewFilter = kFilterUncomputed;
     app->Frame()->View()->UpdateAllViews();
     EXPECT_EQ(plan->DrawConnections(onBoth, &item, &entry), 1);
     EXPECT_EQ(plan->ItemComp(item), &a);
@@ -493,18 +493,18 @@ TEST_F(PlanLinesRouteTest, PicturesOfTheLinesAndDialogs) {
                                                  {kFilterGoodRoutes, "lines-routes"},
                                                  {kFilterReception, "lines-reception"}};
     for (auto [filter, name] : modes) {
-        Plan().viewFilter = filter;
+        Plan(TestState()).viewFilter = filter;
         app->Frame()->View()->UpdateAllViews();
         RunLoop(10);
         Snapshot(app->Frame(), name);
     }
-    Plan().viewFilter = kFilterOneRoute;
-    Plan().viewFilterObject = std::make_shared<CConnection>(&a, 0, 0, *doc);
+    Plan(TestState()).viewFilter = kFilterOneRoute;
+    Plan(TestState()).viewFilterObject = std::make_shared<CConnection>(&a, 0, 0, *doc);
     app->Frame()->View()->UpdateAllViews();
     RunLoop(10);
     Snapshot(app->Frame(), "lines-one-route");
     EXPECT_EQ(a.iconIndex, 32);  // the group's repeater
-    Plan().viewFilter = kFilterNoConnections;
+    Plan(TestState()).viewFilter = kFilterNoConnections;
     Commands().SetManualRoutingMode(true);
     Gesture(s, r);
     Gesture(r, b);

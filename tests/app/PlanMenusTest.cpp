@@ -51,6 +51,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void ReadMenu(const QMenu* menu, const std::string& prefix, std::vector<MenuEntr
 class MenuScript {
 public:
     MenuScript() {
-        PopupMenu::SetTrackHook([this](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [this](const PopupMenu& menu) {
             std::vector<MenuEntry> entries;
             ReadMenu(menu.Menu(), "", entries);
             shown.push_back(entries);
@@ -96,7 +97,7 @@ public:
             return 0;
         });
     }
-    ~MenuScript() { PopupMenu::SetTrackHook({}); }
+    ~MenuScript() { PopupMenu::SetTrackHook(TestState(), {}); }
     MenuScript(const MenuScript&) = delete;
     MenuScript& operator=(const MenuScript&) = delete;
 
@@ -206,7 +207,7 @@ protected:
 
 // Closed without a choice, the menu leaves nothing to save.
 TEST_F(PlanMenusTest, ARightClickOnTheEmptyPlanShowsTheBackgroundMenuAndLeavesTheProjectUnmodified) {
-    ASSERT_EQ(Plan().viewFilter, kFilterAllConnections);
+    ASSERT_EQ(Plan(TestState()).viewFilter, kFilterAllConnections);
     doc->SetModifiedFlag(false);
     RightClick(QPoint(400, 300));
     ASSERT_EQ(menus.shown.size(), 1u);
@@ -230,7 +231,7 @@ TEST_F(PlanMenusTest, NoMenuOpensWhileATransferRunsOrInGroupFrameMode) {
     const std::pair<const char*, std::function<void(bool)>> cases[] = {
         {"load", [](bool on) { SetLoadActive(on); }},
         {"read-in", [](bool on) { SetReadInActive(on); }},
-        {"group frames", [](bool on) { Modes().groupFrame = on; }},
+        {"group frames", [](bool on) { Modes(TestState()).groupFrame = on; }},
     };
     for (const auto& [what, set] : cases) {
         set(true);
@@ -431,7 +432,7 @@ TEST_F(PlanMenusTest, ANoteIsCreatedAtTheClickAndFramesOnlyListWhileShown) {
 
 // The real popup, drawn once for a look (ZK_SNAPSHOT_DIR keeps the picture).
 TEST_F(PlanMenusTest, TheBackgroundMenuPopsUpAtTheClick) {
-    PopupMenu::SetTrackHook({});
+    PopupMenu::SetTrackHook(TestState(), {});
     doc->frames.push_back(
         std::make_unique<CGroupFrame>("Wohnen", PlanRect{100, 100, 500, 500}, 0, false, false));
     Show();
@@ -481,11 +482,11 @@ TEST_F(PlanMenusTest, EscapeEndsTheHighlightOfOneDeviceAndGivesTheIconsBack) {
     Select({&a, &b});
     menus.choices = {"Empfangsqualität von diesem Gerät anzeigen"};
     RightClick(Centre(a));
-    ASSERT_EQ(Plan().highlighted, &a);
+    ASSERT_EQ(Plan(TestState()).highlighted, &a);
     a.iconIndex = 32;  // as a repeater shows
     Key(plan, Qt::Key_Escape);
-    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
-    EXPECT_EQ(Plan().highlighted, nullptr);
+    EXPECT_EQ(Plan(TestState()).viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan(TestState()).highlighted, nullptr);
     EXPECT_NE(a.iconIndex, 32);
 }
 
@@ -593,14 +594,14 @@ TEST_F(ConnectionMenuTest, RoutingZeigenShowsTheOneRouteAndEscapeReturnsToAllCon
     RightClick(OnLine());
     EXPECT_EQ(menus.Paths(),
               (std::vector<std::string>{"Löschen", "-", "Neu berechnen", "-", "Routing zeigen"}));
-    EXPECT_EQ(Plan().viewFilter, kFilterOneRoute);
-    ASSERT_NE(Plan().viewFilterObject, nullptr);
-    EXPECT_EQ(Plan().viewFilterObject->owner, actuator);
-    EXPECT_EQ(Plan().viewFilterObject->partner, sensor);
+    EXPECT_EQ(Plan(TestState()).viewFilter, kFilterOneRoute);
+    ASSERT_NE(Plan(TestState()).viewFilterObject, nullptr);
+    EXPECT_EQ(Plan(TestState()).viewFilterObject->owner, actuator);
+    EXPECT_EQ(Plan(TestState()).viewFilterObject->partner, sensor);
 
     Key(plan, Qt::Key_Escape);
-    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
-    EXPECT_EQ(Plan().viewFilterObject, nullptr);
+    EXPECT_EQ(Plan(TestState()).viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan(TestState()).viewFilterObject, nullptr);
 }
 
 TEST_F(ConnectionMenuTest, AnUncomputedConnectionOffersNoRouteAndAClickBesideTheLineNoMenu) {
@@ -612,7 +613,7 @@ TEST_F(ConnectionMenuTest, AnUncomputedConnectionOffersNoRouteAndAClickBesideThe
     RightClick(OnLine() + QPoint(0, 60));
     EXPECT_EQ(menus.Last().front().path, "Kopierte Geräte einfügen");
     // Other view filters show no connection lines to hit.
-    Plan().viewFilter = kFilterReception;
+    Plan(TestState()).viewFilter = kFilterReception;
     RightClick(OnLine());
     EXPECT_EQ(menus.Last().front().path, "Kopierte Geräte einfügen");
 }
@@ -692,7 +693,7 @@ TEST_F(PlanMenusTest, RouterTrennenForgetsTheReceptionBetweenBothRoutersOnYes) {
     ASSERT_TRUE(a.HasRoutingTable());
     a.SetNeighbour(b.id, 70);
     b.SetNeighbour(a.id, 72);
-    Modes().routerDisplay = true;
+    Modes(TestState()).routerDisplay = true;
     Show();
     const QPoint between = (Centre(a) + Centre(b)) / 2;
     for (const int answer : {IDNO, IDYES}) {
@@ -1110,8 +1111,8 @@ TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
 
     menus.choices = {"Empfangsqualität von diesem Gerät anzeigen"};
     RightClick(Centre(a));
-    EXPECT_EQ(Plan().viewFilter, kFilterReception);
-    EXPECT_EQ(Plan().highlighted, &a);
+    EXPECT_EQ(Plan(TestState()).viewFilter, kFilterReception);
+    EXPECT_EQ(Plan(TestState()).highlighted, &a);
 
     menus.choices = {"Ausgewählte Geräte kopieren"};
     RightClick(Centre(a));
@@ -1373,7 +1374,7 @@ TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
     int drawn = 0;
     plan->connectDevices = [&](CComp&, bool, CComp&, bool) { ++drawn; };
     ShowMainWindow(*app);
-    Modes().connection = true;
+    Modes(TestState()).connection = true;
     app->Frame()->View()->UpdateAllViews();
     const auto draw = [&] {
         const QPoint from = plan->ItemIconRect(0).center();
@@ -1389,7 +1390,7 @@ TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
 
     StartEndlessLoad(16, 500, "Licht");
     ASSERT_TRUE(IsLoadActive());
-    ASSERT_TRUE(Modes().connection);
+    ASSERT_TRUE(Modes(TestState()).connection);
     draw();
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), 0u);

@@ -26,6 +26,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(PlanTest, AConnectionGestureHidesTheNotesOnlyWhileItRuns) {
     const QPoint onNote(590, 350);
     ASSERT_NE(plan->childAt(onNote), nullptr);
     Commands().ToggleConnectionMode();
-    ASSERT_TRUE(Modes().connection);
+    ASSERT_TRUE(Modes(TestState()).connection);
     CurrentSettings().SetInt("conmode", 2);  // the line connects at once, without a route
 
     LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
@@ -209,10 +210,10 @@ TEST_F(PlanTest, ThePlanPaintsThePictureItHoldsNow) {
 TEST_F(PlanTest, ManualRoutingNeedsADeviceWithATargetTable) {
     Place(16, 100, 100, "Aktor");
     Commands().SetManualRoutingMode(true);
-    EXPECT_FALSE(Modes().manualRouting);
+    EXPECT_FALSE(Modes(TestState()).manualRouting);
     Place(1, 200, 100, "Taster");
     Commands().SetManualRoutingMode(true);
-    EXPECT_TRUE(Modes().manualRouting);
+    EXPECT_TRUE(Modes(TestState()).manualRouting);
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), LoadString(shell_text::kManualRoutingPrompt));
     Commands().SetManualRoutingMode(false);
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
@@ -224,7 +225,7 @@ TEST_F(PlanTest, ManualRoutingNeedsADeviceWithATargetTable) {
 TEST_F(PlanTest, TheStatusBarShowsTheManualRoutingPromptAndThePasswordPaneWhole) {
     Place(1, 200, 100, "Taster");
     Commands().SetManualRoutingMode(true);
-    ASSERT_TRUE(Modes().manualRouting);
+    ASSERT_TRUE(Modes(TestState()).manualRouting);
     QStatusBar* bar = app->Frame()->statusBar();
     const auto showsWhole = [](const QLabel* label) {
         const int inside = label->contentsRect().width() - 2 * label->margin() - label->indent();

@@ -42,12 +42,13 @@ struct Piece {
 
 const std::vector<Piece>& Pieces() {
     static const std::vector<Piece> pieces = {
-        {"file code page", [] { return FileCodePage() == CodePage::Cp1252; },
-         [] { SetFileCodePage(CodePage::Cp1250); }},
+        {"file code page", [] { return FileCodePage(TestState()) == CodePage::Cp1252; },
+         [] { SetFileCodePage(TestState(), CodePage::Cp1250); }},
         {"memory settings", [] { return CurrentSettings().GetInt("ProbeKey", 7) == 7; },
          [] { CurrentSettings().SetInt("ProbeKey", 3); }},
-        {"user data folder", [] { return UserDataFolder().filename() == "Tarvo RF-System"; },
-         [] { SetUserDataFolder("/tmp/elsewhere"); }},
+        {"user data folder",
+         [] { return UserDataFolder(TestState()).filename() == "Tarvo RF-System"; },
+         [] { SetUserDataFolder(TestState(), "/tmp/elsewhere"); }},
         {"manual routing", [] { return !CComp::ManualRoutingMode(TestState()); },
          [] { CComp::SetManualRoutingMode(true); }},
         {"loading mode", [] { return CComp::LoadingMode() == 0; },
@@ -64,19 +65,20 @@ const std::vector<Piece>& Pieces() {
         {"characters replaced", [] { return !WereCharactersReplaced(); },
          [] { SetCharactersReplaced(); }},
         {"hop limit", [] { return HopLimit() == 4; }, [] { SetHopLimit(8); }},
-        {"sample case", [] { return SampleCaseNumber(TestState()) == 0; },
-         [] { SetSampleCaseNumber(TestState(), 5); }},
+        {"sample case", [] { return SampleCaseNumber(TestState()) == 0; }, [] { SetSampleCaseNumber(TestState(), 5); }},
         {"gateway timing", [] { return GatewayTimingOf(TestState()).commandPauseMs == 20; },
          [] { GatewayTimingOf(TestState()).commandPauseMs = 1; }},
         {"monitor options", [] { return ProgramMonitorOptions(TestState()).showDate; },
          [] { ProgramMonitorOptions(TestState()).showDate = false; }},
-        {"popup menu hook", [] { return !UiStateInForce().popupTrackHook; },
-         [] { PopupMenu::SetTrackHook([](const PopupMenu&) { return 0; }); }},
-        {"plan modes", [] { return !Modes().selection && !Modes().zoom50; },
-         [] { Modes().selection = Modes().zoom50 = true; }},
-        {"plan state", [] { return Plan().viewFilter == kFilterAllConnections; },
-         [] { Plan().viewFilter = kFilterNoConnections; }},
-        {"program settings", [] { return Program().com == "COM1"; }, [] { Program().com = "HID"; }},
+        {"popup menu hook", [] { return !UiStateOf(TestState()).popupTrackHook; },
+         [] { PopupMenu::SetTrackHook(TestState(), [](const PopupMenu&) { return 0; }); }},
+        {"plan modes",
+         [] { return !Modes(TestState()).selection && !Modes(TestState()).zoom50; },
+         [] { Modes(TestState()).selection = Modes(TestState()).zoom50 = true; }},
+        {"plan state", [] { return Plan(TestState()).viewFilter == kFilterAllConnections; },
+         [] { Plan(TestState()).viewFilter = kFilterNoConnections; }},
+        {"program settings", [] { return Program(TestState()).com == "COM1"; },
+         [] { Program(TestState()).com = "HID"; }},
     };
     return pieces;
 }
@@ -102,10 +104,10 @@ TEST(ProgramStatePerTest, ClosedProgramLeavesAFreshStateToTheNextStart) {
     ScriptedUi ui;
     auto app = StartProgram(&ui);
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(TheApp(), app.get());
+    EXPECT_EQ(TheApp(TestState()), app.get());
     for (const Piece& piece : Pieces()) piece.change();
     CloseProgram(app);
-    EXPECT_EQ(TheApp(), nullptr);
+    EXPECT_EQ(TheApp(TestState()), nullptr);
     for (const Piece& piece : Pieces()) EXPECT_TRUE(piece.atDefault()) << piece.name;
 }
 

@@ -28,6 +28,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
     // Right click on the device's icon and "Neue Software laden..."; `act` runs in the dialog.
     void OpenFromMenu(const CComp& comp, std::function<void(SoftwareDlg&)> act) {
         bool menuSeen = false;
-        PopupMenu::SetTrackHook([&menuSeen](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&menuSeen](const PopupMenu& menu) {
             menuSeen = true;
             const int id = FindEntry(menu, "Neue Software laden...");
             EXPECT_NE(id, 0);

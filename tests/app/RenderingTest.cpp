@@ -21,6 +21,7 @@
 #include "comm/Gateway.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(RenderingTest, EveryDialog) {
     ShowDialog(text, "dlg_text");
     CRenameDeviceDlg rename(*doc.comps[0], &doc);
     ShowDialog(rename, "dlg_rename_device");
-    CInformationDlg info;
+    CInformationDlg info(UiOf(TestServices()));
     info.text = "Es ist keine brauchbare Funkverbindung bekannt:\n\nLicht Küche - Taster Flur";
     info.furtherText = "Mehr";
     ShowDialog(info, "dlg_information");
@@ -112,7 +113,7 @@ TEST_F(RenderingTest, EveryDialog) {
     ShowDialog(options, "dlg_options");
     CSampleCaseDlg sample;
     ShowDialog(sample, "dlg_sample_case");
-    CProjectSettingsDlg project;
+    CProjectSettingsDlg project(UiOf(TestServices()));
     project.infoText = "Bitte das gewünschte Passwort eingeben:";
     project.showReadInGroup = true;
     project.showBatteryFirst = true;
@@ -128,11 +129,12 @@ TEST_F(RenderingTest, EveryDialog) {
     ShowDialog(direction, "dlg_transfer_direction");
     CInsertProjectDlg insert;
     ShowDialog(insert, "dlg_insert_project");
-    CSensorChannelDlg channel(*doc.comps[4], doc.comps, {}, CSensorChannelDlg::kConfigurable);
+    CSensorChannelDlg channel(UiOf(TestServices()), *doc.comps[4], doc.comps, {},
+                              CSensorChannelDlg::kConfigurable);
     ShowDialog(channel, "dlg_sensor_channel");
-    CVirtualDeviceDbDlg database;
+    CVirtualDeviceDbDlg database(UiOf(TestServices()));
     ShowDialog(database, "dlg_virtual_devices");
-    CAboutDlg about;
+    CAboutDlg about(UiOf(TestServices()));
     ShowDialog(about, "dlg_about");
     CGateway link(TestServices());
     CGatewayQualityDlg quality(link);

@@ -38,6 +38,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
     // Right click on the device's icon and the menu entry.
     void Command(const CComp& comp, const QString& entry) {
         bool seen = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             seen = true;
             return FindEntry(menu, entry);
         });
@@ -121,7 +122,7 @@ protected:
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(plan->mapToGlobal(at)),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(plan, &press);
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         EXPECT_TRUE(seen);
     }
 

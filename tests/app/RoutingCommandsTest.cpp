@@ -21,6 +21,7 @@
 #include "routing/RouteCalculation.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -159,9 +160,9 @@ TEST_F(RoutingCommandsTest, DeletingTheRoutingTablesFromTheMenuKeepsManualRoutes
     r.AddRoutingEntry(0x10009, 0, a.id, a.id, 0, CRoutingEntry::kFlagManualRouting);
     const int undoBefore = app->History().Size();
 
-    Modes().manualRouting = true;
+    Modes(TestState()).manualRouting = true;
     EXPECT_FALSE(MenuItem("Alle Routingtabellen löschen")->isEnabled());
-    Modes().manualRouting = false;
+    Modes(TestState()).manualRouting = false;
     QAction* clear = MenuItem("Alle Routingtabellen löschen");
     ASSERT_TRUE(clear->isEnabled());
     clear->trigger();

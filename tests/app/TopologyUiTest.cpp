@@ -33,6 +33,7 @@
 #include "platform/UserData.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class TopologyUi : public ::testing::Test {
 protected:
     void SetUp() override {
         data = TempFolder();
-        SetUserDataFolder(data);
+        SetUserDataFolder(TestState(), data);
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         doc = app->Document();

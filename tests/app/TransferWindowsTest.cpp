@@ -46,6 +46,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -392,7 +393,7 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     const QPoint device = plan->ItemIconRect(0).center();
     EventCounter doubleClicks(plan, QEvent::MouseButtonDblClick);
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
-    QtUi waits;
+    QtUi waits(TestState());
 
     PostClick(plan, QEvent::MouseButtonDblClick, device);
     auto* end = dialog.Control<QPushButton>(IDOK);
@@ -414,7 +415,7 @@ TEST_F(TransferWindowsTest, TheMainWindowClosedDuringATransfersWaitIsAskedAboutA
     app->Frame()->show();
     OpenLoadWindow(OperationPhase::Mains);
     ui.calls.clear();  // the start's failed connect
-    QtUi waits;
+    QtUi waits(TestState());
     Soon([this] {
         QCloseEvent close;
         QSpontaneKeyEvent::setSpontaneous(&close);  // as the window manager's close comes
@@ -457,7 +458,7 @@ TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow
     QLineEdit other;  // any window but the progress window, e.g. a name being edited
     other.show();
     OpenLoadWindow(OperationPhase::Mains);
-    QtUi waits;
+    QtUi waits(TestState());
     auto postCommit = [&](const QString& text) {
         auto* event = new QInputMethodEvent;
         event->setCommitString(text);
@@ -517,8 +518,8 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     EXPECT_TRUE(eci.pendingMask & loadblocks::kParameters);
     EXPECT_EQ(doc->eciList.flags & 1, 1);
     EXPECT_TRUE(doc->IsModified());  // closing must not lose the interfaces' new type
-    Program().lanRouting = 0;
-    PublishProgramSettings(Program());
+    Program(TestState()).lanRouting = 0;
+    PublishProgramSettings(SettingsOf(TestServices()), Program(TestState()));
 }
 
 TEST_F(TransferWindowsTest, PicturesOfTheWindows) {
@@ -534,7 +535,7 @@ TEST_F(TransferWindowsTest, PicturesOfTheWindows) {
     RunLoop(20);
     Snapshot(&dialog, "dlg_transfer_progress");
 
-    CDataPointListSettingsDlg settings;
+    CDataPointListSettingsDlg settings(UiOf(TestServices()));
     settings.listKind = 1;
     settings.address = 0x8000;
     settings.estimate = "Geschätzte Dauer: 12 s";
@@ -559,7 +560,7 @@ TEST(DataPointListSettings, ListKindAndAddressRightSetTheChecks) {
         {2, 0, true, false, false, false},
     };
     for (const Case& c : cases) {
-        CDataPointListSettingsDlg dialog;
+        CDataPointListSettingsDlg dialog(UiOf(TestServices()));
         dialog.listKind = c.kind;
         dialog.addressEditable = c.editable;
         dialog.address = 0x1A2B;
@@ -580,7 +581,7 @@ TEST(DataPointListSettings, ListKindAndAddressRightSetTheChecks) {
 TEST(DataPointListSettings, SavingAsFileHidesTheRadioSettingsAndClearsTheManualAddress) {
     ScriptedUi ui;
     using D = CDataPointListSettingsDlg;
-    D dialog;
+    D dialog(UiOf(TestServices()));
     dialog.Initialize();
     dialog.Control<QRadioButton>(D::kRadioSaveAsFile)->click();
     for (int id : {D::kCheckManualAddress, D::kEditAddress, D::kHexPrefix, D::kEditMaxSize,
@@ -599,7 +600,7 @@ TEST(DataPointListSettings, SavingAsFileHidesTheRadioSettingsAndClearsTheManualA
 TEST(DataPointListSettings, OkReadsTheAddressAsHexadecimalAndChecksTheFields) {
     ScriptedUi ui;
     using D = CDataPointListSettingsDlg;
-    D dialog;
+    D dialog(UiOf(TestServices()));
     dialog.listKind = 1;
     dialog.address = 0x10;
     Soon([&] {

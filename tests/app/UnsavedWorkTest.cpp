@@ -38,6 +38,7 @@
 #include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
+#include "support/TestServices.h"
 
 namespace unsaved_work_test {
 namespace {
@@ -532,7 +533,7 @@ TEST_F(UnsavedWorkTest, AChangeThatKeptSizeAndTimeIsAskedAboutAndReturnKeepsIt) 
         doc->SetModifiedFlag();
 
         // The program's own message box, answered with Return.
-        QtUi boxes;
+        QtUi boxes(TestState());
         boxes.SetParentWindow(frame);
         QString asked;
         {

@@ -45,6 +45,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(DesktopCpu, PickWaitingForItsClickSleeps) {
     bool waited = false;
     const double cpu = CpuSecondsDuringWait([&] { action->trigger(); },
                                             [&] {
-                                                waited = Modes().placement;
+                                                waited = Modes(TestState()).placement;
                                                 QTest::keyClick(plan, Qt::Key_Escape);
                                             });
     EXPECT_TRUE(waited) << "the pick was not waiting";
@@ -128,7 +129,7 @@ protected:
     }
 
     void Attend() {
-        if (Modes().placement) {
+        if (Modes(TestState()).placement) {
             if (measured.count(current) == 0) {
                 MeasurePick();
             } else {
@@ -219,7 +220,7 @@ protected:
                     std::fprintf(stderr, "  says %d %s\n", call.stringId, call.text.c_str());
             }
         }
-        Modes() = PlanModes{};
+        Modes(TestState()) = PlanModes{};
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && !shownBefore.count(w) && !qobject_cast<QMenu*>(w)) w->close();
         }
@@ -244,18 +245,19 @@ protected:
     }
     void RunPlanMenu(const std::string& name, const std::function<void()>& open) {
         std::vector<std::pair<std::string, int>> entries;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             EnabledPopupEntries(menu, name, entries);
             return 0;
         });
         open();
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
             Run(path, [&, chosen = chosen] {
-                PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                PopupMenu::SetTrackHook(TestState(),
+                                        [chosen](const PopupMenu&) { return chosen; });
                 open();
-                PopupMenu::SetTrackHook({});
+                PopupMenu::SetTrackHook(TestState(), {});
             });
         }
     }

@@ -33,6 +33,7 @@
 #include "peer/PeerText.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace desktop_drop {
 namespace {
@@ -95,7 +96,7 @@ protected:
     }
     void TearDown() override {
         peer.reset();
-        Modes() = PlanModes{};
+        Modes(TestState()) = PlanModes{};
     }
 
     // The note placed with "Projekt-Notiz" and a real click on the plan: its text field.

@@ -26,6 +26,7 @@
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace desktop_letters_test {
 namespace {
@@ -46,7 +47,7 @@ protected:
         app->Frame()->View()->UpdateAllViews();
     }
     void TearDown() override {
-        Modes() = PlanModes{};
+        Modes(TestState()) = PlanModes{};
         SetClipboardEmpty();
     }
     CComp& Comp() { return *app->Document()->FindCompById(id); }
@@ -166,7 +167,7 @@ protected:
     }
     void TearDown() override {
         attendant.stop();
-        Modes() = PlanModes{};
+        Modes(TestState()) = PlanModes{};
         if (app) app->Document()->SetModifiedFlag(false);
         CloseProgram(app);
     }

@@ -27,6 +27,7 @@
 #include "support/ArchiveTestUtil.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         plan = StartWithShownPlan(app, &ui);
         ASSERT_NE(plan, nullptr);
     }
-    void TearDown() override { Modes() = PlanModes{}; }
+    void TearDown() override { Modes(TestState()) = PlanModes{}; }
 
     // "Projekt-Notiz" and a real click on the plan: the note's text field, focused.
     QPlainTextEdit* PlaceNote() {

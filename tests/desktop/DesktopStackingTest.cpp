@@ -52,6 +52,7 @@
 #include "support/GatewayStatus.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace desktop_stacking {
 namespace {
@@ -324,7 +325,7 @@ protected:
     // The entry of the device's context menu, chosen as the user chooses it.
     void DeviceCommand(CComp& comp, const QString& entry) {
         bool offered = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (e.separator || e.text != entry || !e.enabled) continue;
                 offered = true;
@@ -336,7 +337,7 @@ protected:
         int item = -1;
         ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
         plan->ShowDeviceMenu(comp, plan->ItemPosition(item) + QPoint(16, 16));
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         EXPECT_TRUE(offered) << entry.toStdString() << " not offered";
     }
 

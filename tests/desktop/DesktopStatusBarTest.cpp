@@ -45,6 +45,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "tools/TestOperationDlg.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace desktop_status_bar {
 namespace {
@@ -253,7 +254,7 @@ TEST_F(DesktopStatusBar, ALineFromATwoChannelSensorTellsItsChannel) {
     frame->View()->UpdateAllViews();
     static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document))
         ->ToggleConnectionMode();
-    ASSERT_TRUE(Modes().connection);
+    ASSERT_TRUE(Modes(TestState()).connection);
     CPlanListCtrl* plan = frame->View()->Plan();
     int from = -1;
     int to = -1;

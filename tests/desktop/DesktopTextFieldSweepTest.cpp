@@ -57,6 +57,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace desktop_text_field_sweep {
 
@@ -252,7 +253,7 @@ protected:
             sweeping = false;
             return;
         }
-        if (Modes().placement) Key(plan, Qt::Key_Escape);
+        if (Modes(TestState()).placement) Key(plan, Qt::Key_Escape);
     }
 
     // Each clipboard state is set once for all the window's fields, as the user leaves it while
@@ -340,24 +341,25 @@ protected:
     void SweepPlanMenu(const std::string& name, const std::function<void()>& open,
                        std::set<int>* swept = nullptr) {
         std::vector<std::pair<std::string, int>> entries;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             EnabledPopupEntries(menu, name, entries);
             return 0;
         });
         open();
-        PopupMenu::SetTrackHook({});
-        Modes() = PlanModes{};
+        PopupMenu::SetTrackHook(TestState(), {});
+        Modes(TestState()) = PlanModes{};
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
             if (swept && !swept->insert(chosen).second) continue;
             if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG"))
                 std::fprintf(stderr, "- %s\n", path.c_str());
             RunEntry(path, [&, chosen = chosen] {
-                PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                PopupMenu::SetTrackHook(TestState(),
+                                        [chosen](const PopupMenu&) { return chosen; });
                 open();
-                PopupMenu::SetTrackHook({});
+                PopupMenu::SetTrackHook(TestState(), {});
             });
-            Modes() = PlanModes{};
+            Modes(TestState()) = PlanModes{};
         }
     }
     // The device of the kind on the plan, placed (again) when it is not there.
@@ -407,7 +409,7 @@ protected:
                     menu.close();
                 });
             });
-            Modes() = PlanModes{};
+            Modes(TestState()) = PlanModes{};
         }
     }
 
@@ -472,7 +474,7 @@ TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
     SweepPlanMenu("Selektionsmenü", [&] {
         DeviceOfKind(16);
         DeviceOfKind(1);
-        Modes().selection = true;
+        Modes(TestState()).selection = true;
         plan->SetMultipleSelection(true);
         for (int i = 0; i < plan->ItemCount(); ++i) plan->SelectItem(i, true);
         RightClickOnKind(16);
@@ -547,12 +549,12 @@ TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
     doc->OnDisconnectGateway();
     frame->UpdateCommandStates();
     std::vector<std::pair<std::string, int>> deviceEntries;
-    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
         EnabledPopupEntries(menu, "Gerätemenü 16", deviceEntries);
         return 0;
     });
     RightClickOnKind(16);
-    PopupMenu::SetTrackHook({});
+    PopupMenu::SetTrackHook(TestState(), {});
     std::set<int> swept;
     for (const auto& [path, id] : deviceEntries) swept.insert(id);
     Reconnect();

@@ -24,6 +24,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "roommanager/RoomManagerVersions.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace devicevalue {
 
@@ -102,7 +103,7 @@ protected:
         CComp* comp = Device();
         if (!comp) return false;
         bool offered = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (!e.separator && e.enabled && e.text == entry) {
                     offered = true;
@@ -123,7 +124,7 @@ protected:
         poll.start(0);
         plan->ShowDeviceMenu(*comp, QPoint(comp->x + 10, comp->y + 10));
         poll.stop();
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         return offered && opened;
     }
 

@@ -26,6 +26,7 @@
 #include "support/TypeTable.h"
 #include "support/qt/UntouchedSweep.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace group_window_sweep_test {
 
@@ -141,7 +142,7 @@ protected:
                                            const std::function<bool(Dialog&)>& act) {
         SetSelectionMode(true);
         for (const CComp* comp : group) Select({comp});
-        PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [](const PopupMenu& menu) {
             return FindEntry(menu, QStringLiteral("Gruppe Grundeinstellung konfigurieren"));
         });
         ui.calls.clear();
@@ -163,7 +164,7 @@ protected:
         Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         poll.stop();
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         SetSelectionMode(false);
         if (!opened) return std::nullopt;
         const bool quiet = std::none_of(ui.calls.begin(), ui.calls.end(),

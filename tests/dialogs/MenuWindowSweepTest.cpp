@@ -14,6 +14,7 @@
 #include "support/qt/SheetFixture.h"
 #include "ui/Commands.h"
 #include "ui/PropertySheet.h"
+#include "support/TestServices.h"
 
 namespace menu_window_sweep_test {
 
@@ -51,7 +52,7 @@ class MenuWindowSweep : public SheetFixture,
                         public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     void TearDown() override {
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         SheetFixture::TearDown();
     }
 
@@ -66,7 +67,7 @@ protected:
             compId_ = again.id;
         }
         Comp()->CopyFrom(*original_, true);
-        if (IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
+        if (IsPicking(Modes(TestState()))) QTest::keyClick(plan, Qt::Key_Escape);
         app->Frame()->View()->UpdateAllViews();
     }
 
@@ -91,16 +92,16 @@ protected:
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             // An entry that starts a pick on the plan waits for it: the sweep ends it.
-            if (!modal && IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
+            if (!modal && IsPicking(Modes(TestState()))) QTest::keyClick(plan, Qt::Key_Escape);
             if (!modal || opened) return;
             opened = true;
             act(*modal);
             if (modal->isVisible()) modal->close();
         });
         poll.start(0);
-        PopupMenu::SetTrackHook([id](const PopupMenu&) { return id; });
+        PopupMenu::SetTrackHook(TestState(), [id](const PopupMenu&) { return id; });
         plan->ShowDeviceMenu(*comp, QPoint(110, 110));
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         poll.stop();
         return opened;
     }

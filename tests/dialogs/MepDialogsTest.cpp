@@ -25,6 +25,7 @@
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
 #include "ui/FieldName.h"
+#include "support/TestServices.h"
 
 namespace mep_dialogs_test {
 
@@ -101,7 +102,7 @@ TEST(MepKey, OnlyThirtyTwoHexadecimalDigitsPass) {
 TEST_F(MepDialogTest, InitialiseInTheDeviceMenuOpensTheMaskedKeyEntry) {
     CComp& meter = Place(kMeterInterface, "MEP");
     bool chosen = false;
-    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
         for (const PopupMenu::Entry& e : menu.Entries()) {
             if (!e.separator && e.text == "Initialisieren" && e.enabled) {
                 chosen = true;

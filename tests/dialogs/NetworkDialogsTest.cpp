@@ -15,6 +15,7 @@
 #include "support/qt/DeviceDialogFixture.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace network_dialogs_test {
 
@@ -28,7 +29,7 @@ using devicetypes::kEthernetCi;
 class NetworkDialogTest : public ProgramFixture {
 protected:
     void TearDown() override {
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ProgramFixture::TearDown();
     }
 
@@ -59,7 +60,7 @@ protected:
     void ChooseFromMenu(const CComp& comp, const QString& entry,
                         std::function<void(QWidget&)> act) {
         bool chosen = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (!e.separator && e.text == entry && e.enabled) {
                     chosen = true;

@@ -7,6 +7,7 @@
 #include "model/LoadBlocks.h"
 #include "support/qt/WindowFitTest.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -396,7 +397,7 @@ TEST_F(SchaltaktorDlgTest, TheSelectionMenuOpensTheMultiSwitchOfTheClickedSensor
     Link(second, button, 0, {12, 0, 0, 0});
     SetSelectionMode(true);
     Select({&button, &first, &second});
-    PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+    PopupMenu::SetTrackHook(TestState(), [](const PopupMenu& menu) {
         for (const QAction* action : menu.Menu()->actions()) {
             if (action->text() == "Konfigurieren der Mehrfachschaltung")
                 return action->data().toInt();
@@ -419,7 +420,7 @@ TEST_F(SchaltaktorDlgTest, TheSelectionMenuOpensTheMultiSwitchOfTheClickedSensor
     };
     Soon(look);
     plan->ShowSelectionMenu(button, QPoint(5, 5));
-    PopupMenu::SetTrackHook({});
+    PopupMenu::SetTrackHook(TestState(), {});
     EXPECT_TRUE(seen);
     EXPECT_EQ(title, "Mehrfachschaltung (Taster)");
     EXPECT_EQ(first.sensorEntries[0]->Funktion[0], 15);

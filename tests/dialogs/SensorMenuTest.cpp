@@ -6,6 +6,7 @@
 
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace sensor_menu_test {
 
@@ -16,7 +17,7 @@ using namespace devdlg;
 class SensorMenuTest : public ProgramFixture {
 protected:
     void TearDown() override {
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ProgramFixture::TearDown();
     }
 
@@ -24,7 +25,7 @@ protected:
     // dialog that came up (0: none), which is then cancelled.
     int DialogFromMenu(const CComp& comp, const QString& entry) {
         bool chosen = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (!e.separator && e.text == entry && e.enabled) {
                     chosen = true;

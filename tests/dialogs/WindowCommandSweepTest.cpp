@@ -26,6 +26,7 @@
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SheetFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace window_command_sweep_test {
 
@@ -70,13 +71,15 @@ protected:
 
 // What "Optionen" stores: the program's settings and the project's routing options.
 std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
-    const ProgramSettings& p = Program();
-    const std::string text =
-        p.com + "|" + std::to_string(p.conmode) + "|" + std::to_string(p.rssi) +
-        std::to_string(p.backup) + "|" + std::to_string(p.lanRouting) + "|" +
-        std::to_string(p.manualRouting) + "|" + std::to_string(p.sampleCase) + "|" +
-        std::to_string(SampleCaseNumber(TestState())) + "|" + std::to_string(doc.autoPathSearch) +
-        "|" + std::to_string(doc.remotePathSearch) + "|" + std::to_string(doc.goodConnectionsOnly);
+    const ProgramSettings& p = Program(TestState());
+    const std::string text = p.com + "|" + std::to_string(p.conmode) + "|" +
+                             std::to_string(p.rssi) + std::to_string(p.backup) + "|" +
+                             std::to_string(p.lanRouting) + "|" + std::to_string(p.manualRouting) +
+                             "|" + std::to_string(p.sampleCase) + "|" +
+                             std::to_string(SampleCaseNumber(TestState())) + "|" +
+                             std::to_string(doc.autoPathSearch) + "|" +
+                             std::to_string(doc.remotePathSearch) + "|" +
+                             std::to_string(doc.goodConnectionsOnly);
     return {text.begin(), text.end()};
 }
 
@@ -84,7 +87,7 @@ std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
 // sample case's number is swept where it is in force: where the walk ticks its box, the reopening
 // walk would untick it again.
 TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByName) {
-    const ProgramSettings started = Program();
+    const ProgramSettings started = Program(TestState());
     const int startedOptions[] = {doc->autoPathSearch, doc->remotePathSearch,
                                   doc->goodConnectionsOnly};
     const struct {
@@ -94,26 +97,26 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
         {"as started", [] {}},
         {"all off",
          [&] {
-             Program().conmode = 0;
-             Program().sampleCase = 0;
+             Program(TestState()).conmode = 0;
+             Program(TestState()).sampleCase = 0;
              doc->autoPathSearch = doc->remotePathSearch = doc->goodConnectionsOnly = 0;
          }},
         {"sample case 17",
          [&] {
-             Program().sampleCase = 17;
+             Program(TestState()).sampleCase = 17;
              SetSampleCaseNumber(TestState(), 17);
              doc->autoPathSearch = doc->remotePathSearch = 1;
          }},
     };
     for (const auto& state : states) {
         SCOPED_TRACE(state.name);
-        Program() = started;
+        Program(TestState()) = started;
         SetSampleCaseNumber(TestState(), 0);
         doc->autoPathSearch = startedOptions[0];
         doc->remotePathSearch = startedOptions[1];
         doc->goodConnectionsOnly = startedOptions[2];
         state.make();
-        const ProgramSettings original = Program();
+        const ProgramSettings original = Program(TestState());
         const int sampleCase = SampleCaseNumber(TestState());
         const int options[] = {doc->autoPathSearch, doc->remotePathSearch,
                                doc->goodConnectionsOnly};
@@ -125,7 +128,7 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
             },
             [&] { return OptionsStored(*doc); },
             [&] {
-                Program() = original;
+                Program(TestState()) = original;
                 SetSampleCaseNumber(TestState(), sampleCase);
                 doc->autoPathSearch = options[0];
                 doc->remotePathSearch = options[1];
@@ -136,7 +139,7 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
             .ProbeOnly([&](const QString& name) { return sampleCase != 0 || name != "Nummer:"; })
             .Run();
     }
-    Program() = started;
+    Program(TestState()) = started;
     SetSampleCaseNumber(TestState(), 0);
 }
 
@@ -294,7 +297,7 @@ TEST_F(WindowCommandSweep, TheReceptionValueWrittenByManuellIsTheNumberTypedOrRe
             device.neighbourEntries[0]->Rssi = before;
             QString refusal;
             bool opened = false;
-            PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
                 for (const PopupMenu::Entry& e : menu.Entries()) {
                     if (e.text == "Edit Empfangsqualität...") return e.id;
                 }
@@ -327,7 +330,7 @@ TEST_F(WindowCommandSweep, TheReceptionValueWrittenByManuellIsTheNumberTypedOrRe
             Soon(look);
             plan->ShowDeviceMenu(device, QPoint(110, 110));
             *ended = true;
-            PopupMenu::SetTrackHook({});
+            PopupMenu::SetTrackHook(TestState(), {});
             ASSERT_TRUE(opened) << "\"Edit Empfangsqualität...\" opened no window";
             const std::int32_t now = device.neighbourEntries[0]->Rssi;
             if (!refusal.isEmpty()) {
@@ -357,7 +360,7 @@ TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByNa
         const std::size_t before = doc->comps.size();
         QString refusal;
         bool opened = false;
-        PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (e.text == "Virtuelle Geräte einfügen...") return e.id;
             }
@@ -368,7 +371,7 @@ TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByNa
             if (*ended) return;
             auto* window = qobject_cast<CVirtualDeviceDbDlg*>(QApplication::activeModalWidget());
             if (!window) {
-                if (IsPicking(Modes())) {
+                if (IsPicking(Modes(TestState()))) {
                     QTest::mouseClick(plan, Qt::LeftButton, {}, QPoint(300, 200));
                     return;
                 }
@@ -393,7 +396,7 @@ TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByNa
         Soon(look);
         plan->ShowBackgroundMenu(QPoint(300, 200));
         *ended = true;
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ASSERT_TRUE(opened) << "\"Virtuelle Geräte einfügen...\" opened no window";
         const long long added = static_cast<long long>(doc->comps.size() - before);
         if (!refusal.isEmpty()) {

@@ -47,12 +47,12 @@ protected:
                  ("zk_modem_" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
-        SetUserDataFolder(folder);
+        SetUserDataFolder(TestState(), folder);
         PhoneMakerData::Instance(TestState()).Forget();
     }
     void TearDown() override {
         PhoneMakerData::Instance(TestState()).Forget();
-        SetUserDataFolder({});
+        SetUserDataFolder(TestState(), {});
         std::filesystem::remove_all(folder);
         RmSheetFixture::TearDown();
     }

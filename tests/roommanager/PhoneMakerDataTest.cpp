@@ -55,12 +55,12 @@ protected:
                  ("zk_phone_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        SetUserDataFolder(folder);
+        SetUserDataFolder(TestState(), folder);
         data().Forget();
     }
     void TearDown() override {
         data().Forget();
-        SetUserDataFolder({});
+        SetUserDataFolder(TestState(), {});
         std::filesystem::remove_all(folder);
     }
     static PhoneMakerData& data() { return PhoneMakerData::Instance(TestState()); }

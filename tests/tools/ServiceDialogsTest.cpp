@@ -83,7 +83,7 @@ protected:
     // Right click on the device's icon and choose the entry at `path`.
     void Command(const CComp& comp, const QString& path) {
         bool offered = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             const int id = EnabledEntry(menu, path.split('/'));
             offered = id != 0;
             return id;

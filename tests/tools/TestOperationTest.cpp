@@ -24,6 +24,7 @@
 #include "tools/TestOperationDlg.h"
 #include "ui/Commands.h"
 #include "ui/UiStrings.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ protected:
     // Right click on the device's icon and the entry `text` of its menu, which must be enabled.
     void DeviceMenuCommand(const QString& text) {
         bool chosen = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             for (const PopupMenu::Entry& e : menu.Entries()) {
                 if (e.separator || e.text != text || !e.enabled) continue;
                 chosen = true;
@@ -110,7 +111,7 @@ protected:
                               held, Qt::NoModifier);
             QApplication::sendEvent(Plan(), &event);
         }
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         EXPECT_TRUE(chosen) << text.toStdString();
     }
 

@@ -28,6 +28,7 @@
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/NumberFieldSweep.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace typed_command_value_sweep_test {
 
@@ -60,14 +61,14 @@ protected:
     template <class W>
     bool ChooseEntry(CComp& comp, const QString& entry, const std::function<void(W&)>& act) {
         bool offered = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             const int id = FindEntry(menu, entry);
             offered = id != 0;
             return id;
         });
         const bool opened =
             WithModal<W>([&] { Plan()->ShowDeviceMenu(comp, QPoint(110, 110)); }, act);
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         EXPECT_TRUE(offered) << entry.toStdString() << " not in the device's menu";
         return opened;
     }

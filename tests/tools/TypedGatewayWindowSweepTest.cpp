@@ -45,6 +45,7 @@
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace typed_gateway_window_sweep_test {
 
@@ -171,14 +172,14 @@ protected:
 
     // Right click on the device's icon; `choose` picks from the menu the plan shows.
     void RightClickDevice(const std::function<int(const PopupMenu&)>& choose) {
-        PopupMenu::SetTrackHook(choose);
+        PopupMenu::SetTrackHook(TestState(), choose);
         int item = -1;
         if (CComp* comp = Comp(); comp && Plan()->FindItemByCompId(comp->id, &item)) {
             const QPoint at = QRect(Plan()->ItemPosition(item), QSize(32, 32)).center();
             Mouse(Plan(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
             Mouse(Plan(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         }
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
     }
 
     // The entries of the device's menu that a device on the radio offers with the gateway

@@ -25,6 +25,7 @@
 #include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
 #include "support/TypeTable.h"
+#include "support/TestServices.h"
 
 namespace untouched_service_sweep_test {
 
@@ -111,7 +112,7 @@ protected:
         // A load that a service window's "Laden" started ends with the program it ran in; the
         // flags and states are the process's, so the next program would find it running.
         EndAllOperations();
-        PopupMenu::SetTrackHook({});
+        PopupMenu::SetTrackHook(TestState(), {});
         ConnectedProgram::TearDown();
     }
 
@@ -131,7 +132,7 @@ protected:
     // Right click on the device's icon and choose the entry; false when it is not offered.
     bool Choose(const CComp& comp, const QString& entry) {
         bool offered = false;
-        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        PopupMenu::SetTrackHook(TestState(), [&](const PopupMenu& menu) {
             const int id = FindEntry(menu, entry);
             offered = id != 0;
             return id;

@@ -13,6 +13,7 @@
 #include "UiTestSupport.h"
 #include "ui/Commands.h"
 #include "ui/IdleDriver.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -196,12 +197,12 @@ TEST(Commands, PopupMenuShowsItsEntriesToATrackHook) {
     areas.SetDefault(0x0117);
 
     std::vector<PopupMenu::Entry> seen;
-    PopupMenu::SetTrackHook([&seen](const PopupMenu& shown) {
+    PopupMenu::SetTrackHook(TestState(), [&seen](const PopupMenu& shown) {
         seen = shown.Entries();
         return 4;
     });
-    EXPECT_EQ(menu.Track(QPoint(100, 100)), 4);  // no modal loop runs
-    PopupMenu::SetTrackHook({});
+    EXPECT_EQ(menu.Track(TestState(), QPoint(100, 100)), 4);  // no modal loop runs
+    PopupMenu::SetTrackHook(TestState(), {});
 
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0].id, 3);
@@ -249,7 +250,7 @@ TEST(Commands, PopupMenuReturnsTheChosenLocalNumber) {
                 for (int key : c.keys) PressKey(QApplication::activePopupWidget(), key);
             },
             20);
-        EXPECT_EQ(menu.Track(QPoint(100, 100)), c.expected);
+        EXPECT_EQ(menu.Track(TestState(), QPoint(100, 100)), c.expected);
         EXPECT_TRUE(pausedWhileOpen);
     }
 }
@@ -297,7 +298,7 @@ TEST(Commands, TheWheelOnAScrollingMenuOpensNoSubmenuAndKeepsAHighlight) {
             shown->close();
         },
         20);
-    EXPECT_EQ(menu.Track(QPoint(0, 0)), 0);
+    EXPECT_EQ(menu.Track(TestState(), QPoint(0, 0)), 0);
     EXPECT_TRUE(scrolls);
     EXPECT_EQ(faults, std::vector<std::string>{});
 

@@ -13,6 +13,7 @@
 #include "ui/Dialog.h"
 #include "ui/IdleDriver.h"
 #include "ui/QtUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST(IdleDriver, PausedWhileAModalDialogRuns) {
 TEST(IdleDriver, PausedWhileAMessageBoxIsOpen) {
     App app(true);
     app.idle.Start();
-    QtUi ui;
+    QtUi ui(TestState());
     std::size_t before = 0;
     std::size_t during = 0;
     Soon(
@@ -176,7 +177,7 @@ TEST(IdleDriver, PausedWhileAMessageBoxIsOpen) {
 // A wait that pumps events must not run idle steps, not even a turn that was already due.
 TEST(IdleDriver, PumpedWaitsNeverRunIdleSteps) {
     App app(true);
-    QtUi ui;
+    QtUi ui(TestState());
     app.idle.Start();
     std::size_t during = 99;
     Soon(

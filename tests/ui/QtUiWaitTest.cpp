@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ui/QtUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
 TEST(QtUiWait, InputOnTheLineEndsTheSleep) {
     Line line;
     line.Send();
-    QtUi ui;
+    QtUi ui(TestState());
     InputWakes wakes;
     // The hang guard of a minute is never reached: the input is there.
     EXPECT_TRUE(ui.PumpMessagesUntilInput(line.In(), 60000));
@@ -56,7 +57,7 @@ TEST(QtUiWait, InputOnTheLineEndsTheSleep) {
 // box), and the gateway sends while it is up; the wait reads the line only once it goes on.
 TEST(QtUiWait, AWindowOpenedInTheSleepIsNotWokenByTheLineOverAndOver) {
     Line line;
-    QtUi ui;
+    QtUi ui(TestState());
     InputWakes wakes;
     int turns = 0;
     QEventLoop window;
@@ -85,7 +86,7 @@ TEST(QtUiWait, WaitsOneAfterAnotherEndOnTheirOwnLine) {
     Line second;
     first.Send();
     second.Send();
-    QtUi ui;
+    QtUi ui(TestState());
     InputWakes wakes;
     for (const Line* line : {&first, &first, &second, &first}) {
         EXPECT_TRUE(ui.PumpMessagesUntilInput(line->In(), 60000));

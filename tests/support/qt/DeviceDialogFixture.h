@@ -33,6 +33,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/PictureChecks.h"
 #include "support/qt/ProgramFixture.h"
+#include "support/TestServices.h"
 
 namespace devdlg {
 
@@ -75,7 +76,7 @@ protected:
     }
 
     void SetSelectionMode(bool on) {
-        if (Modes().selection != on) app->Router().Execute(cmd::kSelectionMode);
+        if (Modes(TestState()).selection != on) app->Router().Execute(cmd::kSelectionMode);
     }
     // Selects the components on the plan (selection mode must be on).
     void Select(std::initializer_list<const CComp*> comps) {

@@ -28,6 +28,7 @@
 #include "support/TestState.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ std::unique_ptr<CZinkoApp> StartProgram(Ui* ui, const ProgramStart& start) {
         WriteSettings(0, start.connectMode);
         if (!start.port.empty()) UseGatewayPort(start.port);
     }
-    Modes() = PlanModes{};
-    auto app = std::make_unique<CZinkoApp>(ui);
+    Modes(TestState()) = PlanModes{};
+    auto app = std::make_unique<CZinkoApp>(ui, &TestServices());
     app->showMainWindow = start.showMainWindow;
     if (!app->InitInstance(start.arguments)) return nullptr;
     if (start.awaitGatewaySearch) AwaitGatewaySearch(*app);
@@ -108,7 +109,7 @@ void CloseProgram(std::unique_ptr<CZinkoApp>& app) {
 }
 
 std::string LeftoverProgramState() {
-    return TheApp() != nullptr ? "the program still runs" : "";
+    return TheApp(TestState()) != nullptr ? "the program still runs" : "";
 }
 
 void TriggerEnabled(CMainFrame& frame, int id) {
