@@ -85,7 +85,7 @@ void BuildMesh(CZinkoDoc& doc) {
 }
 
 void BM_RecalcAllConnections(benchmark::State& state) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(State(), false);
     CZinkoDoc doc(true, Services());
     BuildMesh(doc);
     bool failed = false;

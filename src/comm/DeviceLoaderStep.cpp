@@ -276,7 +276,7 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
     const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
     // A battery device is read again at every press: its name is asked for once.
     if (readIn.renameAfterwards && renameable && readIn.renameOffered.insert(comp.id).second) {
-        if (TransferDialogs* dialogs = CurrentTransferDialogs();
+        if (TransferDialogs* dialogs = document.Services().transferDialogs;
             dialogs && !dialogs->RenameDevice(comp, document)) {
             readIn.renameAfterwards = false;
         }

@@ -1096,7 +1096,7 @@ Context ContextOf(CComp& comp) {
     CRoomManager& config = comp.roomManager;
     return {
         comp,          config, comp.parameterImage, config.SoftwareVersion(), config.characterSet,
-        LiveDocument()};
+        LiveDocument(State())};
 }
 
 // The device's versions and character set, and the version text built from them.

@@ -7,9 +7,6 @@ constexpr ReceptionThresholds kGoodOnly = {80, 70, 64};
 constexpr ReceptionThresholds kAllowWeaker = {88, 76, 68};
 }  // namespace
 
-void ApplyGoodConnectionsOnly(bool goodOnly) {
-    ApplyGoodConnectionsOnly(State(), goodOnly);
-}
 void ApplyGoodConnectionsOnly(ProgramState& state, bool goodOnly) {
     ModelStateOf(state).goodConnectionsOnly = goodOnly;
 }

@@ -34,5 +34,3 @@ public:
     virtual void ShowUncheckedConnections() = 0;
 };
 
-// The dialogs in force, or null (then a read-in cannot be armed; nothing is renamed).
-TransferDialogs* CurrentTransferDialogs();

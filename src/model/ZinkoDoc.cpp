@@ -140,32 +140,17 @@ void SetSwitchPayload(CMsg& msg, const CComp& comp, std::int32_t event, std::int
 
 // --- program-wide state ---
 
-CZinkoDoc* LiveDocument() {
-    return LiveDocument(State());
-}
 CZinkoDoc* LiveDocument(const ProgramState& state) {
     return state.liveDocument;
-}
-std::string GetProjectPassword() {
-    return GetProjectPassword(State());
 }
 std::string GetProjectPassword(const ProgramState& state) {
     return state.projectPassword;
 }
-void SetProjectPassword(const std::string& password) {
-    SetProjectPassword(State(), password);
-}
 void SetProjectPassword(ProgramState& state, const std::string& password) {
     state.projectPassword = password;
 }
-void SetAddressNamesInHex(bool hex) {
-    SetAddressNamesInHex(State(), hex);
-}
 void SetAddressNamesInHex(ProgramState& state, bool hex) {
     ModelStateOf(state).addressNamesInHex = hex;
-}
-bool AddressNamesInHex() {
-    return AddressNamesInHex(State());
 }
 bool AddressNamesInHex(ProgramState& state) {
     return ModelStateOf(state).addressNamesInHex;

@@ -360,7 +360,7 @@ namespace {
 class PumpedWait {
 public:
     PumpedWait() {
-        if (IsTransferRunning() || AreWaitsStoppable()) gate_.emplace();
+        if (IsTransferRunning(State()) || AreWaitsStoppable()) gate_.emplace();
     }
 
 private:

@@ -47,6 +47,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -136,10 +137,10 @@ TEST_F(AppTest, UndoAndRedoAreGreyedWhileATransferRuns) {
     PushUndoSnapshot(true);
     PushUndoSnapshot(false);
     ASSERT_TRUE(Enabled(cmd::kEditUndo));
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     EXPECT_FALSE(Enabled(cmd::kEditUndo));
     EXPECT_FALSE(app->Router().Execute(cmd::kEditUndo));
-    SetLoadActive(false);
+    SetLoadActive(TestState(), false);
     EXPECT_TRUE(Enabled(cmd::kEditUndo));
 }
 
@@ -152,7 +153,7 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     const QPoint viewAt = frame.View()->mapTo(&frame, QPoint(0, 0));
     const auto full = frame.ShownMenus();
     ASSERT_GE(full.size(), 6u);
-    SetReadInActive(true);
+    SetReadInActive(TestState(), true);
     frame.ShowFullMenu(false);
     RunLoop(20);
     // The window's content stays where it was.
@@ -165,7 +166,7 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     QAction* save = frame.Action(cmd::kFileSave);
     EXPECT_TRUE(frame.actions().contains(save));
     EXPECT_FALSE(Enabled(cmd::kFileSave));
-    SetReadInActive(false);
+    SetReadInActive(TestState(), false);
     // The idle turns meanwhile began a read-in of their own; it ends with the flag.
     ResetOperationStates();
     frame.ShowFullMenu(true);
@@ -444,8 +445,8 @@ TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
     EXPECT_EQ(enabledInSearch, std::vector<int>{});
     // One search, told once; nothing else started.
     EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 1);
-    EXPECT_FALSE(IsReadInActive());
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_FALSE(GatewayIsOpen());
     app->Frame()->UpdateCommandStates();
     EXPECT_TRUE(app->Frame()->Action(cmd::kConnectGateway)->isEnabled());

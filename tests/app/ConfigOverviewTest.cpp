@@ -34,7 +34,7 @@ class ConfigOverview : public ::testing::Test {
 protected:
     void SetUp() override {
         CConfigOverviewDlg::ResetSortState(TestState());
-        SetProjectPassword({});
+        SetProjectPassword(TestState(), {});
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         doc = app->Document();
@@ -180,7 +180,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST_F(ConfigOverview, ExportWritesTheFileChosenAndNeverThePassword) {
     Device(16, "Licht", 1000).description = "Flur\r\nLinks";
-    SetProjectPassword("Geheim99");
+    SetProjectPassword(TestState(), "Geheim99");
     const std::filesystem::path file = TempFolder() / "Anlage.txt";
     WithOverview([&](CConfigOverviewDlg& dialog) {
         bool asked = false;

@@ -59,6 +59,7 @@
 #include "ui/Commands.h"
 #include "ui/PropertySheet.h"
 #include "ui/ScreenRoom.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -1332,7 +1333,7 @@ TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionMod
         {"on the icon", [] {}, true, true},
         {"beside it", [] {}, false, false},
         {"selection mode", [] { Modes().selection = true; }, true, false},
-        {"while loading", [] { SetLoadActive(true); }, true, false},
+        {"while loading", [] { SetLoadActive(TestState(), true); }, true, false},
     };
     for (const Case& c : cases) {
         Modes() = PlanModes{};
@@ -1348,7 +1349,7 @@ TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionMod
         plan->FindItemByCompId(comp.id, &item);
         const QPoint icon = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
         RightClick(plan, c.onIcon ? icon : icon + QPoint(0, 300));
-        SetLoadActive(false);
+        SetLoadActive(TestState(), false);
         EXPECT_EQ(shown, c.menu) << c.what;
     }
 }

@@ -35,6 +35,7 @@
 #include "support/qt/ProgramFixture.h"
 #include "ui/PropertySheet.h"
 #include "ui/UiStrings.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -695,10 +696,10 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
     do {
         app->OnIdle(1);
         QApplication::processEvents();
-    } while ((IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending || doc->deferredLoadRequest) &&
              ++turns < 200);
     EXPECT_LT(turns, 200);
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(actuator.pendingMask & loadblocks::kParameters, 0u);
     // The parameter block (with its mark at 49) went out; the sensor table stayed as it was.
     const std::vector<std::string> writes = Writes();

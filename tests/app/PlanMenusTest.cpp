@@ -51,6 +51,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -228,8 +229,8 @@ TEST_F(PlanMenusTest, NoMenuOpensWhileATransferRunsOrInGroupFrameMode) {
     CComp& a = Real(16, 100, 100, "A");
     Show();
     const std::pair<const char*, std::function<void(bool)>> cases[] = {
-        {"load", [](bool on) { SetLoadActive(on); }},
-        {"read-in", [](bool on) { SetReadInActive(on); }},
+        {"load", [](bool on) { SetLoadActive(TestState(), on); }},
+        {"read-in", [](bool on) { SetReadInActive(TestState(), on); }},
         {"group frames", [](bool on) { Modes().groupFrame = on; }},
     };
     for (const auto& [what, set] : cases) {
@@ -1104,9 +1105,9 @@ TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
     menus.choices = {"Empfangsqualität innerhalb der Gruppe neu ermitteln"};
     RightClick(Centre(a));
     EXPECT_EQ(doc->singleTarget, nullptr);
-    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReceptionQuality);
     EXPECT_EQ(doc->deferredReadInRequest, 1);
-    OperationState() = LongOperationState{};
+    OperationState(TestState()) = LongOperationState{};
 
     menus.choices = {"Empfangsqualität von diesem Gerät anzeigen"};
     RightClick(Centre(a));
@@ -1288,10 +1289,10 @@ TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone
     do {
         app->OnIdle(1);
         QApplication::processEvents();
-    } while ((IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending || doc->deferredLoadRequest) &&
              ++turns < 300);
     EXPECT_LT(turns, 300);
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     for (std::uint32_t id : {196608u, 196609u}) {
         bool reset = false;
         for (const sim::Telegram& t : sim.DeviceRequests(id)) reset = reset || t.msgType == 68;
@@ -1318,7 +1319,7 @@ protected:
         doc->selection.assign({&loaded});
         doc->singleTarget = &loaded;
         doc->deferredLoadRequest = 1;
-        for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
+        for (int turn = 0; turn < 2000 && !IsLoadActive(TestState()); ++turn) {
             app->OnIdle(1);
             QApplication::processEvents();
         }
@@ -1350,12 +1351,12 @@ TEST_F(PlanDoubleClick, NeitherADoubleClickNorF2ActsOnADeviceDuringALoad) {
     ShowMainWindow(*app);
     StartEndlessLoad(16, 300, "Licht");
     app->Frame()->View()->UpdateAllViews();
-    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     const std::size_t before = sim.DeviceRequests(actuator.id).size();
     QTest::mouseDClick(plan, Qt::LeftButton, {}, plan->ItemIconRect(0).center());
     RunLoop(100);
     EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), before);
-    EXPECT_TRUE(IsLoadActive());
+    EXPECT_TRUE(IsLoadActive(TestState()));
 
     // F2 renames as "Umbenennen..." does, which waits for the end of the transfer.
     plan->SelectItem(0, true);
@@ -1388,7 +1389,7 @@ TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
     ASSERT_EQ(drawn, 1);  // the gesture draws while nothing runs
 
     StartEndlessLoad(16, 500, "Licht");
-    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     ASSERT_TRUE(Modes().connection);
     draw();
     EXPECT_EQ(drawn, 1);

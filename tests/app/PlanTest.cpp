@@ -26,6 +26,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST_F(PlanTest, TheStatusBarShowsTheManualRoutingPromptAndThePasswordPaneWhole)
     for (const int width : {opening.width(), 900}) {
         app->Frame()->resize(width, opening.height());
         for (const char* password : {"geheim", ""}) {
-            SetProjectPassword(password);
+            SetProjectPassword(TestState(), password);
             app->Frame()->UpdateCommandStates();
             RunLoop(10);
             ASSERT_EQ(app->Frame()->width(), width);
@@ -272,12 +273,12 @@ TEST_F(PlanTest, SampleCaseOfMoreThanThirtyDevicesIsRefused) {
 }
 
 TEST_F(PlanTest, ThePasswordPaneSaysWhetherAPasswordIsSetNeverThePassword) {
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     app->Frame()->UpdateCommandStates();
     const QString shown = app->Frame()->PasswordPaneText();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_FALSE(shown.contains("geheim"));
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
 }
 
 // "Passwort löschen..." is offered when there is a password to remove: the project's, or one a
@@ -294,11 +295,11 @@ TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
     comp.readMask = 0;
     comp.pendingMask = 0;
     comp.password.clear();
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
     EXPECT_FALSE(offered());
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     EXPECT_TRUE(offered());
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
     comp.pendingMask = loadblocks::kPassword;
     EXPECT_TRUE(offered());
     comp.pendingMask = 0;

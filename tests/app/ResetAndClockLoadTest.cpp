@@ -38,6 +38,7 @@
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ protected:
         }
     }
     bool LoadOver() const {
-        return !IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest;
+        return !IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending && !doc->deferredLoadRequest;
     }
     // The telegrams of this type the device got, as their four-byte values.
     std::vector<std::int64_t> ClockValues(std::uint32_t id, int msgType) const {
@@ -148,7 +149,7 @@ protected:
         // Both devices hold the connection, as loaded earlier.
         AsLoaded(*actuator, actuator->GetSensorTableAddress(), actuator->GetSensorTableSize());
         AsLoaded(*button, button->GetTargetTableAddress(), button->GetTargetTableSize());
-        SetProjectPassword("geheim");
+        SetProjectPassword(TestState(), "geheim");
         doc->password = "geheim";
         app->Frame()->View()->UpdateAllViews();
     }
@@ -168,7 +169,7 @@ TEST_F(ResetAllDevices, WithoutTheGatewayTheCommandIsGreyedAndEmptiesNothing) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
     EXPECT_EQ(actuator->sensorEntries.size(), 1u);
     EXPECT_TRUE(button->HasTarget(0));
-    EXPECT_EQ(GetProjectPassword(), "geheim");
+    EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(doc->deferredLoadRequest, 0);
 }
 
@@ -178,10 +179,10 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
     app->Frame()->Action(cmd::kResetAllDevices)->trigger();
     ASSERT_EQ(doc->deferredLoadRequest, 1);
     IdleUntil([&] {
-        return IsLoadActive() && !actuator->IsBlockPending(loadblocks::kAll) &&
+        return IsLoadActive(TestState()) && !actuator->IsBlockPending(loadblocks::kAll) &&
                actuator->readMask == loadblocks::kAll;
     });
-    SetAbortRequested(true);  // "Beenden": the push button is never pressed
+    SetAbortRequested(TestState(), true);  // "Beenden": the push button is never pressed
     IdleUntil([&] { return LoadOver(); });
     ASSERT_TRUE(LoadOver());
 
@@ -202,7 +203,7 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
     // The push button was not reached: its reset waits for the next load.
     EXPECT_FALSE(button->HasTarget(0));
     EXPECT_TRUE(button->IsBlockPending(loadblocks::kClearAreas));
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
 }
 
 // ---- "Zeit+Datum laden..." -------------------------------------------------------------------

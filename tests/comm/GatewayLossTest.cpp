@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "sim/SimEthernetCi.h"
+#include "support/TestServices.h"
 
 namespace gateway_loss_test {
 
@@ -90,10 +91,10 @@ protected:
     // Read-in steps until it has ended; false when it has not after `maxSteps`.
     bool ReadInEnds(int maxSteps) {
         for (int i = 0; i < maxSteps; ++i) {
-            if (!IsReadInActive() && ReadInProcess().state == ReadInState::kIdle) return true;
+            if (!IsReadInActive(TestState()) && ReadInProcess(TestState()).state == ReadInState::kIdle) return true;
             ReadInStep(*doc);
         }
-        return !IsReadInActive() && ReadInProcess().state == ReadInState::kIdle;
+        return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == ReadInState::kIdle;
     }
 };
 
@@ -105,11 +106,11 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     // is pulled.
     sim.UnplugAtCommand(sim::kFrameSendTelegram, 3);
     OnLoadChanges(*doc);
-    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     RunLoad(20);
     EXPECT_LT(pumpsWhilePulled, kFewPumps);
-    EXPECT_FALSE(IsLoadActive());
-    EXPECT_FALSE(OperationState().finishingPending);
+    EXPECT_FALSE(IsLoadActive(TestState()));
+    EXPECT_FALSE(OperationState(TestState()).finishingPending);
     EXPECT_TRUE(windows.log.destroyed);
     EXPECT_EQ(CComp::LoadingMode(), 0);
     ExpectToldOnce();
@@ -130,7 +131,7 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     PlugBackAndConnect();
     OnLoadChanges(*doc);
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     for (CComp* c : devices) {
         EXPECT_TRUE(NameInDevice(*c)) << c->id;
         EXPECT_EQ(c->pendingMask & loadblocks::kAll, 0u) << c->id;
@@ -147,7 +148,7 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
     settings.SetInt("rssi", 1);
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     // Devices identified so far (the ones only announced are placeholders of type 32).
     std::map<std::uint32_t, std::uint32_t> readMasks;
     for (int i = 0; i < 100 && readMasks.size() < 2; ++i) {
@@ -174,8 +175,8 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
     PlugBackAndConnect();
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
-    EXPECT_TRUE(IsReadInActive());
-    SetAbortRequested(true);
+    EXPECT_TRUE(IsReadInActive(TestState()));
+    SetAbortRequested(TestState(), true);
     EXPECT_TRUE(ReadInEnds(20));
 }
 
@@ -185,7 +186,7 @@ TEST_F(GatewayLoss, AReceptionQualityReadInEnds) {
     dialogs.answers.push_back(ReadInRequest{});
     ui.Answer(IDYES);  // known reception data are kept
     OnReadReceptionQuality(*doc);
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     ReadInStep(*doc);  // the start
     sim.UnplugAtCommand(sim::kCmdTelegram, 1);
     EXPECT_TRUE(ReadInEnds(10));

@@ -36,9 +36,9 @@ protected:
     void TearDown() override {
         GatewayClosePort();
         CurrentGatewayTiming() = savedTiming;
-        SetReadInActive(false);
-        SetLoadActive(false);
-        SetAbortRequested(false);
+        SetReadInActive(TestState(), false);
+        SetLoadActive(TestState(), false);
+        SetAbortRequested(TestState(), false);
         SetSampleCaseNumber(0);
         ResetReceiveState();
     }

@@ -52,6 +52,7 @@
 #include "support/GatewayStatus.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace desktop_stacking {
 namespace {
@@ -307,7 +308,7 @@ protected:
         return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
                              : nullptr;
     }
-    bool TransferOver() const { return !IsTransferRunning() && doc->progress == nullptr; }
+    bool TransferOver() const { return !IsTransferRunning(TestState()) && doc->progress == nullptr; }
 
     // A device on the plan, read in completely, with its twin in the installation.
     CComp& Device(std::uint32_t id, int type, int x) {
@@ -371,7 +372,7 @@ TEST_F(DesktopStacking, ReadInWithRenaming) {
     ASSERT_TRUE(RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); },
                          kWindowManagerMs))
         << renameBoxes << " rename boxes; opened: " << Opened() << " devices " << doc->comps.size()
-        << " renaming " << ReadInProcess().renameAfterwards;
+        << " renaming " << ReadInProcess(TestState()).renameAfterwards;
     // The old name came selected: the typing replaced it.
     EXPECT_EQ(typedName, "Flurlicht");
     CTransferProgressDlg* progress = ProgressWindow();
@@ -445,7 +446,7 @@ TEST_F(DesktopStacking, LoadWaitingForABatteryDevice) {
     button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*main, cmd::kLoadChanges);
     ASSERT_TRUE(
-        RunUntil([] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; },
+        RunUntil([] { return IsLoadActive(TestState()) && OperationState(TestState()).phase == OperationPhase::Battery; },
                  kWindowManagerMs));
     CTransferProgressDlg* progress = ProgressWindow();
     ASSERT_NE(progress, nullptr);

@@ -9,6 +9,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(ImagePassword, EmptyDevicePasswordAdoptsTheProjectsWhenLinksOrNameAreLoaded
 }
 
 TEST(ImagePassword, WithoutAnInstalledSourceTheLiveProjectsPasswordCounts) {
-    SetProjectPassword("live");
+    SetProjectPassword(TestState(), "live");
     CComp c = Placed(16);
     const Bytes image = BuildBlocks(c, kName);
     EXPECT_EQ(c.password, "live");
@@ -101,7 +102,7 @@ TEST(ImagePassword, WithoutAnInstalledSourceTheLiveProjectsPasswordCounts) {
     read.parameterImage = image;
     DecodeParameterImage(read, kPassword);
     EXPECT_EQ(read.foundOnRadio, 0);  // the project's own password is not foreign
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
 }
 
 TEST(ImagePassword, DecodeMarksForeignPasswords) {

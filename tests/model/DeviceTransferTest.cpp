@@ -805,7 +805,7 @@ protected:
         DeviceTransferTest::SetUp();
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
         AddComp(*doc, 16, 987654321);
-        SetProjectPassword("geheim");
+        SetProjectPassword(TestState(), "geheim");
         transferUi.points = {{100, 100}, {200, 200}};
     }
     void Import(const fs::path& file, bool asTemplate, bool frames = true, bool notes = true) {
@@ -874,10 +874,10 @@ TEST_F(ImportTest, TemplateGivesEveryComponentANewIdUniqueInBothProjects) {
 }
 
 TEST_F(ImportTest, DifferingPasswordsGiveTheImportedDevicesTheOpenProjectsPassword) {
-    SetProjectPassword("anders");
+    SetProjectPassword(TestState(), "anders");
     Import(kProjects / "v163-mixed.vyr", false);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kImportPasswordTaken}));
-    EXPECT_EQ(GetProjectPassword(), "anders");
+    EXPECT_EQ(GetProjectPassword(TestState()), "anders");
     for (std::size_t i = 1; i < doc->comps.size(); ++i) {
         EXPECT_EQ(doc->comps[i]->password, "anders");
         EXPECT_TRUE(doc->comps[i]->pendingMask & loadblocks::kPassword);
@@ -953,7 +953,7 @@ TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
         Import(c.file, false);
         EXPECT_EQ(ProjectBytes(*doc), before) << c.file;
         EXPECT_EQ(doc->IsModified(), modified) << c.file;
-        EXPECT_EQ(GetProjectPassword(), "geheim") << c.file;
+        EXPECT_EQ(GetProjectPassword(TestState()), "geheim") << c.file;
         EXPECT_EQ(CurrentReceptionThresholds().usable, usable) << c.file;
         EXPECT_EQ(local.MessageIds(),
                   c.message ? std::vector<int>({c.message}) : std::vector<int>())

@@ -4,6 +4,7 @@
 
 #include "model/Comp.h"
 #include "model/ReceptionThresholds.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(Group, MembershipByKind) {
 }
 
 TEST(Group, SmallGroupsAndTheStartOfLargeOnes) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     const std::pair<std::size_t, std::size_t> cases[] = {{1, 0}, {2, 2}, {5, 5}};
     for (const auto& [receivers, routers] : cases) {
         Mesh mesh;
@@ -103,7 +104,7 @@ TEST(Group, LowestDelayClass) {
 }
 
 TEST(Group, RelaxesWhenNoRouterMeetsTheVeryGoodLimit) {
-    ApplyGoodConnectionsOnly(false);  // limits 88, 76, 68
+    ApplyGoodConnectionsOnly(TestState(), false);  // limits 88, 76, 68
     Mesh mesh;
     CGroup group = mesh.Group(6);
     CComp* hub = group.receivers[1];
@@ -115,7 +116,7 @@ TEST(Group, RelaxesWhenNoRouterMeetsTheVeryGoodLimit) {
 }
 
 TEST(Group, FallsBackToNeighboursWhenNothingIsUsable) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     Mesh mesh;
     CGroup group = mesh.Group(6);
     for (std::size_t i = 1; i + 1 < 6; ++i) Mesh::Link(group.receivers[i], group.receivers[i + 1], 100);
@@ -133,7 +134,7 @@ struct DirectAndRoutedWay : testing::Test {
     CComp* x = group.receivers[2];
 
     void SetUp() override {
-        ApplyGoodConnectionsOnly(false);  // limits 88, 76, 68
+        ApplyGoodConnectionsOnly(TestState(), false);  // limits 88, 76, 68
         group.routers = {sensor, router};
         group.toReach = {x};
         Mesh::Link(x, router, 60);

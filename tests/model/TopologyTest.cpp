@@ -562,8 +562,8 @@ TEST_F(AreaMenu, LoadingAllDevicesOfAnAreaArmsALoadOfThem) {
     RunAreaMenuCommand(doc, *eg, kAreaReadReception, {});
     EXPECT_EQ(doc.singleTarget, nullptr);
     EXPECT_EQ(doc.deferredReadInRequest, 1);
-    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
-    OperationState() = LongOperationState{};
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReceptionQuality);
+    OperationState(TestState()) = LongOperationState{};
 }
 
 TEST_F(AreaMenu, CopyingAnAreaTakesItsDevicesAndTheirCommonRectangle) {

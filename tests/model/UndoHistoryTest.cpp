@@ -98,15 +98,15 @@ TEST_F(UndoTest, RefusedWhileAReadInOrLoadRuns) {
     Edit();
     Edit();
     UndoSteps(1);
-    using SetBusy = void (*)(bool);
+    using SetBusy = void (*)(ProgramState&, bool);
     for (SetBusy setBusy : std::initializer_list<SetBusy>{&SetReadInActive, &SetLoadActive}) {
-        setBusy(true);
+        setBusy(::TestState(), true);
         EXPECT_EQ(UndoSteps(1), 0);
         EXPECT_EQ(RedoSteps(1), 0);
         EXPECT_FALSE(history.CanUndo(::State()));
         EXPECT_FALSE(history.CanRedo(::State()));
         EXPECT_EQ(TestState(), 1u);
-        setBusy(false);
+        setBusy(::TestState(), false);
     }
     EXPECT_EQ(UndoSteps(1), 1);
 }
@@ -136,24 +136,24 @@ TEST_F(UndoTest, RestoringRefreshesTheAreaBarAndTheViews) {
 }
 
 TEST_F(UndoTest, UndoBringsBackTheProjectPassword) {
-    SetProjectPassword("eins");
+    SetProjectPassword(::TestState(), "eins");
     PushUndoSnapshot(true);
-    SetProjectPassword("zwei");  // the password commands change the program-wide one
+    SetProjectPassword(::TestState(), "zwei");  // the password commands change the program-wide one
     PushUndoSnapshot(false);
     UndoSteps(1);
-    EXPECT_EQ(GetProjectPassword(), "eins");
+    EXPECT_EQ(GetProjectPassword(::TestState()), "eins");
     RedoSteps(1);
-    EXPECT_EQ(GetProjectPassword(), "zwei");
+    EXPECT_EQ(GetProjectPassword(::TestState()), "zwei");
     EXPECT_EQ(live->password, "zwei");
 }
 
 TEST_F(UndoTest, CopiesAreSecondaryAndLeaveTheGatewayAlone) {
     PushUndoSnapshot(true);
     Edit();
-    EXPECT_EQ(LiveDocument(), live.get());
+    EXPECT_EQ(LiveDocument(::TestState()), live.get());
     EXPECT_EQ(gatewayLog.connects, 1);
     UndoSteps(1);
-    EXPECT_EQ(LiveDocument(), live.get());
+    EXPECT_EQ(LiveDocument(::TestState()), live.get());
     EXPECT_EQ(gatewayLog.connects, 1);
     EXPECT_EQ(gatewayLog.disconnects, 0);
 }
@@ -222,7 +222,7 @@ protected:
         for (std::size_t i = 0; i < opened.comps.size(); ++i)
             EXPECT_TRUE(*live->comps[i] == *opened.comps[i]) << what << ": component " << i;
         EXPECT_EQ(live->WriteProjectBytes(), bytes) << what;
-        EXPECT_EQ(GetProjectPassword(), opened.password) << what;
+        EXPECT_EQ(GetProjectPassword(::TestState()), opened.password) << what;
     }
 
     std::filesystem::path made;
@@ -270,7 +270,7 @@ TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
     ASSERT_TRUE(source.WriteProjectFile(made));
     ASSERT_TRUE(live->OnOpenDocument(made));
     const std::vector<std::uint8_t> opened = live->WriteProjectBytes();
-    ASSERT_EQ(GetProjectPassword(), "Tor7");
+    ASSERT_EQ(GetProjectPassword(::TestState()), "Tor7");
 
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"move", [this] { live->comps[2]->x += 300; }},
@@ -291,7 +291,7 @@ TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
              EXPECT_GE(key, 0);
              live->comps[1]->area1 = key;
          }},
-        {"password", [] { SetProjectPassword("neu"); }},
+        {"password", [] { SetProjectPassword(::TestState(), "neu"); }},
     };
     std::vector<std::vector<std::uint8_t>> after;
     for (const auto& [name, edit] : edits) {
@@ -303,10 +303,10 @@ TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
     const int steps = static_cast<int>(edits.size());
     ASSERT_EQ(UndoSteps(steps), steps);
     EXPECT_EQ(live->WriteProjectBytes(), opened);
-    EXPECT_EQ(GetProjectPassword(), "Tor7");
+    EXPECT_EQ(GetProjectPassword(::TestState()), "Tor7");
     ASSERT_EQ(RedoSteps(steps), steps);
     EXPECT_EQ(live->WriteProjectBytes(), after.back());
-    EXPECT_EQ(GetProjectPassword(), "neu");
+    EXPECT_EQ(GetProjectPassword(::TestState()), "neu");
     // Back one step at a time, each state as its edit left it.
     for (int k = steps - 2; k >= 0; --k) {
         ASSERT_EQ(UndoSteps(1), 1) << k;
@@ -319,7 +319,7 @@ TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
     EXPECT_EQ(history.RedoCount(), 0);
     ASSERT_EQ(UndoSteps(1), 1);
     EXPECT_EQ(live->WriteProjectBytes(), opened);
-    EXPECT_EQ(GetProjectPassword(), "Tor7");
+    EXPECT_EQ(GetProjectPassword(::TestState()), "Tor7");
 }
 
 // The file's bytes are kept from the opening: a file changed or gone on disk since does not

@@ -7,6 +7,7 @@
 #include "routing/Group.h"
 #include "routing/RouteCalculation.h"
 #include "routing/RouteTestSupport.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(RouteTest, DirectLinkIsUsedUpToTheUsableThreshold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         doc->comps.clear();
-        ApplyGoodConnectionsOnly(c.goodOnly);
+        ApplyGoodConnectionsOnly(TestState(), c.goodOnly);
         CComp& s = Add(kButton, 0x10001, "S");
         CComp& a = Add(kSwitch, 0x20001, "A");
         Link(s, a, c.value);

@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         doc.reset();
-        ApplyGoodConnectionsOnly(false);
+        ApplyGoodConnectionsOnly(TestState(), false);
         SetHopLimit(4);
         DocTest::TearDown();
     }

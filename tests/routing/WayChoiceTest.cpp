@@ -4,6 +4,7 @@
 
 #include "model/ReceptionThresholds.h"
 #include "routing/WayTree.h"
+#include "support/TestServices.h"
 
 namespace {
 // A way from 1 over the given hop values; the last hop goes to `last`.
@@ -19,7 +20,7 @@ std::unique_ptr<CWay> Way(std::vector<std::int32_t> values, std::uint32_t last) 
 }  // namespace
 
 TEST(WayChoice, PickBetterWay) {
-    ApplyGoodConnectionsOnly(false);  // good = 76
+    ApplyGoodConnectionsOnly(TestState(), false);  // good = 76
     struct Case {
         std::vector<std::int32_t> a, b;
         std::size_t winner;
@@ -40,7 +41,7 @@ TEST(WayChoice, PickBetterWay) {
 }
 
 TEST(WayChoice, MergeKeepsOneWayPerLastHop) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     WayList ways;
     ways.push_back(Way({70, 70}, 9));
     ways.push_back(Way({60}, 9));
@@ -61,7 +62,7 @@ TEST(WayChoice, MergeKeepsOneWayPerLastHop) {
 }
 
 TEST(WayChoice, FullTieMergeKeepsTheLaterWay) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     WayList ways;
     for (std::uint32_t via : {50u, 51u, 52u}) {
         auto way = std::make_unique<CWay>(1, 0, 0);
@@ -103,7 +104,7 @@ std::vector<std::size_t> MergeOneByOne(const WayList& ways) {
 TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
     // Values close together make full ties and the rule's intransitive cases (within 3 on one
     // pair, more than 3 apart on another) frequent.
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     std::uint32_t seed = 12345;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1103515245u + 12345u;

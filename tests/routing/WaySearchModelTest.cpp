@@ -11,6 +11,7 @@
 #include "routing/RouteKinds.h"
 #include "routing/RouteTestSupport.h"
 #include "routing/WayChoice.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(WaySearchModelTest, SearchFindsTheWaysOfThePlainRules) {
     for (int mesh = 0; mesh < 30; ++mesh) {
         BuildMesh(random, 25 + mesh % 3 * 10);
         SetHopLimit(mesh % 3 == 0 ? 4 : mesh % 3 == 1 ? 8 : 20);
-        ApplyGoodConnectionsOnly(mesh % 2 == 0);
+        ApplyGoodConnectionsOnly(TestState(), mesh % 2 == 0);
         for (int k = 0; k < 30; ++k) Compare(random, found);
     }
     EXPECT_GT(found, 100);  // the meshes do carry ways

@@ -22,6 +22,7 @@
 #include "support/qt/DeviceDialogFixture.h"
 #include "support/qt/PictureChecks.h"
 #include "tools/TelegramTestDlg.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -845,7 +846,7 @@ protected:
             app->OnIdle(1);
             QApplication::processEvents();
         } while (
-            (IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+            (IsLoadActive(TestState()) || OperationState(TestState()).finishingPending || doc->deferredLoadRequest) &&
             ++turns < 200);
         return turns;
     }

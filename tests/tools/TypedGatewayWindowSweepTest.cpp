@@ -45,6 +45,7 @@
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace typed_gateway_window_sweep_test {
 
@@ -105,7 +106,7 @@ protected:
     void SetUp() override {
         // Serial numbers in decimal, as the sweep reads what is typed.
         ConnectedProgram::SetUp();
-        SetAddressNamesInHex(false);
+        SetAddressNamesInHex(TestState(), false);
         if (HasFatalFailure()) return;
         app->Frame()->resize(900, 600);
         app->Frame()->show();
@@ -699,7 +700,7 @@ protected:
     void SetUp() override {
         TypedGatewayWindowSweep::SetUp();
         if (HasFatalFailure()) return;
-        SetAddressNamesInHex(GetParam());
+        SetAddressNamesInHex(TestState(), GetParam());
     }
 
     Opener GatewayForm() {

@@ -28,6 +28,7 @@
 #include "support/TestState.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
+#include "support/TestServices.h"
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include "support/RoundTripWalk.h"
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/UntouchedSweep.h"
+#include "support/TestServices.h"
 
 namespace roundtrip {
 
@@ -87,7 +88,7 @@ protected:
     // The device read in as the read-in reads a device it found: every block, on the plan. Like
     // "Einlesen", it starts with no stop requested (a load that ended leaves its stop behind).
     CComp& ReadIn(std::uint32_t serial, int type) {
-        SetAbortRequested(false);
+        SetAbortRequested(TestState(), false);
         auto made = std::make_unique<CComp>(type, serial, true, 0);
         made->x = 100;
         made->y = 100;
