@@ -265,7 +265,8 @@ void LoadAllDevices(benchmark::State& state) {
             step(d);
             if (!started && IsLoadActive(State())) cpu0 = CpuSecondsOfThisThread();
             started = started || IsLoadActive(State());
-            if (started && !IsLoadActive(State()) && !OperationState(State()).finishingPending) loop.quit();
+            if (started && !IsLoadActive(State()) && !OperationState(State()).finishingPending)
+                loop.quit();
         };
         // The load starts when the user answers the question whether to load everything.
         std::chrono::steady_clock::time_point begin;

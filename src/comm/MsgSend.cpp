@@ -28,7 +28,7 @@ bool SendMsg(CMsg& msg, bool repeat, int minGapMs) {
 
 bool SendMsg(ProgramState& state, CMsg& msg, bool repeat, int minGapMs) {
     if (!GatewayIsOpen(state)) return false;
-    if (!msg.Encode(repeat)) return false;
+    if (!msg.Encode(state, repeat)) return false;
     const std::vector<std::uint8_t> frame = msg.BuildSendFrame();
     if (minGapMs > 0) HoldBackBehindReception(state, static_cast<std::uint32_t>(minGapMs));
     return GatewayWriteFrame(frame) == static_cast<int>(frame.size());

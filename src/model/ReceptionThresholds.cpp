@@ -11,9 +11,6 @@ void ApplyGoodConnectionsOnly(ProgramState& state, bool goodOnly) {
     ModelStateOf(state).goodConnectionsOnly = goodOnly;
 }
 
-const ReceptionThresholds& CurrentReceptionThresholds() {
-    return ReceptionThresholdsOf(State());
-}
 const ReceptionThresholds& ReceptionThresholdsOf(ProgramState& state) {
     return ModelStateOf(state).goodConnectionsOnly ? kGoodOnly : kAllowWeaker;
 }

@@ -33,4 +33,3 @@ public:
     // Switches the plan to the view of unchecked connections.
     virtual void ShowUncheckedConnections() = 0;
 };
-

@@ -17,5 +17,3 @@ void CountReadInTurn(ProgramState& state) {
     std::uint32_t& turn = OperationState(state).turnCount;
     turn = turn >= kTurnCounterWrap ? 2 : turn + 1;
 }
-
-

@@ -163,7 +163,7 @@ bool AutoPathSearchDefault(const ProgramServices& services) {
 
 CZinkoDoc::CZinkoDoc(bool isSecondary, ProgramServices& services)
     : secondary(isSecondary), services_(&services) {
-    rootLevel = std::make_unique<CLevel>();
+    rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
     BuildTransferPatterns();
     ApplyRoutingOptionDefaults();
@@ -234,7 +234,7 @@ void CZinkoDoc::ResetContents() {
     DeleteAllNotes();
     DeleteAreaFrames();
     if (view) view->ClearIconList();
-    rootLevel = std::make_unique<CLevel>();
+    rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
     dirtyMark = 1;
 }
@@ -258,7 +258,7 @@ void CZinkoDoc::Initialise() {
     }
     password.clear();
     DeleteReceivedTelegrams();
-    rootLevel = std::make_unique<CLevel>();
+    rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
     eciList.Reset();
     ResetPlanPicture();

@@ -44,10 +44,10 @@
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(AppTest, WelcomesOnTheFirstStartOnlyAndWritesFirstBackAsZero) {
 
 TEST_F(AppTest, SevenSnapshotsLeaveFiveUndosThenUndoIsGreyed) {
     Start();
-    for (int i = 0; i < 7; ++i) PushUndoSnapshot(i == 0);
+    for (int i = 0; i < 7; ++i) PushUndoSnapshot(TestServices(), i == 0);
     int undone = 0;
     while (Enabled(cmd::kEditUndo) && undone < 10) {
         app->Router().Execute(cmd::kEditUndo);
@@ -128,14 +128,14 @@ TEST_F(AppTest, SevenSnapshotsLeaveFiveUndosThenUndoIsGreyed) {
     // An edit after two redos drops the rest of the redo tail.
     app->Router().Execute(cmd::kEditRedo);
     app->Router().Execute(cmd::kEditRedo);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     EXPECT_FALSE(Enabled(cmd::kEditRedo));
 }
 
 TEST_F(AppTest, UndoAndRedoAreGreyedWhileATransferRuns) {
     Start();
-    PushUndoSnapshot(true);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), true);
+    PushUndoSnapshot(TestServices(), false);
     ASSERT_TRUE(Enabled(cmd::kEditUndo));
     SetLoadActive(TestState(), true);
     EXPECT_FALSE(Enabled(cmd::kEditUndo));

@@ -42,9 +42,9 @@
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace command_sweep {
 
@@ -458,10 +458,11 @@ protected:
             << (Plan().highlighted != nullptr) << ' ' << Program().toolbar << ' '
             << frame->AreaBarVisible() << ' ' << doc->showNotes << doc->showPicture
             << doc->showFrames << ' ' << doc->IsModified() << ' '
-            << CurrentUndoHistory()->UndoIndex() << ' ' << CurrentUndoHistory()->RedoCount() << ' '
-            << doc->deferredLoadRequest << doc->deferredReadInRequest << ' ' << IsReadInActive(TestState())
-            << IsLoadActive(TestState()) << GatewayIsOpen() << ' ' << doc->HasCompsInTestOperation() << ' '
-            << doc->pathName << ' '
+            << TestServices().undoHistory->UndoIndex() << ' '
+            << TestServices().undoHistory->RedoCount() << ' ' << doc->deferredLoadRequest
+            << doc->deferredReadInRequest << ' ' << IsReadInActive(TestState())
+            << IsLoadActive(TestState()) << GatewayIsOpen() << ' ' << doc->HasCompsInTestOperation()
+            << ' ' << doc->pathName << ' '
             << std::filesystem::last_write_time(fixture).time_since_epoch().count();
         return out.str();
     }
@@ -614,7 +615,8 @@ protected:
     void StopTransfer() {
         if (!IsTransferRunning(TestState()) && !doc->progress) return;
         SetAbortRequested(TestState(), true);
-        for (int i = 0; i < 1000 && (IsTransferRunning(TestState()) || doc->progress); ++i) RunLoop(10);
+        for (int i = 0; i < 1000 && (IsTransferRunning(TestState()) || doc->progress); ++i)
+            RunLoop(10);
         SetAbortRequested(TestState(), false);
         ASSERT_FALSE(IsTransferRunning(TestState()));
     }
@@ -888,7 +890,8 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     // The load's first turn gives the delay classes; the sweep starts after it, on a busy machine
     // too, so that no command is blamed for it.
     const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (LoadProcess(TestState()).IsFirstTurn() && std::chrono::steady_clock::now() < guard) RunLoop(10);
+    while (LoadProcess(TestState()).IsFirstTurn() && std::chrono::steady_clock::now() < guard)
+        RunLoop(10);
     ASSERT_FALSE(LoadProcess(TestState()).IsFirstTurn());
     ASSERT_TRUE(IsLoadActive(TestState()));
     SweepAll();

@@ -32,10 +32,10 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/PropertySheet.h"
 #include "ui/UiStrings.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ protected:
         plan->OpenDeviceSettings(comp);
         EXPECT_TRUE(sheetSeen);
     }
-    int UndoIndex() const { return CurrentUndoHistory()->UndoIndex(); }
+    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
     bool LoadArmedFor(const CComp& comp) const {
         return doc->singleTarget == &comp && doc->deferredLoadRequest != 0;
     }
@@ -696,7 +696,8 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
     do {
         app->OnIdle(1);
         QApplication::processEvents();
-    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending || doc->deferredLoadRequest) &&
+    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending ||
+              doc->deferredLoadRequest) &&
              ++turns < 200);
     EXPECT_LT(turns, 200);
     EXPECT_FALSE(IsLoadActive(TestState()));

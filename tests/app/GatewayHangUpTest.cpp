@@ -54,10 +54,10 @@
 #include "support/OperationStates.h"
 #include "support/OwnWaitClock.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return TransferOver(); }));
         for (CComp* c : devices) {
             EXPECT_EQ(c->pendingMask & loadblocks::kAll, 0u) << c->id;
-            BuildParameterImage(*c);
+            BuildParameterImage(TestServices(), *c);
             const auto name = c->parameterImage.begin() + imageaddr::kName;
             EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
                       sim::Bytes(name, name + imageaddr::kNameWidth))
@@ -299,7 +299,7 @@ TEST_F(GatewayHangUp, AReadInEndsWithinSecondsSaysWhyAndEndsItsLoadingMode) {
     TriggerEnabled(*app->Frame(), cmd::kReadIn);
     ASSERT_TRUE(seen);
     ASSERT_TRUE(IsReadInActive(TestState()));
-    EXPECT_EQ(CComp::LoadingMode(), 1);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 1);
     RunLoop(300);  // the search is under way
     // Whatever the end asks (the project password) is cancelled.
     std::function<void()> cancel = [&] {
@@ -312,7 +312,7 @@ TEST_F(GatewayHangUp, AReadInEndsWithinSecondsSaysWhyAndEndsItsLoadingMode) {
     gateway->Unplug();
     EXPECT_TRUE(NoticedAfterThePull([&] { return LossTold() && TransferOver(); }))
         << "read-in state " << ReadInProcess(TestState()).state;
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     ExpectLossToldWithThePort();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }));
 

@@ -43,15 +43,16 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
+#include "platform/Ui.h"
 #include "roommanager/RMLogik.h"
 #include "routing/PlanMenuTextIds.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -188,11 +189,11 @@ protected:
     CDocCommands& Commands() {
         return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
     }
-    int UndoIndex() const { return CurrentUndoHistory()->UndoIndex(); }
+    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
     // A direct connection of the sensor's channel into the actuator's data point.
     static void Connect(CComp& sensor, std::uint32_t channel, CComp& actuator,
                         std::uint32_t point) {
-        ASSERT_TRUE(actuator.AddSensorEntry(&sensor, channel, point, 0, 0));
+        ASSERT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, channel, point, 0, 0));
         sensor.SetTarget(static_cast<int>(channel), actuator.id, actuator.id, point, 0);
     }
 
@@ -636,7 +637,7 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
         bool manual;
     };
     CComp& other = Real(16, 400, 400, "Flur");
-    ASSERT_TRUE(other.AddSensorEntry(sensor, 0, 0, 0, 0));
+    ASSERT_TRUE(other.AddSensorEntry(UiOf(TestServices()), sensor, 0, 0, 0, 0));
     for (const Case& c : {Case{"keep the target", 2, false}, Case{"manually routed", 0, true}}) {
         SCOPED_TRACE(c.what);
         CurrentSettings().SetInt("conmode", c.conmode);
@@ -654,7 +655,7 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
         EXPECT_EQ(other.pendingMask, 0u);  // its entry stays as it was
 
         // The first connection again for the next case.
-        ASSERT_TRUE(actuator->AddSensorEntry(sensor, 0, 0, 0, 0));
+        ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), sensor, 0, 0, 0, 0));
         sensor->SetTarget(0, actuator->id, actuator->id, 0, 0);
     }
     CurrentSettings().SetInt("conmode", 0);
@@ -860,7 +861,7 @@ protected:
         for (std::uint32_t block :
              {loadblocks::kRadioTest, loadblocks::kTail, loadblocks::kSampleCase,
               loadblocks::kMeasurement, loadblocks::kParameters, loadblocks::kExtraParameters}) {
-            DecodeParameterImage(comp, block);
+            DecodeParameterImage(TestServices(), comp, block);
         }
         comp.pendingMask = 0;
         return comp;
@@ -878,7 +879,7 @@ protected:
     static std::vector<std::uint8_t> LoadedBytes(const CComp& comp) {
         CComp copy(comp);
         copy.pendingMask = loadblocks::kAll;
-        BuildParameterImage(copy);
+        BuildParameterImage(TestServices(), copy);
         std::vector<std::uint8_t> bytes = copy.parameterImage;
         bytes.insert(bytes.end(), copy.thirdImage.begin(), copy.thirdImage.end());
         return bytes;
@@ -1289,7 +1290,8 @@ TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone
     do {
         app->OnIdle(1);
         QApplication::processEvents();
-    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending || doc->deferredLoadRequest) &&
+    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending ||
+              doc->deferredLoadRequest) &&
              ++turns < 300);
     EXPECT_LT(turns, 300);
     EXPECT_FALSE(IsLoadActive(TestState()));

@@ -24,9 +24,9 @@
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -92,12 +92,12 @@ TEST_F(PlanTest, AnEmptyOrCancelledLabelEditKeepsTheName) {
 
 TEST_F(PlanTest, DraggingAnIconMovesTheDeviceMarksItsPlaceAndTakesOneSnapshot) {
     CComp& comp = Place(16, 100, 100, "Licht");
-    const int before = CurrentUndoHistory()->UndoIndex();
+    const int before = TestServices().undoHistory->UndoIndex();
     Drag(IconCentre(0), QPoint(300, 250));
     EXPECT_EQ(comp.x + 16, 300);
     EXPECT_EQ(comp.y + 16, 250);
     EXPECT_TRUE(comp.pendingMask & loadblocks::kPositionAndAreas);
-    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), before + 1);
+    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), before + 1);
     EXPECT_TRUE(doc->IsModified());
 }
 

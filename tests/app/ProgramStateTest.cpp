@@ -49,21 +49,23 @@ const std::vector<Piece>& Pieces() {
         {"user data folder", [] { return UserDataFolder().filename() == "Tarvo RF-System"; },
          [] { SetUserDataFolder("/tmp/elsewhere"); }},
         {"manual routing", [] { return !CComp::ManualRoutingMode(TestState()); },
-         [] { CComp::SetManualRoutingMode(true); }},
-        {"loading mode", [] { return CComp::LoadingMode() == 0; },
+         [] { CComp::SetManualRoutingMode(TestState(), true); }},
+        {"loading mode", [] { return CComp::LoadingMode(TestState()) == 0; },
          [] { CComp::SetLoadingMode(TestState(), 1); }},
-        {"next plan place", [] { return CComp::NextPlanX() == 40; },
+        {"next plan place", [] { return CComp::NextPlanX(TestState()) == 40; },
          [] { CComp::SetPlanPlaceCounters(TestState(), 55, 70); }},
         {"address names in hex", [] { return !AddressNamesInHex(TestState()); },
          [] { SetAddressNamesInHex(TestState(), true); }},
         {"project password", [] { return GetProjectPassword(TestState()).empty(); },
          [] { SetProjectPassword(TestState(), "geheim"); }},
-        {"reception thresholds", [] { return CurrentReceptionThresholds().usable == 88; },
+        {"reception thresholds", [] { return ReceptionThresholdsOf(TestState()).usable == 88; },
          [] { ApplyGoodConnectionsOnly(TestState(), true); }},
-        {"abort requested", [] { return !IsAbortPressed(TestState()); }, [] { SetAbortRequested(TestState(), true); }},
-        {"characters replaced", [] { return !WereCharactersReplaced(); },
-         [] { SetCharactersReplaced(); }},
-        {"hop limit", [] { return HopLimit() == 4; }, [] { SetHopLimit(8); }},
+        {"abort requested", [] { return !IsAbortPressed(TestState()); },
+         [] { SetAbortRequested(TestState(), true); }},
+        {"characters replaced", [] { return !WereCharactersReplaced(TestState()); },
+         [] { SetCharactersReplaced(TestState()); }},
+        {"hop limit", [] { return HopLimit(TestState()) == 4; },
+         [] { SetHopLimit(TestState(), 8); }},
         {"sample case", [] { return SampleCaseNumber() == 0; }, [] { SetSampleCaseNumber(5); }},
         {"gateway timing", [] { return CurrentGatewayTiming().commandPauseMs == 20; },
          [] { CurrentGatewayTiming().commandPauseMs = 1; }},
@@ -114,18 +116,18 @@ TEST(ProgramStatePerTest, NestedSetsShareTheStateUnlessGivenTheirOwn) {
         ProgramServices nested = TestServices();
         nested.state = nullptr;
         ServicesScope scope(nested);
-        SetHopLimit(20);
+        SetHopLimit(TestState(), 20);
     }
-    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(HopLimit(TestState()), 20);
     {
         ProgramState own;
         ProgramServices apart = TestServices();
         apart.state = &own;
         ServicesScope scope(apart);
-        EXPECT_EQ(HopLimit(), 4);
-        SetHopLimit(8);
+        EXPECT_EQ(HopLimit(TestState()), 4);
+        SetHopLimit(TestState(), 8);
     }
-    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(HopLimit(TestState()), 20);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
-#include "support/qt/ProgramFixture.h"
 #include "support/TestServices.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
     EXPECT_TRUE(ReadInProcess(TestState()).renameAfterwards);
     // "Während dem Einlesen keine Applikationsdaten laden", left ticked, holds the application
     // data back while the read-in runs.
-    EXPECT_EQ(CComp::LoadingMode(), 1);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 1);
     EXPECT_EQ(doc->readInPassword, "Werkstatt");
     EXPECT_NE(doc->progress, nullptr);
     EXPECT_FALSE(Enabled(cmd::kReadIn));
@@ -130,11 +130,12 @@ TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
     };
     Soon(cancel);
     SetAbortRequested(TestState(), true);
-    for (int i = 0; i < 6 && (IsReadInActive(TestState()) || ReadInProcess(TestState()).state != 0); ++i)
+    for (int i = 0; i < 6 && (IsReadInActive(TestState()) || ReadInProcess(TestState()).state != 0);
+         ++i)
         ReadInStep(*doc);
     EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_EQ(doc->progress, nullptr);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     EXPECT_EQ(doc->readInPassword, "");
     EXPECT_TRUE(app->Frame()->IsFullMenuShown());
 }
@@ -161,7 +162,7 @@ TEST_F(AnlageCommands, ReadInWithTheApplicationDataOptionClearedLoadsThem) {
     ASSERT_TRUE(seen);
     ASSERT_TRUE(IsReadInActive(TestState()));
     EXPECT_FALSE(ReadInProcess(TestState()).noApplicationData);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
 }
 
 // Connected and idle, the program sleeps on the gateway's line instead of polling it fifty times a

@@ -32,13 +32,14 @@
 #include "model/TelegramTypes.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -73,14 +74,14 @@ protected:
     }
     // The device holds what the project's image says in the range.
     void AsLoaded(CComp& c, std::uint32_t address, std::size_t length) {
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         ASSERT_LE(address + length, c.parameterImage.size());
         sim.SetDeviceMemory(c.id, address,
                             sim::Bytes(c.parameterImage.begin() + address,
                                        c.parameterImage.begin() + address + length));
     }
     bool DeviceHoldsTheImage(CComp& c, std::uint32_t address, std::size_t length) {
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         if (address + length > c.parameterImage.size()) return false;
         const sim::Bytes image(c.parameterImage.begin() + address,
                                c.parameterImage.begin() + address + length);
@@ -98,7 +99,8 @@ protected:
         }
     }
     bool LoadOver() const {
-        return !IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending && !doc->deferredLoadRequest;
+        return !IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending &&
+               !doc->deferredLoadRequest;
     }
     // The telegrams of this type the device got, as their four-byte values.
     std::vector<std::int64_t> ClockValues(std::uint32_t id, int msgType) const {
@@ -143,7 +145,7 @@ protected:
         actuator = &Device(kActuatorId, 16, 7, true, 100);
         button = &Device(kButtonId, 1, 5, false, 300);
         doc->AssignDelayClasses(1);
-        ASSERT_TRUE(actuator->AddSensorEntry(button, 0, 0, 0, 0));
+        ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), button, 0, 0, 0, 0));
         button->SetTarget(0, kActuatorId, kActuatorId, 0, 0);
         actuator->pendingMask = button->pendingMask = 0;
         // Both devices hold the connection, as loaded earlier.

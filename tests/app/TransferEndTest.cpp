@@ -24,8 +24,8 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
-#include "support/qt/ProgramFixture.h"
 #include "support/TestServices.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace transfer_end {
 
@@ -84,7 +84,8 @@ TEST_F(TransferEnd, TheToolbarFollowsTheStartAndTheEndOfATransferWithoutInput) {
 
     // Ended as the window's "Abbrechen" ends it, but without the click.
     SetAbortRequested(TestState(), true);
-    EXPECT_TRUE(TurnUntil([this] { return !IsLoadActive(TestState()) && doc->progress == nullptr; }));
+    EXPECT_TRUE(
+        TurnUntil([this] { return !IsLoadActive(TestState()) && doc->progress == nullptr; }));
     EXPECT_TRUE(ButtonEnabled(cmd::kReadIn));
     EXPECT_FALSE(app->Frame()->Action(cmd::kLoadChanges)->isChecked());
 }

@@ -44,9 +44,9 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
-#include "support/TestServices.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ protected:
         LinkTest::SetUp();
         OpenLine();
         TestServices().compSender = &sender;
-        ResetSequenceCounter();
+        ResetSequenceCounter(TestState());
         OperationState(TestState()) = LongOperationState{};
         OperationState(TestState()).kind = OperationKind::ReadInWithCleanup;
     }
@@ -95,7 +95,7 @@ std::vector<std::string> Range(int address, int length, int piece) {
 
 TEST_F(DeviceLoaderTest, AReadOfEightBytesIsExactlyThisFrame) {
     CComp& comp = AddComp(16, 6);
-    comp.SendCommand18();  // the first telegram after the start
+    comp.SendCommand18(TestServices());  // the first telegram after the start
     ASSERT_TRUE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
     const std::vector<Bytes> frames = sim.HostFrames();
     ASSERT_GE(frames.size(), 2u);
@@ -333,7 +333,7 @@ TEST_F(DeviceLoaderTest, PiecesPerTypeVersionAndBit) {
                      std::to_string(c.bit) + (c.write ? " W" : " R"));
         CComp& comp = AddComp(c.type, c.version, ++id);
         comp.name = "Küche";
-        BuildParameterImage(comp);
+        BuildParameterImage(TestServices(), comp);
         sim.SetDeviceMemory(id, 50, Bytes{'K', 0xFC, 'c', 'h', 'e', 0});
         EXPECT_TRUE(c.write ? loader.LoadDeviceConfig(comp, c.bit)
                             : loader.ReadDeviceBlock(comp, c.bit));
@@ -649,7 +649,7 @@ TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
     ASSERT_TRUE(sender.IsOldSensorFirmware());
     ASSERT_TRUE(sender.SetTarget(0, receiver.id, receiver.id, 0, 0));
     sender.pendingMask = loadblocks::kTargetTable;
-    BuildParameterImage(sender);
+    BuildParameterImage(TestServices(), sender);
     const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());
     const auto size = static_cast<std::size_t>(sender.GetTargetTableSize());
     sim.SetDeviceMemory(kLoadedDevice, static_cast<std::uint32_t>(table),

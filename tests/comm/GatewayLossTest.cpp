@@ -66,7 +66,7 @@ protected:
 
     // Whether the device holds the name block of the component's image.
     bool NameInDevice(CComp& c) const {
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         const auto first = c.parameterImage.begin() + imageaddr::kName;
         const sim::Bytes image(first, first + imageaddr::kNameWidth);
         return sim.DeviceMemory(c.id, imageaddr::kName, imageaddr::kNameWidth) == image;
@@ -91,10 +91,13 @@ protected:
     // Read-in steps until it has ended; false when it has not after `maxSteps`.
     bool ReadInEnds(int maxSteps) {
         for (int i = 0; i < maxSteps; ++i) {
-            if (!IsReadInActive(TestState()) && ReadInProcess(TestState()).state == ReadInState::kIdle) return true;
+            if (!IsReadInActive(TestState()) &&
+                ReadInProcess(TestState()).state == ReadInState::kIdle)
+                return true;
             ReadInStep(*doc);
         }
-        return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == ReadInState::kIdle;
+        return !IsReadInActive(TestState()) &&
+               ReadInProcess(TestState()).state == ReadInState::kIdle;
     }
 };
 
@@ -112,7 +115,7 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_FALSE(OperationState(TestState()).finishingPending);
     EXPECT_TRUE(windows.log.destroyed);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     ExpectToldOnce();
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);  // the loss says it already
     EXPECT_FALSE(doc->IsGatewayConnected());
@@ -163,7 +166,7 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
     EXPECT_TRUE(ReadInEnds(10));
     EXPECT_LT(pumpsWhilePulled, kFewPumps);
     EXPECT_TRUE(windows.log.destroyed);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     ExpectToldOnce();
     for (const auto& [id, mask] : readMasks) {
         const CComp* c = doc->FindCompById(id);

@@ -323,7 +323,7 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     // The components' requests go out as radio-telegram frames.
     EXPECT_EQ(TestServices().compSender, &Link());
     sim.ClearLog();
-    ASSERT_TRUE(doc->comps.back()->SendStatusRequest());
+    ASSERT_TRUE(doc->comps.back()->SendStatusRequest(TestServices()));
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});
 
     // A repeat keeps the sequence number.

@@ -309,7 +309,7 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, lamp.id);
     EXPECT_EQ(button.targetEntries[1]->AdressNext, router.id);
     EXPECT_EQ(button.pendingMask & loadblocks::kAll, 0u);
-    BuildParameterImage(button);
+    BuildParameterImage(TestServices(), button);
     const std::uint32_t slot = button.GetTargetTableAddress() + CComp::GetTargetEntrySize();
     const sim::Bytes image(button.parameterImage.begin() + slot,
                            button.parameterImage.begin() + slot + 10);
@@ -356,7 +356,7 @@ TEST_F(LoadDevices, ReplacedCharactersAreReportedOnceAfterTheDevicesLoad) {
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 
     // The flag is the build's own: a later load of a clean device says nothing.
-    SetCharactersReplaced();
+    SetCharactersReplaced(TestState());
     plain.pendingMask |= loadblocks::kName;
     OnLoadChanges(*doc);
     RunLoad();

@@ -90,7 +90,8 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     EXPECT_EQ(SentToSleep(2), (std::vector<std::uint32_t>{kButton, kReadInSensor}));
 
     SetAbortRequested(TestState(), true);  // "Beenden": the clean-up reads the reception tables
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
     EXPECT_TRUE(windows.log.destroyed);
     EXPECT_EQ(history.Size(), 1);
 
@@ -131,7 +132,8 @@ TEST_F(ReadIn, TheRenameBoxComesOncePerDeviceHoweverOftenABatteryDeviceIsPressed
     std::sort(renamed.begin(), renamed.end());
     EXPECT_EQ(renamed, (std::vector<std::uint32_t>{kSwitch, kInput, kReadInRouter, kButton}));
     SetAbortRequested(TestState(), true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
 }
 
 // "Beenden" starts the clean-up; pressing it (or the window's "Abbrechen") once more before the
@@ -142,9 +144,11 @@ TEST_F(ReadIn, ASecondEndDuringTheCleanUpEndsTheReadIn) {
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess(TestState()).state == ReadInState::kSearch; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ReadInProcess(TestState()).state == ReadInState::kSearch; }));
     doc->progress->OnEnd();  // "Beenden" while searching: the clean-up follows
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess(TestState()).state == ReadInState::kCleanUp; }, 1));
+    ASSERT_TRUE(
+        StepUntil([&] { return ReadInProcess(TestState()).state == ReadInState::kCleanUp; }, 1));
     doc->progress->OnEnd();
     ReadInStep(*doc);
     EXPECT_EQ(windows.log.skipText, "Abbrechen");
@@ -220,8 +224,10 @@ TEST_F(ReadIn, WithoutApplicationDataOnlyTheDelayClassIsWrittenDuringTheReadIn) 
             EXPECT_EQ(addresses.count(address), noApplicationData ? 0u : 1u) << address;
         }
         SetAbortRequested(TestState(), true);
-        ASSERT_TRUE(StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
-        EXPECT_EQ(CComp::LoadingMode(), 0);
+        ASSERT_TRUE(StepUntil(
+            [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; },
+            20));
+        EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
         ui.calls.clear();
     }
 }
@@ -241,7 +247,8 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
     OnReadIn(*doc);
     ASSERT_TRUE(IsReadInActive(TestState()));
     SetAbortRequested(TestState(), true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, kSwitch);
     EXPECT_TRUE(button.IsBlockPending(loadblocks::kTargetTable));
     ASSERT_EQ(ui.CountMessages(docsvc_text::kSensorDataPrepared), 1);
@@ -277,7 +284,8 @@ TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
     EXPECT_EQ(c.GetNeighbourRssi(kSwitch), 60);
     EXPECT_EQ(c.GetNeighbourRssi(kInput), 60);
     SetAbortRequested(TestState(), true);
-    StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20);
+    StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; },
+              20);
 }
 
 TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessages) {
@@ -299,7 +307,8 @@ TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessage
     EXPECT_EQ(doc->batchIndex, static_cast<int>(doc->comps.size()));
     EXPECT_TRUE(doc->batchWrapped);
     SetAbortRequested(TestState(), true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 5));
     EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReadInWithCleanup);
 }
 
@@ -451,7 +460,8 @@ TEST_F(ReceptionQuality, TheNextBatchFollowsOnceTheTablesAreRead) {
     EXPECT_TRUE(Done(sw, CZinkoDoc::kTaskTestMessage));
     EXPECT_TRUE(windows.log.buttonVisible);
     SetAbortRequested(TestState(), true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 3));
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 3));
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ protected:
     // Idle turns of the load until it ended (or `maxTurns` passed); the number of turns.
     int RunLoad(int maxTurns = 50) {
         int turns = 0;
-        while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending) && turns < maxTurns) {
+        while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending) &&
+               turns < maxTurns) {
             LoadDevicesStep(*doc);
             ++turns;
         }

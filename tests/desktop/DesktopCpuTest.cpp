@@ -42,10 +42,10 @@
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -374,7 +374,11 @@ TEST_F(DesktopCpuWithGateway, LoadWaitingForABatteryDeviceSleeps) {
     button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
     ASSERT_TRUE(ProcessUntil(
-        [] { return IsLoadActive(TestState()) && OperationState(TestState()).phase == OperationPhase::Battery; }, 30000));
+        [] {
+            return IsLoadActive(TestState()) &&
+                   OperationState(TestState()).phase == OperationPhase::Battery;
+        },
+        30000));
     const double cpu = CpuSecondsIdle(kSleepSpanMs);
     std::printf("the battery wait: %.1f ms CPU in %d ms\n", cpu * 1000, kSleepSpanMs);
     EXPECT_LT(cpu, SleepingWaitCpu(kSleepSpanMs));

@@ -42,9 +42,9 @@
 #include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Dialog.h"
-#include "support/TestServices.h"
 
 namespace desktop_first_day {
 namespace {
@@ -180,7 +180,9 @@ protected:
         CTransferProgressDlg* window = ProgressWindow();
         return window ? window->Control<QLabel>(CTransferProgressDlg::kStatus)->text() : QString();
     }
-    bool TransferOver() const { return !IsTransferRunning(TestState()) && doc->progress == nullptr; }
+    bool TransferOver() const {
+        return !IsTransferRunning(TestState()) && doc->progress == nullptr;
+    }
     bool BoxSaid(const std::string& part) const {
         return std::any_of(boxes.texts.begin(), boxes.texts.end(),
                            [&](const std::string& text) { return Contains(text, part); });

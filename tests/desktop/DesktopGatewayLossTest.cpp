@@ -57,12 +57,12 @@
 #include "sim/SimTelegram.h"
 #include "support/GatewayStatus.h"
 #include "support/OperationStates.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/TestOperationDlg.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace desktop_gateway_loss {
 namespace {
@@ -179,7 +179,9 @@ protected:
         app->Frame()->UpdateCommandStates();
         return !Enabled(cmd::kConnectGateway) && Enabled(cmd::kDisconnectGateway);
     }
-    bool TransferOver() const { return !IsTransferRunning(TestState()) && doc->progress == nullptr; }
+    bool TransferOver() const {
+        return !IsTransferRunning(TestState()) && doc->progress == nullptr;
+    }
     std::string Port() const { return gateway->StablePath(); }
     std::string Expected(int message) const { return Format(LoadString(message), Port()); }
     // Boxes that name the gateway's port.

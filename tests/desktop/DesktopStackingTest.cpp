@@ -50,9 +50,9 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/GatewayStatus.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace desktop_stacking {
 namespace {
@@ -308,7 +308,9 @@ protected:
         return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
                              : nullptr;
     }
-    bool TransferOver() const { return !IsTransferRunning(TestState()) && doc->progress == nullptr; }
+    bool TransferOver() const {
+        return !IsTransferRunning(TestState()) && doc->progress == nullptr;
+    }
 
     // A device on the plan, read in completely, with its twin in the installation.
     CComp& Device(std::uint32_t id, int type, int x) {
@@ -445,9 +447,12 @@ TEST_F(DesktopStacking, LoadWaitingForABatteryDevice) {
     button.readMask = loadblocks::kAll;
     button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*main, cmd::kLoadChanges);
-    ASSERT_TRUE(
-        RunUntil([] { return IsLoadActive(TestState()) && OperationState(TestState()).phase == OperationPhase::Battery; },
-                 kWindowManagerMs));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return IsLoadActive(TestState()) &&
+                   OperationState(TestState()).phase == OperationPhase::Battery;
+        },
+        kWindowManagerMs));
     CTransferProgressDlg* progress = ProgressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(ProcessUntil([&] { return StackedAbove(progress, main); }, kWindowManagerMs));

@@ -42,10 +42,10 @@
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/TestOperationDlg.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace desktop_status_bar {
 namespace {

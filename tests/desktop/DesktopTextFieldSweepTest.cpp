@@ -55,9 +55,9 @@
 #include "support/OperationStates.h"
 #include "support/SanitizerShare.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace desktop_text_field_sweep {
 

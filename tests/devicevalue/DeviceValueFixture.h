@@ -23,8 +23,8 @@
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "roommanager/RoomManagerVersions.h"
-#include "ui/Commands.h"
 #include "support/TestServices.h"
+#include "ui/Commands.h"
 
 namespace devicevalue {
 

@@ -71,12 +71,12 @@ TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
     EXPECT_EQ(doc.remotePathSearch, 0);
     EXPECT_EQ(GetProjectPassword(TestState()), "");
     EXPECT_EQ(doc.password, "");
-    EXPECT_EQ(CComp::NextPlanX(), 40);
-    EXPECT_EQ(CComp::NextPlanY(), 10);
+    EXPECT_EQ(CComp::NextPlanX(TestState()), 40);
+    EXPECT_EQ(CComp::NextPlanY(TestState()), 10);
     ASSERT_NE(doc.rootLevel, nullptr);
     EXPECT_EQ(doc.rootLevel->number, 1);
     EXPECT_EQ(doc.eciList.image.size(), 24u);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     EXPECT_GE(gatewayLog.resets, 1);
 }
 
@@ -174,8 +174,8 @@ TEST_F(PlaceTest, EmptyProjectRestartsThePlaceCounters) {
     CZinkoDoc live(false, TestServices());
     CComp::SetPlanPlaceCounters(TestState(), 300, 300);
     live.PlaceNewComp();
-    EXPECT_EQ(CComp::NextPlanX(), 40);
-    EXPECT_EQ(CComp::NextPlanY(), 10);
+    EXPECT_EQ(CComp::NextPlanX(TestState()), 40);
+    EXPECT_EQ(CComp::NextPlanY(TestState()), 10);
 }
 
 TEST_F(PlaceTest, ActuatorsAndOthersFillTheirOwnColumns) {
@@ -197,8 +197,8 @@ TEST_F(PlaceTest, LiveDocumentHandsTheActuatorColumnToTheCounters) {
     live.comps.push_back(MakeComp(16, 2));
     for (auto& c : live.comps) c->placed = 0;
     live.PlaceNewComp();
-    EXPECT_EQ(CComp::NextPlanX(), 70);
-    EXPECT_EQ(CComp::NextPlanY(), 130);
+    EXPECT_EQ(CComp::NextPlanX(TestState()), 70);
+    EXPECT_EQ(CComp::NextPlanY(TestState()), 130);
 }
 
 TEST_F(PlaceTest, TakenPlacesAreSkippedAndRejectedDevicesIgnored) {
@@ -515,18 +515,18 @@ TEST_F(DocTest, ThresholdsFollowOnlyTheLiveDocument) {
     CZinkoDoc live(false, TestServices());
     live.goodConnectionsOnly = 0;
     live.ApplyQualityThresholds();
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
-    EXPECT_EQ(CurrentReceptionThresholds().good, 76);
-    EXPECT_EQ(CurrentReceptionThresholds().veryGood, 68);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 88);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).good, 76);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).veryGood, 68);
     CZinkoDoc other(true, TestServices());
     other.goodConnectionsOnly = 1;
     other.ApplyQualityThresholds();
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 88);
     live.goodConnectionsOnly = 1;
     live.ApplyQualityThresholds();
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
-    EXPECT_EQ(CurrentReceptionThresholds().good, 70);
-    EXPECT_EQ(CurrentReceptionThresholds().veryGood, 64);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).good, 70);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).veryGood, 64);
 }
 
 // ---- deep copy ----

@@ -269,7 +269,7 @@ TEST_F(ProjectFileTest, WriteReadWriteKeepsEveryByte) {
     EXPECT_EQ(live->loadedVersion, 163);
     EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(live->goodConnectionsOnly, 0);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 88);
     EXPECT_EQ(live->frames.size(), 2u);
     ASSERT_EQ(live->notes.size(), 1u);
     EXPECT_EQ(live->notes[0]->text, "Zählerschrank");
@@ -321,7 +321,7 @@ TEST_F(ProjectFileTest, ANewerVersionIsRefusedAndChangesNothing) {
     EXPECT_FALSE(live->ReadProjectBytes(file, "neu.vyr"));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({doc_text::kNewerFileVersion}));
     EXPECT_EQ(GetProjectPassword(TestState()), "offen");
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     EXPECT_EQ(live->WriteProjectBytes(), before);
 
     CZinkoDoc other(true, TestServices());
@@ -449,7 +449,7 @@ TEST_F(ProjectFileTest, EveryTruncationFails) {
 TEST_F(ProjectFileTest, ReadingAnotherProjectLeavesTheLiveLimitsAndPassword) {
     SetProjectPassword(TestState(), "live");
     ASSERT_TRUE(live->ReadProjectBytes(FileOfVersion(163, OneActuator()), "a.vyr"));  // good only
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     CZinkoDoc importSource(true, TestServices());
     CArchive ar(Cat({Header(163, "fremd", 0, 0, 0), LE16(0), TreeSection(), MapsSection(),
                      EmptyEciSection(), DecorationsSection()}));
@@ -457,7 +457,7 @@ TEST_F(ProjectFileTest, ReadingAnotherProjectLeavesTheLiveLimitsAndPassword) {
     EXPECT_EQ(importSource.loadedVersion, 163);
     EXPECT_EQ(importSource.password, "fremd");
     EXPECT_EQ(importSource.goodConnectionsOnly, 0);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     EXPECT_EQ(GetProjectPassword(TestState()), "pw");
 }
 
@@ -595,7 +595,7 @@ TEST_F(ProjectFileTest, MixedFixtureOfTheCurrentVersion) {
     EXPECT_EQ(live->comps[0]->name, "Licht Flur");
     EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(live->goodConnectionsOnly, 1);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     EXPECT_EQ(
         live->areaMaps[0].GetCount() + live->areaMaps[1].GetCount() + live->areaMaps[2].GetCount(),
         3u);

@@ -40,7 +40,7 @@ TEST_F(LinkQualityTest, LevelsSitJustBelowTheThresholdsInForce) {
     };
     for (const auto& c : cases) {
         ApplyGoodConnectionsOnly(TestState(), c.goodOnly);
-        EXPECT_EQ(LinkLevelValue(c.level), c.value)
+        EXPECT_EQ(LinkLevelValue(ReceptionThresholdsOf(TestState()), c.level), c.value)
             << "good only " << c.goodOnly << ", level " << static_cast<int>(c.level);
     }
 }

@@ -200,7 +200,7 @@ TEST(Way, GoodEnoughFollowsTheThresholds) {
     };
     for (const auto& c : cases) {
         ApplyGoodConnectionsOnly(TestState(), c.goodOnly);
-        EXPECT_EQ(wayOf(c.hops, c.worst).IsGoodEnough(), c.good)
+        EXPECT_EQ(wayOf(c.hops, c.worst).IsGoodEnough(ReceptionThresholdsOf(TestState())), c.good)
             << "good only " << c.goodOnly << ", " << c.hops << " hops, worst " << c.worst;
     }
 }

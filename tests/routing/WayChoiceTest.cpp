@@ -36,7 +36,7 @@ TEST(WayChoice, PickBetterWay) {
         WayList ways;
         ways.push_back(Way(c.a, 9));
         ways.push_back(Way(c.b, 9));
-        EXPECT_EQ(PickBetterWay(ways, 0, 1), c.winner);
+        EXPECT_EQ(PickBetterWay(ReceptionThresholdsOf(TestState()), ways, 0, 1), c.winner);
     }
 }
 
@@ -48,7 +48,7 @@ TEST(WayChoice, MergeKeepsOneWayPerLastHop) {
     ways.push_back(Way({65}, 8));
     WayList frontier;
     frontier.push_back(Way({10}, 7));
-    MergeWaysByLastHop(ways, frontier);
+    MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), ways, frontier);
     ASSERT_EQ(frontier.size(), 2u);
     EXPECT_EQ(frontier[0]->GetLastHopAddress(), 9u);
     EXPECT_EQ(frontier[0]->Hops.size(), 2u);
@@ -58,7 +58,7 @@ TEST(WayChoice, MergeKeepsOneWayPerLastHop) {
     three.push_back(Way({70}, 9));
     three.push_back(Way({60}, 9));
     three.push_back(Way({60}, 9));
-    EXPECT_EQ(PickBestWay(three), 1u);  // earlier on a full tie
+    EXPECT_EQ(PickBestWay(ReceptionThresholdsOf(TestState()), three), 1u);  // earlier on a full tie
 }
 
 TEST(WayChoice, FullTieMergeKeepsTheLaterWay) {
@@ -71,7 +71,7 @@ TEST(WayChoice, FullTieMergeKeepsTheLaterWay) {
         ways.push_back(std::move(way));
     }
     WayList frontier;
-    MergeWaysByLastHop(ways, frontier);
+    MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), ways, frontier);
     ASSERT_EQ(frontier.size(), 1u);
     EXPECT_EQ(frontier[0]->Hops[1]->Adress, 52u);
 }
@@ -90,7 +90,8 @@ std::vector<std::size_t> MergeOneByOne(const WayList& ways) {
                 ways[j]->GetLastHopAddress() != ways[best]->GetLastHopAddress()) {
                 continue;
             }
-            const std::size_t winner = PickBetterWay(ways, best, j);
+            const std::size_t winner =
+                PickBetterWay(ReceptionThresholdsOf(TestState()), ways, best, j);
             gone[winner == best ? j : best] = true;
             best = winner;
         }
@@ -152,7 +153,7 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         for (const CWay* w : expectedWays) expectedHops.push_back(addresses(*w));
 
         // The tree keeps the same survivors, in the same order.
-        tree.BeginStage();
+        tree.BeginStage(ReceptionThresholdsOf(TestState()));
         for (std::size_t k = 0; k < offers.size(); ++k)
             tree.Offer(offers[k].from, WayTree::StepOf(*entries[k]), 0, nullptr,
                        static_cast<int>(offers[k].last));
@@ -165,7 +166,7 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         }
 
         WayList frontierWays;
-        MergeWaysByLastHop(ways, frontierWays);
+        MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), ways, frontierWays);
         ASSERT_EQ(frontierWays.size(), expectedHops.size());
         for (std::size_t i = 0; i < frontierWays.size(); ++i)
             EXPECT_EQ(addresses(*frontierWays[i]), expectedHops[i]) << round;

@@ -12,8 +12,8 @@
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "sim/SimTelegram.h"
-#include "tools/TestValuesDlg.h"
 #include "support/TestServices.h"
+#include "tools/TestValuesDlg.h"
 
 namespace {
 

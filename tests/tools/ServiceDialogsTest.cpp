@@ -852,7 +852,8 @@ protected:
                         loadblocks::kLockTimes | loadblocks::kStatusRequest |
                         loadblocks::kFlashLock | loadblocks::kReachability;
         OperationState(TestState()).kind = OperationKind::ReadInWithCleanup;
-        SetAbortRequested(TestState(), false);  // as the read-in's start does; a finished load leaves it set
+        SetAbortRequested(TestState(),
+                          false);  // as the read-in's start does; a finished load leaves it set
         CDeviceLoader loader(*doc);
         EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
         OperationState(TestState()) = LongOperationState{};
@@ -1495,9 +1496,9 @@ std::vector<std::int32_t> CalibrationList(const CComp& comp) {
 // The device gives back what its measurement block was built with.
 std::vector<std::int32_t> CalibrationReadBack(CComp& comp) {
     comp.pendingMask = loadblocks::kMeasurement;
-    BuildParameterImage(comp);
+    BuildParameterImage(TestServices(), comp);
     servicedata::TakeCalibration(comp, {});
-    DecodeParameterImage(comp, loadblocks::kMeasurement);
+    DecodeParameterImage(TestServices(), comp, loadblocks::kMeasurement);
     comp.pendingMask = 0;
     return CalibrationList(comp);
 }

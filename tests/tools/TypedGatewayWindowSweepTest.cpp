@@ -38,6 +38,7 @@
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
 #include "support/OperationStates.h"
+#include "support/TestServices.h"
 #include "support/TypeTable.h"
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/NumberFieldSweep.h"
@@ -45,7 +46,6 @@
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace typed_gateway_window_sweep_test {
 

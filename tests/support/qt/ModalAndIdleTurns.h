@@ -42,7 +42,8 @@ inline bool IdleUntilLoaded(CZinkoApp& app, const CZinkoDoc& doc,
     do {
         app.OnIdle(1);
         QApplication::processEvents();
-        if (!IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending && !doc.deferredLoadRequest)
+        if (!IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending &&
+            !doc.deferredLoadRequest)
             return true;
     } while (std::chrono::steady_clock::now() < until);
     return false;

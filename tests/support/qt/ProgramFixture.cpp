@@ -25,10 +25,10 @@
 #include "images/WindowCommit.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "support/TestServices.h"
 #include "support/TestState.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void CloseProgram(std::unique_ptr<CZinkoApp>& app) {
     app.reset();
     // What the program leaves ends with it, as with a process: a start that follows begins on a
     // fresh state. What its windows changed outside their reach still fails the test.
-    const std::vector<std::string> outside = WindowCommit::TakeOutsideChanges();
+    const std::vector<std::string> outside = WindowCommit::TakeOutsideChanges(TestState());
     RenewTestState();
     for (const std::string& change : outside) ADD_FAILURE() << change;
 }

@@ -36,9 +36,9 @@
 #include "sim/SimInstallation.h"
 #include "support/DeviceMemoryReader.h"
 #include "support/RoundTripWalk.h"
+#include "support/TestServices.h"
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/UntouchedSweep.h"
-#include "support/TestServices.h"
 
 namespace roundtrip {
 
@@ -115,7 +115,7 @@ protected:
         copy.Serialize(ar);
         const Bytes fetched = copy.parameterImage;
         copy.pendingMask = comp.readMask & RoundTripBlocks(comp.type);
-        BuildParameterImage(copy);
+        BuildParameterImage(TestServices(), copy);
         Bytes ruled = AfterProgramRules(copy, fetched);
         if (afterWindows) ruled = AfterWindowRules(copy, std::move(ruled));
         EXPECT_EQ(Departures(RoundTripRanges(copy), ruled, copy.parameterImage), "")
