@@ -9,6 +9,7 @@
 
 #include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
 
 namespace {
@@ -80,12 +81,12 @@ void BuildMesh(CZinkoDoc& doc) {
         std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
         CComp& receiver = *doc.comps[static_cast<std::size_t>(candidates[pick(random)])];
         if (receiver.FindSensorEntry(&sensor, channel, 255) >= 0) continue;
-        if (receiver.AddSensorEntry(&sensor, channel, 0, 10, 2)) ++made;
+        if (receiver.AddSensorEntry(UiOf(Services()), &sensor, channel, 0, 10, 2)) ++made;
     }
 }
 
 void BM_RecalcAllConnections(benchmark::State& state) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(State(), false);
     CZinkoDoc doc(true, Services());
     BuildMesh(doc);
     bool failed = false;

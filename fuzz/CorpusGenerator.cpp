@@ -156,7 +156,7 @@ std::vector<Bytes> Telegrams() {
         CMsg msg(msgType, msgClass, 0, 0, origin, 0, serial, 0, CMsg::kToolSerial, 0, 0, 1, 60,
                  NO_DATA);
         setPayload(msg);
-        if (msg.Encode(false)) telegrams.push_back(msg.raw);
+        if (msg.Encode(State(), false)) telegrams.push_back(msg.raw);
     };
     const Bytes image = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const std::uint32_t serial : fuzz::kSerials) {
@@ -383,7 +383,7 @@ void WriteRoomManagerImages() {
                 CComp comp(type, 0x30000, true, 0);
                 comp.roomManager.softwareVersion[0] = version;
                 comp.roomManager.characterSet = characterSet;
-                BuildRoomManagerImage(comp);
+                BuildRoomManagerImage(Services(), comp);
                 Bytes image = comp.parameterImage;
                 if (image.size() <= rmimage::kCharacterSetAddress) continue;
                 image[rmimage::kSoftwareVersionAddress] = static_cast<std::uint8_t>(version);
@@ -411,7 +411,7 @@ Bytes DeviceMemoryInput(int type, Bytes memory) {
 // The identification a device reports, on the image built from a component's settings.
 Bytes BuiltMemory(CComp& comp) {
     comp.pendingMask = loadblocks::kAll;
-    BuildParameterImage(comp);
+    BuildParameterImage(Services(), comp);
     Bytes memory = comp.parameterImage;
     if (memory.size() <= imageaddr::kTargetSlots) return memory;
     memory[imageaddr::kType] = static_cast<std::uint8_t>(comp.type);

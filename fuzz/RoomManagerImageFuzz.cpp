@@ -9,6 +9,7 @@
 
 #include "images/RoomManagerImage.h"
 #include "model/Comp.h"
+#include "platform/ProgramServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const CComp pristine(67, 0x30000, true, 0);
     comp.roomManager.CopyFrom(pristine.roomManager);
     comp.parameterImage = image;
-    ParseRoomManagerImage(comp);
-    BuildRoomManagerImage(comp);
+    ParseRoomManagerImage(Services(), comp);
+    BuildRoomManagerImage(Services(), comp);
     if (comp.parameterImage.size() != image.size()) __builtin_trap();
     return 0;
 }

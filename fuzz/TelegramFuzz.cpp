@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MaskSecretMemoryBytes(*msg);
         if (msg->payload.size() != payloadSize || msg->raw.size() != rawSize) __builtin_trap();
         MonitorTexts(*msg, bytes[0]);
-        if (msg->valid) msg->Encode(true);
+        if (msg->valid) msg->Encode(State(), true);
     }
     return 0;
 }

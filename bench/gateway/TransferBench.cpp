@@ -263,9 +263,10 @@ void LoadAllDevices(benchmark::State& state) {
         const auto step = app.idleSteps.load;
         app.idleSteps.load = [&](CZinkoDoc& d) {
             step(d);
-            if (!started && IsLoadActive()) cpu0 = CpuSecondsOfThisThread();
-            started = started || IsLoadActive();
-            if (started && !IsLoadActive() && !OperationState().finishingPending) loop.quit();
+            if (!started && IsLoadActive(State())) cpu0 = CpuSecondsOfThisThread();
+            started = started || IsLoadActive(State());
+            if (started && !IsLoadActive(State()) && !OperationState(State()).finishingPending)
+                loop.quit();
         };
         // The load starts when the user answers the question whether to load everything.
         std::chrono::steady_clock::time_point begin;
@@ -404,11 +405,11 @@ void StopTransfer(CZinkoApp& app) {
             if (!box->buttons().isEmpty()) box->buttons().first()->click();
     });
     closer->start(20);
-    SetAbortRequested(true);
+    SetAbortRequested(State(), true);
     app.Idle().Kick();
-    for (int i = 0; i < 300 && (IsTransferRunning() || app.Document()->progress); ++i)
+    for (int i = 0; i < 300 && (IsTransferRunning(State()) || app.Document()->progress); ++i)
         RunEventsFor(100);
-    SetAbortRequested(false);
+    SetAbortRequested(State(), false);
 }
 
 // - ReadInSearching: "Einlesen" of the installation, whose devices are all known and read: once
@@ -433,13 +434,13 @@ void ReadInSearching(benchmark::State& state) {
             }
         });
         app.Frame()->Action(cmd::kReadIn)->trigger();
-        if (!IsReadInActive()) {
+        if (!IsReadInActive(State())) {
             state.SkipWithError("the read-in did not start");
             return;
         }
         RunEventsFor(3000);  // the mains-powered devices are read, the search goes on
         share = ShareOfCore([] { RunEventsFor(5000); });
-        const bool searching = IsReadInActive();
+        const bool searching = IsReadInActive(State());
         StopTransfer(app);
         if (!searching) {
             state.SkipWithError("the read-in ended by itself");
@@ -476,10 +477,10 @@ void LoadSearchingSilentDevice(benchmark::State& state) {
             app.Frame()->Action(cmd::kLoadAll)->trigger();
             app.Idle().Kick();
         });
-        for (int i = 0; i < 50 && !IsLoadActive(); ++i) RunEventsFor(100);
+        for (int i = 0; i < 50 && !IsLoadActive(State()); ++i) RunEventsFor(100);
         RunEventsFor(5000);  // the devices that answer are loaded; the silent one is searched
         share = ShareOfCore([] { RunEventsFor(5000); });
-        const bool searching = IsLoadActive();
+        const bool searching = IsLoadActive(State());
         StopTransfer(app);
         if (!searching) {
             state.SkipWithError("the load ended by itself");

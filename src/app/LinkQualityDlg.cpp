@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -155,7 +156,8 @@ void CLinkQualityDlg::WriteValue(std::int32_t value, bool all) {
 
 bool CLinkQualityDlg::OnCommand(int id) {
     if (const LevelButton* b = FindLevelButton(id)) {
-        WriteValue(LinkLevelValue(b->level), b->all);
+        // The levels are those of the document's thresholds; without a document nothing is edited.
+        if (doc) WriteValue(LinkLevelValue(ReceptionThresholdsOf(doc->State()), b->level), b->all);
         return true;
     }
     if (id == kSelectedManual) {

@@ -375,7 +375,7 @@ public:
             case kMeasureReception:
                 return MeasureReception();
             case kKill:
-                c_.SendKill();
+                c_.SendKill(doc_.Services());
                 return;
             case kStatusRequest:
                 return MarkAndLoad(loadblocks::kStatusRequest, false);
@@ -728,8 +728,8 @@ private:
             return;
         }
         const WaitCursor wait(UiOf(doc_.Services()));
-        const bool sent = SendAndAwait([&] { return c_.SendTime(entry.time); }) &&
-                          SendAndAwait([&] { return c_.SendDate(entry.date); });
+        const bool sent = SendAndAwait([&] { return c_.SendTime(doc_.Services(), entry.time); }) &&
+                          SendAndAwait([&] { return c_.SendDate(doc_.Services(), entry.date); });
         ShowMessage(UiOf(doc_.Services()), sent ? mt::kTimeDateSent : mt::kTimeDateFailed,
                     MB_OK | (sent ? MB_ICONINFORMATION : MB_ICONERROR));
     }

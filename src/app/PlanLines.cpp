@@ -71,7 +71,7 @@ PlanScene CPlanListCtrl::Scene() const {
     scene.highlighted = Plan(StateOfPlan()).highlighted;
     scene.selectionMode = modes.selection;
     scene.isSelected = [this](const CComp& comp) { return IsInSelection(&comp); };
-    const ReceptionThresholds& thresholds = CurrentReceptionThresholds();
+    const ReceptionThresholds& thresholds = ReceptionThresholdsOf(StateOfPlan());
     scene.t1 = thresholds.usable;
     scene.t2 = thresholds.good;
     return scene;

@@ -96,7 +96,9 @@ void SetSourceLook(QTreeWidgetItem* item, TopologyEditor::PasteMode mode, bool m
 // ==== TopologyDlg ===============================================================================
 
 TopologyDlg::TopologyDlg(CZinkoDoc& doc, QWidget* parent, std::filesystem::path libraryPath)
-    : Dialog(kResource, parent), doc_(doc), libraryPath_(std::move(libraryPath)) {
+    : Dialog(kResource, parent),
+      doc_(doc),
+      libraryPath_(libraryPath.empty() ? AreaLibraryPath(doc.State()) : std::move(libraryPath)) {
     setWindowTitle("Topologie");
     auto* tree = Numbered(new QTreeWidget(this), kTree);
     tree->setHeaderHidden(true);

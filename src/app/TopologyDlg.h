@@ -39,8 +39,7 @@ public:
     static constexpr int kButtonPaste = 1010;
     static constexpr int kButtonInfo = 9;
 
-    TopologyDlg(CZinkoDoc& doc, QWidget* parent = nullptr,
-                std::filesystem::path libraryPath = AreaLibraryPath());
+    TopologyDlg(CZinkoDoc& doc, QWidget* parent = nullptr, std::filesystem::path libraryPath = {});
     ~TopologyDlg() override;
 
     // The session behind the dialog (its working copy and library).

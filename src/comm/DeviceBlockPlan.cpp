@@ -270,7 +270,7 @@ void DeriveReceiverEntries(CZinkoDoc& doc, const CComp& sender) {
         if (!receiver || !receiver->HasSensorTable()) continue;
         const auto channel = static_cast<std::uint32_t>(slot);
         if (receiver->FindSensorEntry(&sender, channel, t.ChannelTarget) >= 0) continue;
-        receiver->AddSensorEntry(&sender, channel, t.ChannelTarget, 10, 0);
+        receiver->AddSensorEntry(UiOf(doc.Services()), &sender, channel, t.ChannelTarget, 10, 0);
     }
 }
 
@@ -312,7 +312,7 @@ bool ConfirmTables(CZinkoDoc& doc, CComp& c, int tries) {
     bool confirmed = false;
     for (int attempt = 0; attempt < tries && !confirmed; ++attempt) {
         doc.DeleteReceivedTelegrams();
-        c.SendCommand19(attempt > 0);
+        c.SendCommand19(doc.Services(), attempt > 0);
         confirmed = AwaitAnswer(doc, c, MSG_ACK, kConfirmAckMs);
     }
     if (confirmed) c.readMask |= loadblocks::kTableConfirmation;
@@ -324,7 +324,7 @@ bool ConfirmTables(CZinkoDoc& doc, CComp& c, int tries) {
 bool ProbeDevice(CZinkoDoc& doc, CComp& c, int tries) {
     for (int attempt = 0; attempt < tries; ++attempt) {
         doc.DeleteReceivedTelegrams();
-        c.SendCommand18();
+        c.SendCommand18(doc.Services());
         if (AwaitAnswer(doc, c, 18, kProbeAnswerMs)) {
             DelayMs(GatewayTimingOf(doc.State()).afterProbeMs);
             return true;
@@ -450,7 +450,7 @@ bool WriteChangedTargets(CDeviceLoader& loader, CComp& c) {
 bool ClearAreasAndReset(CDeviceLoader& loader, CComp& c) {
     loader.WriteBlock(&c, 120, 10, nullptr, false, nullptr, false);
     loader.document.DeleteReceivedTelegrams();
-    c.SendFactoryReset();
+    c.SendFactoryReset(loader.document.Services());
     return AwaitAnswer(loader.document, c, MSG_ACK, FactoryResetAckMs(c.type));
 }
 
@@ -459,10 +459,10 @@ bool SendClock(CDeviceLoader& loader, CComp& c) {
     CZinkoDoc& doc = loader.document;
     const auto now = static_cast<std::int32_t>(std::time(nullptr));
     doc.DeleteReceivedTelegrams();
-    c.SendTime(now + c.clockTimeOffset);
+    c.SendTime(loader.document.Services(), now + c.clockTimeOffset);
     if (!AwaitAnswer(doc, c, MSG_ACK, kClockAckMs)) return false;
     doc.DeleteReceivedTelegrams();
-    c.SendDate(now + c.clockDateOffset);
+    c.SendDate(loader.document.Services(), now + c.clockDateOffset);
     if (!AwaitAnswer(doc, c, MSG_ACK, kClockAckMs)) return false;
     c.clockTimeOffset = c.clockDateOffset = 0;
     return true;
@@ -554,7 +554,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
     switch (bit) {
         case 3:
             PollingWait(doc, GatewayTimingOf(doc.State()).commandWaitMs);
-            return c.SendCommand19(false);
+            return c.SendCommand19(loader.document.Services(), false);
         case 5:
             return WriteParameterBlock(loader, c);
         case 7:
@@ -571,14 +571,14 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
         case 13:
             return WriteChangedTargets(loader, c);
         case 19: {
-            const bool sent = c.SendCommand103();
+            const bool sent = c.SendCommand103(loader.document.Services());
             PollingWait(doc, GatewayTimingOf(doc.State()).commandWaitMs);
             return sent;
         }
         case 20:
-            return c.SendCommand102(kCommand102Value);
+            return c.SendCommand102(loader.document.Services(), kCommand102Value);
         case 23: {
-            const bool sent = c.SendStatusRequest();
+            const bool sent = c.SendStatusRequest(loader.document.Services());
             PollingWait(doc, GatewayTimingOf(doc.State()).commandWaitMs);
             return sent;
         }
@@ -651,7 +651,7 @@ bool CDeviceLoader::ReadDeviceBlock(CComp& comp, int bit) {
 bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     resetWanted = false;
     MoveVavadurEntryFirst(document, comp);
-    BuildParameterImage(comp);
+    BuildParameterImage(document.Services(), comp);
     for (int bit = 0; bit < 32; ++bit) {
         if (!comp.IsBlockPending(Bit(bit)) || IsAbortRequested(document.State())) continue;
         if (Bit(bit) == loadblocks::kDataPointList && comp.type == devicetypes::kEthernetCi &&
@@ -663,9 +663,9 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
         if (Bit(bit) == loadblocks::kSensorTable) comp.HoldSensorTable();
     }
     if (resetWanted) {
-        comp.SendKill();
+        comp.SendKill(document.Services());
     } else if (comp.resetMark) {
-        comp.SendKill();
+        comp.SendKill(document.Services());
         comp.resetMark = 0;
     }
     if (!quiet) UiOf(document.Services()).Beep(MB_OK);
@@ -721,7 +721,7 @@ bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource&
             Bit(bit) == loadblocks::kReachability && !comp.IsMainsPowered() &&
             OperationState(document.State()).kind != OperationKind::ReceptionQuality;
         if (!keepsAsking) comp.readMask |= Bit(bit);
-        DecodeParameterImage(comp, Bit(bit));
+        DecodeParameterImage(document.Services(), comp, Bit(bit));
         switch (bit) {
             case 13:
                 if (comp.IsOldSensorFirmware()) DeriveReceiverEntries(document, comp);

@@ -237,7 +237,7 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
         comp.ResetDeviceData();
         ++OperationState(document.State()).changedVersionCount;
     }
-    DecodeParameterImage(comp, loadblocks::kIdentification);
+    DecodeParameterImage(document.Services(), comp, loadblocks::kIdentification);
     return true;
 }
 
@@ -255,12 +255,12 @@ int CDeviceLoader::LoadComponentBlocks(CComp& comp, bool quiet) {
     // An old sender's target is put right before its target table can go out.
     if (comp.IsOldSensorFirmware()) document.RepairOldSensorTargets(&comp, false);
     if (!HasBlocksToLoad(comp)) return 2;
-    ClearCharactersReplaced();
+    ClearCharactersReplaced(document.State());
     if (!LoadPendingBlocks(comp, false)) {
         NoteFailure(comp, quiet);
         return 0;
     }
-    if (WereCharactersReplaced())
+    if (WereCharactersReplaced(document.State()))
         ShowMessage(ui, transfer_text::kCharactersReplaced, MB_OK | MB_ICONWARNING);
     ui.RedrawViews();
     return 1;
@@ -276,7 +276,7 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
     const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
     // A battery device is read again at every press: its name is asked for once.
     if (readIn.renameAfterwards && renameable && readIn.renameOffered.insert(comp.id).second) {
-        if (TransferDialogs* dialogs = CurrentTransferDialogs();
+        if (TransferDialogs* dialogs = document.Services().transferDialogs;
             dialogs && !dialogs->RenameDevice(comp, document)) {
             readIn.renameAfterwards = false;
         }

@@ -35,7 +35,7 @@ public:
     bool Checksum(std::uint32_t address, std::uint32_t length, std::uint16_t& value) override {
         return loader_.ReadMemoryCrc(&comp_, address, length, &value, address > 0xFFFF);
     }
-    bool Restart() override { return comp_.SendKill(); }
+    bool Restart() override { return comp_.SendKill(loader_.document.Services()); }
 
 private:
     CDeviceLoader loader_;

@@ -151,7 +151,7 @@ void GatewayLink::Disconnect() {
 }
 
 bool GatewayLink::SendTelegram(CMsg& request, bool repeat) {
-    return request.Encode(repeat) && link_.SendTelegram(request);
+    return request.Encode(doc_.State(), repeat) && link_.SendTelegram(request);
 }
 
 bool GatewayLink::WaitForAnswer(std::uint32_t ms) {

@@ -25,7 +25,7 @@ void HoldBackBehindReception(ProgramState& state, std::uint32_t minGapMs) {
 bool SendMsg(const ProgramServices& services, CMsg& msg, bool repeat, int minGapMs) {
     ProgramState& state = services.State();
     if (!GatewayIsOpen(state)) return false;
-    if (!msg.Encode(repeat)) return false;
+    if (!msg.Encode(state, repeat)) return false;
     const std::vector<std::uint8_t> frame = msg.BuildSendFrame();
     if (minGapMs > 0) HoldBackBehindReception(state, static_cast<std::uint32_t>(minGapMs));
     return GatewayWriteFrame(services, frame) == static_cast<int>(frame.size());

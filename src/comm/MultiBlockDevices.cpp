@@ -9,6 +9,7 @@
 #include "comm/DeviceLoader.h"
 #include "images/RoomManagerTransferRows.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "roommanager/RoomManagerVersions.h"
 
 namespace {
@@ -75,7 +76,7 @@ bool ReadArchivePage(CDeviceLoader& loader, CComp& c) {
     const ImageReach reach(c, *address);
     if (!loader.TransferBlock(&c, *address, kArchivePage, nullptr, nullptr, false)) return false;
     std::copy_n(c.parameterImage.begin() + *address, kArchivePage, m.energyArchive.begin());
-    m.ExportEnergyArchive();
+    m.ExportEnergyArchive(UiOf(loader.document.Services()));
     m.archiveExportRequest = 0;
     return true;
 }

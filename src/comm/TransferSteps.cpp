@@ -33,7 +33,7 @@ bool IsReceptionQualityRun(ProgramState& state) {
 }
 
 bool SendTelegramThroughGateway(CZinkoDoc& doc, CMsg& msg) {
-    if (!msg.Encode(false)) return false;
+    if (!msg.Encode(doc.State(), false)) return false;
     if (GatewayLink* link = GatewayLinkOf(doc)) return link->Link().SendTelegram(msg);
     return GatewayIsOpen(doc.State()) && CGateway(doc.Services()).SendTelegram(msg);
 }

@@ -17,10 +17,10 @@ namespace {
 using CommandBytes = std::vector<std::uint8_t>;
 
 // The device's memory image as a load builds it before it writes any block.
-CommandBytes BuiltImageOf(const CComp& comp) {
+CommandBytes BuiltImageOf(const ProgramServices& services, const CComp& comp) {
     CComp copy(comp);
     copy.pendingMask = 0;
-    BuildParameterImage(copy);
+    BuildParameterImage(services, copy);
     return std::move(copy.parameterImage);
 }
 
@@ -97,9 +97,10 @@ constexpr CommandBlock kCommandBlocks[] = {
 
 }  // namespace
 
-std::uint32_t CommandBlocksChanged(const CComp& before, const CComp& after) {
-    const CommandBytes imageBefore = BuiltImageOf(before);
-    const CommandBytes imageAfter = BuiltImageOf(after);
+std::uint32_t CommandBlocksChanged(const ProgramServices& services, const CComp& before,
+                                   const CComp& after) {
+    const CommandBytes imageBefore = BuiltImageOf(services, before);
+    const CommandBytes imageAfter = BuiltImageOf(services, after);
     const CommandSides sides{before, after, imageBefore, imageAfter};
     std::uint32_t changed = 0;
     for (const CommandBlock& entry : kCommandBlocks) {

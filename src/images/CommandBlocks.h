@@ -9,7 +9,9 @@
 #include <cstdint>
 
 class CComp;
+struct ProgramServices;
 
 // The blocks of this table that a load of `after` would send differently than a load of
 // `before` (two records of the same device).
-std::uint32_t CommandBlocksChanged(const CComp& before, const CComp& after);
+std::uint32_t CommandBlocksChanged(const ProgramServices& services, const CComp& before,
+                                   const CComp& after);

@@ -199,8 +199,9 @@ std::size_t DeviceTextLength(const std::string& utf8, std::int32_t variant) {
     return CodePageBytes(utf8, variant).size();
 }
 
-bool ImagePutDeviceText(ImageBytes image, const std::string& utf8, std::size_t address,
-                        std::size_t width, std::int32_t variant, std::int32_t version) {
+bool ImagePutDeviceText(ProgramState& state, ImageBytes image, const std::string& utf8,
+                        std::size_t address, std::size_t width, std::int32_t variant,
+                        std::int32_t version) {
     if (width == 0 || !ImageFits(image, address, width)) return false;
     std::string bytes = CodePageBytes(utf8, variant);
     if (bytes.size() > width - 1) bytes.resize(width - 1);
@@ -213,7 +214,7 @@ bool ImagePutDeviceText(ImageBytes image, const std::string& utf8, std::size_t a
             b = static_cast<std::uint8_t>(table[b]);
         } else if (IsReservedCharacter(b)) {
             b = ' ';
-            SetCharactersReplaced();
+            SetCharactersReplaced(state);
         }
         image[address + i] = b;
     }
@@ -235,9 +236,10 @@ std::string ImageGetDeviceText(ConstImageBytes image, std::size_t address, std::
 
 // --- the component's device-text operations: the version is its Divo-Zovavez's ---
 
-bool ImagePutDeviceString(const CComp& comp, std::int32_t variant, ImageBytes image,
-                          const std::string& text, std::size_t address, std::size_t width) {
-    return ImagePutDeviceText(image, text, address, width, variant,
+bool ImagePutDeviceString(ProgramState& state, const CComp& comp, std::int32_t variant,
+                          ImageBytes image, const std::string& text, std::size_t address,
+                          std::size_t width) {
+    return ImagePutDeviceText(state, image, text, address, width, variant,
                               comp.roomManager.SoftwareVersion());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/TextCodec.h"
 
 class CComp;
+struct ProgramState;
 
 // The code page a variant's texts are written in before its byte table applies.
 CodePage DeviceTextCodePage(std::int32_t variant);
@@ -20,15 +21,19 @@ CodePage DeviceTextCodePage(std::int32_t variant);
 // A device text field of `width` bytes: at most width - 1 characters, then zeros. `version` is
 // the device's software version (older versions of variant 3 place two letters elsewhere).
 // Nothing is written when the field does not fit into the image.
-bool ImagePutDeviceText(ImageBytes image, const std::string& utf8, std::size_t address,
-                        std::size_t width, std::int32_t variant, std::int32_t version);
+// A character the device cannot show becomes a blank and is noted in `state`
+// (WereCharactersReplaced).
+bool ImagePutDeviceText(ProgramState& state, ImageBytes image, const std::string& utf8,
+                        std::size_t address, std::size_t width, std::int32_t variant,
+                        std::int32_t version);
 // The text up to the first zero byte, at most `width` characters, never beyond the image.
 std::string ImageGetDeviceText(ConstImageBytes image, std::size_t address, std::size_t width,
                                std::int32_t variant, std::int32_t version);
 // Divo-Zovavez texts of the component in the device's character set `variant`; the conversion
 // depends on the component's Divo-Zovavez software version.
-bool ImagePutDeviceString(const CComp& comp, std::int32_t variant, ImageBytes image,
-                          const std::string& text, std::size_t address, std::size_t width);
+bool ImagePutDeviceString(ProgramState& state, const CComp& comp, std::int32_t variant,
+                          ImageBytes image, const std::string& text, std::size_t address,
+                          std::size_t width);
 std::string ImageGetDeviceString(const CComp& comp, std::int32_t variant, ConstImageBytes image,
                                  std::size_t address, std::size_t width);
 // The number of bytes the text takes in the device's character set.

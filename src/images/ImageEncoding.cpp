@@ -293,12 +293,12 @@ std::uint16_t ImagePutPassword(ImageBytes image, const std::string& password, st
 
 // --- characters replaced ---
 
-void ClearCharactersReplaced() {
-    ImagesStateInForce().charactersReplaced = false;
+void ClearCharactersReplaced(ProgramState& state) {
+    ImagesStateOf(state).charactersReplaced = false;
 }
-void SetCharactersReplaced() {
-    ImagesStateInForce().charactersReplaced = true;
+void SetCharactersReplaced(ProgramState& state) {
+    ImagesStateOf(state).charactersReplaced = true;
 }
-bool WereCharactersReplaced() {
-    return ImagesStateInForce().charactersReplaced;
+bool WereCharactersReplaced(ProgramState& state) {
+    return ImagesStateOf(state).charactersReplaced;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 class CZeitprogramm;
+struct ProgramState;
 
 using ImageBytes = std::span<std::uint8_t>;
 using ConstImageBytes = std::span<const std::uint8_t>;
@@ -114,7 +115,7 @@ std::uint16_t StoredPasswordCrc(const std::string& password);
 
 // --- texts converted to a device's own character set ---
 // Building an image may replace characters a device cannot show by blanks; the loader clears
-// this program-wide flag before a load and tells the user afterwards when it is set.
-void ClearCharactersReplaced();
-void SetCharactersReplaced();
-bool WereCharactersReplaced();
+// this flag of the program state before a load and tells the user afterwards when it is set.
+void ClearCharactersReplaced(ProgramState& state);
+void SetCharactersReplaced(ProgramState& state);
+bool WereCharactersReplaced(ProgramState& state);

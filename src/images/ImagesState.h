@@ -17,6 +17,5 @@ struct ImagesState {
     std::vector<std::string> outsideChanges;
 };
 
-// The images state of the program state in force.
-ImagesState& ImagesStateInForce();
+// The images state of a program state.
 ImagesState& ImagesStateOf(ProgramState& state);

@@ -215,11 +215,11 @@ void BuildMeasurement(CComp& c) {
 }
 
 // A device without a password gets the project's as soon as anything that needs it is loaded.
-void AdoptProjectPassword(CComp& c) {
+void AdoptProjectPassword(const ProgramServices& services, CComp& c) {
     using namespace loadblocks;
     if (!c.IsBlockPending(kSensorTable | kTargetTable | kName | kRoutingTable)) return;
     if (!c.password.empty()) return;
-    std::string project = ImageProjectPassword();
+    std::string project = ImageProjectPassword(services);
     if (project.empty()) return;
     c.password = std::move(project);
     c.pendingMask |= kPassword;
@@ -276,11 +276,11 @@ void DecodeName(CComp& c) {
     c.pendingMask |= loadblocks::kName;
 }
 
-void DecodePassword(CComp& c) {
+void DecodePassword(const ProgramServices& services, CComp& c) {
     c.password = ImageGetString(c.parameterImage, imageaddr::kPassword, kPasswordWidth);
-    const bool foreign =
-        !c.password.empty() && c.password != ImageProjectPassword() &&
-        (!State().selectiveReadInPassword || c.password != *State().selectiveReadInPassword);
+    const std::optional<std::string>& selective = services.State().selectiveReadInPassword;
+    const bool foreign = !c.password.empty() && c.password != ImageProjectPassword(services) &&
+                         (!selective || c.password != *selective);
     c.foundOnRadio = foreign ? 1 : 0;
     c.aux4 = StoredPasswordCrc(c.password);
 }
@@ -370,7 +370,7 @@ void DecodeMeasurement(CComp& c) {
     }
 }
 
-void DecodeTypeParameters(CComp& c) {
+void DecodeTypeParameters(const ProgramServices& services, CComp& c) {
     ConstImageBytes image = c.parameterImage;
     if (c.type != devicetypes::kHeatingActuator) {
         c.aux27 = ImageGetByte(image, imageaddr::kAux27Flag) == kAux27Clear ? 0 : 1;
@@ -378,31 +378,25 @@ void DecodeTypeParameters(CComp& c) {
     if (c.type == devicetypes::kRadiatorThermostat)
         c.aux24 = ImageGetByte(image, imageaddr::kAux24);
     DecodeParameterBlock(c);
-    if (devicetypes::IsRoomManagerType(c.type)) ParseRoomManagerImage(c);
+    if (devicetypes::IsRoomManagerType(c.type)) ParseRoomManagerImage(services, c);
 }
 
 }  // namespace
 
 // --- the project password ---
 
-std::string ImageProjectPassword() {
-    return ImageProjectPassword(Services());
-}
 std::string ImageProjectPassword(const ProgramServices& services) {
     const std::function<std::string()>& source = services.projectPasswordSource;
     return source ? source() : GetProjectPassword(services.State());
 }
 
-void SetSelectiveReadInPassword(std::optional<std::string> password) {
-    SetSelectiveReadInPassword(State(), std::move(password));
-}
 void SetSelectiveReadInPassword(ProgramState& state, std::optional<std::string> password) {
     state.selectiveReadInPassword = std::move(password);
 }
 
 // --- the two operations ---
 
-void BuildParameterImage(CComp& c) {
+void BuildParameterImage(const ProgramServices& services, CComp& c) {
     using namespace loadblocks;
     ImagePutString(c.parameterImage, c.name, imageaddr::kName, imageaddr::kNameWidth);
     if (c.IsBlockPending(kSampleSerial)) {
@@ -420,7 +414,7 @@ void BuildParameterImage(CComp& c) {
     }
     if (c.IsBlockPending(kSampleCase)) BuildSampleCase(c);
     if (c.IsBlockPending(kMeasurement)) BuildMeasurement(c);
-    AdoptProjectPassword(c);
+    AdoptProjectPassword(services, c);
     if (c.IsBlockPending(kPassword)) BuildPassword(c);
     BuildSensorTable(c);
     BuildRoutingTable(c);
@@ -428,17 +422,17 @@ void BuildParameterImage(CComp& c) {
     BuildTargetTable(c);
     if (c.IsBlockPending(kExtraParameters)) BuildExtraBlock(c);
     if (c.IsBlockPending(kParameters)) BuildTypeParameters(c);
-    if (devicetypes::IsRoomManagerType(c.type)) BuildRoomManagerImage(c);
+    if (devicetypes::IsRoomManagerType(c.type)) BuildRoomManagerImage(services, c);
 }
 
-void DecodeParameterImage(CComp& c, std::uint32_t mode) {
+void DecodeParameterImage(const ProgramServices& services, CComp& c, std::uint32_t mode) {
     using namespace loadblocks;
     switch (mode) {
         case kName:
             DecodeName(c);
             break;
         case kPassword:
-            DecodePassword(c);
+            DecodePassword(services, c);
             break;
         case kIdentification:
             DecodeIdentification(c);
@@ -474,7 +468,7 @@ void DecodeParameterImage(CComp& c, std::uint32_t mode) {
             DecodeNeighbourList(c);
             break;
         case kParameters:
-            DecodeTypeParameters(c);
+            DecodeTypeParameters(services, c);
             break;
         case kExtraParameters:
             DecodeExtraBlock(c);

@@ -49,10 +49,12 @@ constexpr std::size_t kNeighbours = 900;
 constexpr int kNeighbourRecords = 50;
 }  // namespace imageaddr
 
-// Fills the component's image for every pending block (the name always).
-void BuildParameterImage(CComp& comp);
-// Decodes the block named by `mode` (one block bit); any other mode does nothing.
-void DecodeParameterImage(CComp& comp, std::uint32_t mode);
+// Fills the component's image for every pending block (the name always). The services give the
+// project password and the live document a room manager's image is built for.
+void BuildParameterImage(const ProgramServices& services, CComp& comp);
+// Decodes the block named by `mode` (one block bit); any other mode does nothing. The services
+// give the passwords a device's password is compared with.
+void DecodeParameterImage(const ProgramServices& services, CComp& comp, std::uint32_t mode);
 
 // The values a field of the component that the measurement block carries can take so that the
 // device gives them back as they are (its width and sign there); nothing when the device type's
@@ -70,11 +72,8 @@ std::optional<memberrows::HeldRange> HeaderFieldHeld(int aux);
 // The project password as the codec sees it: the live project's unless the services name a
 // source. The builder gives it to a device without a password; the password decoder compares
 // with it.
-// The form without services uses the services in force.
-std::string ImageProjectPassword();
 std::string ImageProjectPassword(const ProgramServices& services);
 
 // During a password-selective read-in the loader names the password given for it; a device
 // password equal to it does not count as foreign. std::nullopt outside such a read-in.
-void SetSelectiveReadInPassword(std::optional<std::string> password);
 void SetSelectiveReadInPassword(ProgramState& state, std::optional<std::string> password);

@@ -53,9 +53,9 @@ void GetVar(const Context& x, CRMVar& v, std::size_t at, bool withSub) {
 void PutUnits(const Context& x, const std::string& unit, const std::string& second,
               std::size_t at) {
     const std::size_t unitLength = DeviceTextLength(unit, x.variant);
-    ImagePutDeviceString(x.comp, x.variant, x.image, unit, at, kUnitsWidth);
+    ImagePutDeviceString(x.state, x.comp, x.variant, x.image, unit, at, kUnitsWidth);
     if (unitLength + DeviceTextLength(second, x.variant) + 1 < kUnitsWidth) {
-        ImagePutDeviceString(x.comp, x.variant, x.image, second, at + unitLength + 1,
+        ImagePutDeviceString(x.state, x.comp, x.variant, x.image, second, at + unitLength + 1,
                              kUnitsWidth - 1 - unitLength);
     }
 }
@@ -100,7 +100,7 @@ void EncodeField(const Context& x, T& e, int element, const Field<T>& f, std::si
             ImagePutByte(image, f.number(e) != 0 ? 1 : 0, at);
             break;
         case Enc::DeviceText:
-            ImagePutDeviceString(x.comp, x.variant, image, f.text(e), at, f.width);
+            ImagePutDeviceString(x.state, x.comp, x.variant, image, f.text(e), at, f.width);
             break;
         case Enc::PlainText:
             ImagePutString(image, f.text(e), at, f.width);
@@ -342,12 +342,12 @@ bool ImageHolds(const Context& x, T& e, int element, const Field<T>& f, std::siz
         case Enc::SlotNibble:
             return false;  // both nibbles as they are: written only where they differ
         default: {
-            const bool replaced = WereCharactersReplaced();
+            const bool replaced = WereCharactersReplaced(x.state);
             const bool same = SaysTheSame(x, e, element, f, base, width);
             if (replaced) {
-                SetCharactersReplaced();
+                SetCharactersReplaced(x.state);
             } else {
-                ClearCharactersReplaced();
+                ClearCharactersReplaced(x.state);
             }
             return same;
         }
@@ -1092,11 +1092,15 @@ constexpr bool CodersFollowTheMap() {
 }
 static_assert(CodersFollowTheMap(), "one coder per block of the address map, in its order");
 
-Context ContextOf(CComp& comp) {
+Context ContextOf(const ProgramServices& services, CComp& comp) {
     CRoomManager& config = comp.roomManager;
-    return {
-        comp,          config, comp.parameterImage, config.SoftwareVersion(), config.characterSet,
-        LiveDocument()};
+    return {comp,
+            config,
+            comp.parameterImage,
+            config.SoftwareVersion(),
+            config.characterSet,
+            LiveDocument(services.State()),
+            services.State()};
 }
 
 // The device's versions and character set, and the version text built from them.
@@ -1149,9 +1153,9 @@ memberrows::HeldRange EnergyInputHeld(std::int32_t& (*member)(CRMEnergie&)) {
     return rmimage::HeldByField<CRMEnergie>(rmimage::kEnergyInputFields, member);
 }
 
-void BuildRoomManagerImage(CComp& comp) {
+void BuildRoomManagerImage(const ProgramServices& services, CComp& comp) {
     using namespace rmimage;
-    Context x = ContextOf(comp);
+    Context x = ContextOf(services, comp);
     for (std::size_t i = 0; i < std::size(kBlockPlaces); ++i) kCoders[i].build(x, kBlockPlaces[i]);
 }
 
@@ -1163,10 +1167,10 @@ std::vector<std::size_t> RoomManagerRuleBytes(const CComp& comp) {
     return out;
 }
 
-void ParseRoomManagerImage(CComp& comp) {
+void ParseRoomManagerImage(const ProgramServices& services, CComp& comp) {
     using namespace rmimage;
     ParseIdentification(comp);
-    Context x = ContextOf(comp);
+    Context x = ContextOf(services, comp);
     for (std::size_t i = 0; i < std::size(kBlockPlaces); ++i) {
         if (x.version >= kBlockPlaces[i].parsedFrom) kCoders[i].parse(x, kBlockPlaces[i]);
     }

@@ -17,10 +17,12 @@
 #include <vector>
 
 class CComp;
+struct ProgramServices;
 
-void BuildRoomManagerImage(CComp& comp);
+// The live document of the services' state gives the devices that feed the energy graphics.
+void BuildRoomManagerImage(const ProgramServices& services, CComp& comp);
 // The addresses of the bytes the builder sets by its own rule at the component's software
 // version (the use and link bytes it works out, the use bytes it sets to 1, the energy
 // overview's graphics page), whatever the device held there.
 std::vector<std::size_t> RoomManagerRuleBytes(const CComp& comp);
-void ParseRoomManagerImage(CComp& comp);
+void ParseRoomManagerImage(const ProgramServices& services, CComp& comp);

@@ -21,6 +21,7 @@
 class CComp;
 class CRoomManager;
 class CZinkoDoc;
+struct ProgramState;
 
 namespace rmimage {
 
@@ -115,6 +116,7 @@ struct Context {
     std::int32_t version;
     std::int32_t variant;
     const CZinkoDoc* doc;  // the project the component belongs to; may be null
+    ProgramState& state;   // notes the characters replaced while texts are written
 
     // Data-point use by the sensor table or a target slot.
     bool InUse(int dataPoint) const;

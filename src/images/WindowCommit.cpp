@@ -59,19 +59,19 @@ Bytes RecordWithMarks(CComp& comp, std::uint32_t marks) {
 }
 
 // The parameter image a load of `blocks` would build from the record, on a copy.
-Bytes ParameterImageWith(const CComp& comp, std::uint32_t blocks) {
+Bytes ParameterImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
     CComp copy(comp);
     copy.pendingMask = blocks;
-    BuildParameterImage(copy);
+    BuildParameterImage(services, copy);
     return std::move(copy.parameterImage);
 }
 
 // What a load of `blocks` would leave in the device's memories: the images built from the
 // record with only those blocks pending, on a copy.
-Bytes ImageWith(const CComp& comp, std::uint32_t blocks) {
+Bytes ImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
     CComp copy(comp);
     copy.pendingMask = blocks;
-    BuildParameterImage(copy);
+    BuildParameterImage(services, copy);
     Bytes image = std::move(copy.parameterImage);
     image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());
     return image;
@@ -91,9 +91,10 @@ bool RangeDiffers(const Bytes& before, const Bytes& after, std::size_t at, std::
 // `before`. The slots are compared in the two block images alone: a slot the load empties marks
 // the table even in an image built with nothing marked, where the other blocks' way of comparing
 // would take the whole table for a part that does not wait for its mark.
-std::vector<std::size_t> TargetSlotsWrittenDifferently(const CComp& before, const CComp& after) {
-    const Bytes imageBefore = ImageWith(before, loadblocks::kTargetTable);
-    const Bytes imageAfter = ImageWith(after, loadblocks::kTargetTable);
+std::vector<std::size_t> TargetSlotsWrittenDifferently(const ProgramServices& services,
+                                                       const CComp& before, const CComp& after) {
+    const Bytes imageBefore = ImageWith(services, before, loadblocks::kTargetTable);
+    const Bytes imageAfter = ImageWith(services, after, loadblocks::kTargetTable);
     const auto size = static_cast<std::size_t>(std::max(CComp::GetTargetEntrySize(), 0));
     const auto base = static_cast<std::size_t>(std::max(after.GetTargetTableAddress(), 0));
     std::vector<std::size_t> slots;
@@ -105,8 +106,9 @@ std::vector<std::size_t> TargetSlotsWrittenDifferently(const CComp& before, cons
 
 // The load writes the target table slot by slot, only the slots marked changed: a slot whose
 // bytes it would write differently after the window is marked, the others keep their mark.
-void MarkTargetSlotsWrittenDifferently(const CComp& before, CComp& after) {
-    for (std::size_t slot : TargetSlotsWrittenDifferently(before, after)) {
+void MarkTargetSlotsWrittenDifferently(const ProgramServices& services, const CComp& before,
+                                       CComp& after) {
+    for (std::size_t slot : TargetSlotsWrittenDifferently(services, before, after)) {
         after.MarkTargetsChanged(static_cast<int>(slot));
     }
 }
@@ -168,9 +170,10 @@ struct KeptWord {
 
 // The change words, as the window left them, of the elements whose records a load would write
 // with other bytes after the window than before it.
-std::vector<KeptWord> WordsOfChangedElements(CComp& before, CComp& after) {
-    const Bytes imageBefore = ParameterImageWith(before, loadblocks::kParameters);
-    const Bytes imageAfter = ParameterImageWith(after, loadblocks::kParameters);
+std::vector<KeptWord> WordsOfChangedElements(const ProgramServices& services, CComp& before,
+                                             CComp& after) {
+    const Bytes imageBefore = ParameterImageWith(services, before, loadblocks::kParameters);
+    const Bytes imageAfter = ParameterImageWith(services, after, loadblocks::kParameters);
     std::vector<KeptWord> kept;
     for (const rmtransfer::ElementWrite& element : rmtransfer::ElementWrites(after.roomManager)) {
         if (!ElementWrittenDifferently(element, imageBefore, imageAfter)) continue;
@@ -185,10 +188,11 @@ std::vector<KeptWord> WordsOfChangedElements(CComp& before, CComp& after) {
 // whether or not the value ends where it was. A word on an element whose bytes a load would not
 // change goes back to what it was; an element whose bytes change keeps its word and is sent
 // whole. `bytesDiffer`: whether any byte of the Divo-Zovavez's memory image differs at all.
-void GiveBackChangeWords(CComp& before, CComp& after, bool bytesDiffer) {
+void GiveBackChangeWords(const ProgramServices& services, CComp& before, CComp& after,
+                         bool bytesDiffer) {
     if (!ChangeWordsDiffer(before.roomManager, after.roomManager)) return;
     const std::vector<KeptWord> kept =
-        bytesDiffer ? WordsOfChangedElements(before, after) : std::vector<KeptWord>{};
+        bytesDiffer ? WordsOfChangedElements(services, before, after) : std::vector<KeptWord>{};
     if (!GiveBackAllChangeWords(before.roomManager, after.roomManager)) return;
     for (const KeptWord& k : kept) *k.word = k.value;
 }
@@ -202,24 +206,27 @@ bool DeviceHasBlock(const CComp& comp, std::uint32_t block) {
 
 // Whether a load of every block would write anything else: one image each way, before the
 // images of each block are compared (most devices a window holds are not changed at all).
-bool AnyBlockMayDiffer(const CComp& before, const CComp& after) {
-    return ImageWith(before, ImageBlockMask()) != ImageWith(after, ImageBlockMask());
+bool AnyBlockMayDiffer(const ProgramServices& services, const CComp& before, const CComp& after) {
+    return ImageWith(services, before, ImageBlockMask()) !=
+           ImageWith(services, after, ImageBlockMask());
 }
 
 }  // namespace
 
-std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after) {
-    const Bytes plainBefore = ImageWith(before, 0);
-    const Bytes plainAfter = ImageWith(after, 0);
+std::uint32_t BlocksWrittenDifferently(const ProgramServices& services, const CComp& before,
+                                       const CComp& after) {
+    const Bytes plainBefore = ImageWith(services, before, 0);
+    const Bytes plainAfter = ImageWith(services, after, 0);
     std::uint32_t differ = 0;
     for (std::uint32_t block : kImageBlocks) {
         if (!DeviceHasBlock(after, block) || block == loadblocks::kTargetTable) continue;
-        if (WrittenDifferently(ImageWith(before, block), plainBefore, ImageWith(after, block),
-                               plainAfter)) {
+        if (WrittenDifferently(ImageWith(services, before, block), plainBefore,
+                               ImageWith(services, after, block), plainAfter)) {
             differ |= block;
         }
     }
-    if (!TargetSlotsWrittenDifferently(before, after).empty()) differ |= loadblocks::kTargetTable;
+    if (!TargetSlotsWrittenDifferently(services, before, after).empty())
+        differ |= loadblocks::kTargetTable;
     if (NameDiffers(plainBefore, plainAfter)) differ |= loadblocks::kName;
     // The Divo-Zovavez's own blocks are built whatever is marked and go with its parameters.
     if (devicetypes::IsRoomManagerType(after.type) && plainBefore != plainAfter) {
@@ -273,12 +280,12 @@ WindowReach DevicesAndLinked(const CZinkoDoc& doc, const std::vector<const CComp
     return WindowReach::Devices(std::move(ids));
 }
 
-void WindowCommit::SetCheckWholeProject(bool on) {
-    ImagesStateInForce().checkWholeProject = on;
+void WindowCommit::SetCheckWholeProject(ProgramState& state, bool on) {
+    ImagesStateOf(state).checkWholeProject = on;
 }
 
-std::vector<std::string> WindowCommit::TakeOutsideChanges() {
-    return std::exchange(ImagesStateInForce().outsideChanges, {});
+std::vector<std::string> WindowCommit::TakeOutsideChanges(ProgramState& state) {
+    return std::exchange(ImagesStateOf(state).outsideChanges, {});
 }
 
 WindowCommit::WindowCommit(CZinkoDoc& doc, WindowReach reach)
@@ -367,11 +374,14 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     // project file does not keep (a Divo-Zovavez's low-battery beeper) as they were. What the
     // window marked itself counts for nothing.
     const auto before = std::make_unique<CComp>(*held.component);
-    const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
-    comp.pendingMask = held.pendingMask | differ | CommandBlocksChanged(*before, comp);
-    if ((differ & loadblocks::kTargetTable) != 0) MarkTargetSlotsWrittenDifferently(*before, comp);
+    const std::uint32_t differ = BlocksWrittenDifferently(doc_.Services(), *before, comp);
+    comp.pendingMask =
+        held.pendingMask | differ | CommandBlocksChanged(doc_.Services(), *before, comp);
+    if ((differ & loadblocks::kTargetTable) != 0)
+        MarkTargetSlotsWrittenDifferently(doc_.Services(), *before, comp);
     if (devicetypes::IsRoomManagerType(comp.type)) {
-        GiveBackChangeWords(*before, comp, (differ & loadblocks::kParameters) != 0);
+        GiveBackChangeWords(doc_.Services(), *before, comp,
+                            (differ & loadblocks::kParameters) != 0);
     }
     if (RecordWithMarks(comp, held.pendingMask) != held.record) return true;
     comp.pendingMask = held.pendingMask;
@@ -390,8 +400,8 @@ void WindowCommit::About(const CComp& comp) {
 bool WindowCommit::CommitUnkeptMembers(CComp& comp, const Held& held) {
     const bool about = std::find(about_.begin(), about_.end(), &comp) != about_.end();
     comp.pendingMask = held.pendingMask;
-    if (!about || !AnyBlockMayDiffer(*held.component, comp)) return false;
-    comp.pendingMask |= BlocksWrittenDifferently(*held.component, comp);
+    if (!about || !AnyBlockMayDiffer(doc_.Services(), *held.component, comp)) return false;
+    comp.pendingMask |= BlocksWrittenDifferently(doc_.Services(), *held.component, comp);
     return true;
 }
 
@@ -407,7 +417,7 @@ void WindowCommit::Restore() {
         const Held& held = *HeldOf(*comp);
         // The record with its marks: a window that only marked is given back as well.
         const bool recordChanged = RecordWithMarks(*comp, comp->pendingMask) != held.record;
-        if (recordChanged || AnyBlockMayDiffer(*held.component, *comp)) {
+        if (recordChanged || AnyBlockMayDiffer(doc_.Services(), *held.component, *comp)) {
             comp->CopyFrom(*held.component, true);
         }
     }

@@ -36,6 +36,8 @@
 
 class CComp;
 class CZinkoDoc;
+struct ProgramServices;
+struct ProgramState;
 
 // The devices a window can change: some by id, or the whole project.
 struct WindowReach {
@@ -59,9 +61,9 @@ public:
 
     // Tests: also keep the records of the devices outside the reach, and record a fault for each
     // that changed.
-    static void SetCheckWholeProject(bool on);
+    static void SetCheckWholeProject(ProgramState& state, bool on);
     // The faults recorded since the last call: a device outside a window's reach changed.
-    static std::vector<std::string> TakeOutsideChanges();
+    static std::vector<std::string> TakeOutsideChanges(ProgramState& state);
 
     // The device the window is about: at the end its images are compared even where the window
     // marked nothing new (its blocks were marked before), so that a member the file does not keep
@@ -111,4 +113,5 @@ private:
 
 // The blocks whose load would write other bytes for the record `after` than for `before` (both
 // records of the same device, as the project file keeps them).
-std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after);
+std::uint32_t BlocksWrittenDifferently(const ProgramServices& services, const CComp& before,
+                                       const CComp& after);

@@ -90,10 +90,11 @@ CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t vers
     parameterImage.assign(kImageSize, 0);
     readMask = kReadMaskFound | (type == 32 ? loadblocks::kTableConfirmation : 0u);
     ApplyCreationValues();
-    x = NextPlanX();
-    y = NextPlanY();
-    ModelStateInForce().nextPlanX += 15;
-    ModelStateInForce().nextPlanY += 60;
+    ModelState& model = ModelStateInForce();
+    x = model.nextPlanX;
+    y = model.nextPlanY;
+    model.nextPlanX += 15;
+    model.nextPlanY += 60;
     area1 = areas[0];
     area2 = areas[1];
     area3 = areas[2];
@@ -226,8 +227,12 @@ void CComp::SetPlanPlaceCounters(ProgramState& state, std::int32_t newX, std::in
     model.nextPlanX = newX;
     model.nextPlanY = newY;
 }
-std::int32_t CComp::NextPlanX() { return ModelStateInForce().nextPlanX; }
-std::int32_t CComp::NextPlanY() { return ModelStateInForce().nextPlanY; }
+std::int32_t CComp::NextPlanX(ProgramState& state) {
+    return ModelStateOf(state).nextPlanX;
+}
+std::int32_t CComp::NextPlanY(ProgramState& state) {
+    return ModelStateOf(state).nextPlanY;
+}
 
 // --- set-up ---
 
@@ -332,7 +337,9 @@ void CComp::SetBlocksPending(std::uint32_t mask, int targetSlot) {
 void CComp::SetLoadingMode(ProgramState& state, int mode) {
     ModelStateOf(state).loadingMode = mode;
 }
-int CComp::LoadingMode() { return ModelStateInForce().loadingMode; }
+int CComp::LoadingMode(ProgramState& state) {
+    return ModelStateOf(state).loadingMode;
+}
 
 // --- names, versions and kinds ---
 

@@ -42,6 +42,8 @@
 #include "roommanager/RoomManager.h"
 
 class CMsg;
+struct ProgramServices;
+class Ui;
 struct ProgramState;
 
 class CComp : public CObject {
@@ -82,8 +84,8 @@ public:
 
     // --- plan place counters shared by all new components ---
     static void SetPlanPlaceCounters(ProgramState& state, std::int32_t x, std::int32_t y);
-    static std::int32_t NextPlanX();
-    static std::int32_t NextPlanY();
+    static std::int32_t NextPlanX(ProgramState& state);
+    static std::int32_t NextPlanY(ProgramState& state);
 
     // --- set-up ---
     void ResetSetupDefaults();
@@ -126,7 +128,7 @@ public:
     void SetBlocksPending(std::uint32_t mask, int targetSlot);
     // While the program-wide loading mode is 1, some blocks do not count as pending.
     static void SetLoadingMode(ProgramState& state, int mode);
-    static int LoadingMode();
+    static int LoadingMode(ProgramState& state);
 
     // --- names, versions and kinds (the device-type table) ---
     std::string GetName() const { return name; }
@@ -241,8 +243,9 @@ public:
     CSensorEntry* AppendSensorEntry(std::uint32_t serial, std::uint32_t sensorChannel,
                                     std::uint32_t actuatorChannel);
     // An existing entry only takes the flags. A new one gets the default function of the two
-    // device kinds when `kind` is 10; false when it does not fit (or no sensor is given).
-    bool AddSensorEntry(const CComp* sensor, std::uint32_t sensorChannel,
+    // device kinds when `kind` is 10; false when it does not fit (or no sensor is given). A new
+    // entry beeps through `ui`.
+    bool AddSensorEntry(Ui& ui, const CComp* sensor, std::uint32_t sensorChannel,
                         std::uint32_t actuatorChannel, std::int32_t kind, std::uint32_t flags);
     // A copy of the entry takes the place of every entry of the same sensor and sensor channel.
     void ReplaceSensorEntry(const CSensorEntry& entry);
@@ -273,7 +276,6 @@ public:
     bool SetTarget(int i, std::uint32_t next, std::uint32_t target, std::uint32_t channel,
                    std::uint32_t flags);
     // While the program-wide manual-routing mode is on, targets set carry flag 16.
-    static void SetManualRoutingMode(bool on);
     static void SetManualRoutingMode(ProgramState& state, bool on);
     static bool ManualRoutingMode(ProgramState& state);
 
@@ -309,19 +311,19 @@ public:
     // -1 and -2 match any area number.
     bool IsInArea(std::int32_t a1, std::int32_t a2, std::int32_t a3) const;
 
-    // --- requests to the own device (sent once through CurrentCompSender(); false when no
-    // sender is installed or the telegram could not be sent) ---
-    bool SendFactoryReset() const;
-    bool SendKill() const;
-    bool SendCommand102(std::uint16_t value) const;
-    bool SendCommand103() const;
-    bool SendCommand18() const;
-    bool SendStatusRequest() const;
+    // --- requests to the own device (sent once through the services' component sender; false
+    // when no sender is installed or the telegram could not be sent) ---
+    bool SendFactoryReset(const ProgramServices& services) const;
+    bool SendKill(const ProgramServices& services) const;
+    bool SendCommand102(const ProgramServices& services, std::uint16_t value) const;
+    bool SendCommand103(const ProgramServices& services) const;
+    bool SendCommand18(const ProgramServices& services) const;
+    bool SendStatusRequest(const ProgramServices& services) const;
     // The time value (seconds since 1970) goes as four little-endian bytes.
-    bool SendTime(std::int32_t timeValue) const;
-    bool SendDate(std::int32_t timeValue) const;
+    bool SendTime(const ProgramServices& services, std::int32_t timeValue) const;
+    bool SendDate(const ProgramServices& services, std::int32_t timeValue) const;
     // With repeat set the telegram keeps the sequence number of the previous send.
-    bool SendCommand19(bool repeat) const;
+    bool SendCommand19(const ProgramServices& services, bool repeat) const;
 
     // --- version and password ---
     bool IsVersionSupported() const;

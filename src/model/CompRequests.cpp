@@ -32,18 +32,10 @@ std::vector<std::uint8_t> LittleEndian32(std::int32_t value) {
             static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
 }
 
-bool Send(CMsg& msg, bool repeat = false) {
-    CompSender* sender = CurrentCompSender();
+bool Send(const ProgramServices& services, CMsg& msg, bool repeat = false) {
+    CompSender* sender = services.compSender;
     return sender && sender->Send(msg, repeat);
 }
-
-}  // namespace
-
-CompSender* CurrentCompSender() {
-    return Services().compSender;
-}
-
-namespace {
 
 // A direct request from the tool to the device, without data.
 std::unique_ptr<CMsg> NewRequest(int msgType, std::uint32_t device) {
@@ -52,53 +44,54 @@ std::unique_ptr<CMsg> NewRequest(int msgType, std::uint32_t device) {
                                   kToolSignalValue, NO_DATA);
 }
 
-bool SendPlain(int msgType, std::uint32_t device) {
+bool SendPlain(const ProgramServices& services, int msgType, std::uint32_t device) {
     auto msg = NewRequest(msgType, device);
-    return Send(*msg);
+    return Send(services, *msg);
 }
 
-bool SendClock(int msgType, std::uint32_t device, std::int32_t timeValue) {
+bool SendClock(const ProgramServices& services, int msgType, std::uint32_t device,
+               std::int32_t timeValue) {
     auto msg = NewRequest(msgType, device);
     const std::vector<std::uint8_t> bytes = LittleEndian32(timeValue);
     msg->SetPayload(kDataTypeClock, 0, &bytes);
-    return Send(*msg);
+    return Send(services, *msg);
 }
 
 }  // namespace
 
-bool CComp::SendFactoryReset() const {
-    return SendPlain(MSG_FACTORY, id);
+bool CComp::SendFactoryReset(const ProgramServices& services) const {
+    return SendPlain(services, MSG_FACTORY, id);
 }
-bool CComp::SendKill() const {
-    return SendPlain(MSG_KILL, id);
+bool CComp::SendKill(const ProgramServices& services) const {
+    return SendPlain(services, MSG_KILL, id);
 }
-bool CComp::SendCommand103() const {
-    return SendPlain(kMsgCommand103, id);
+bool CComp::SendCommand103(const ProgramServices& services) const {
+    return SendPlain(services, kMsgCommand103, id);
 }
-bool CComp::SendCommand18() const {
-    return SendPlain(kMsgCommand18, id);
+bool CComp::SendCommand18(const ProgramServices& services) const {
+    return SendPlain(services, kMsgCommand18, id);
 }
-bool CComp::SendStatusRequest() const {
-    return SendPlain(MSG_STATUS, id);
+bool CComp::SendStatusRequest(const ProgramServices& services) const {
+    return SendPlain(services, MSG_STATUS, id);
 }
-bool CComp::SendTime(std::int32_t timeValue) const {
-    return SendClock(MSG_TIME, id, timeValue);
+bool CComp::SendTime(const ProgramServices& services, std::int32_t timeValue) const {
+    return SendClock(services, MSG_TIME, id, timeValue);
 }
-bool CComp::SendDate(std::int32_t timeValue) const {
-    return SendClock(MSG_DATE, id, timeValue);
+bool CComp::SendDate(const ProgramServices& services, std::int32_t timeValue) const {
+    return SendClock(services, MSG_DATE, id, timeValue);
 }
 
 // The value first, the other values 0xFFFF (not set).
-bool CComp::SendCommand102(std::uint16_t value) const {
+bool CComp::SendCommand102(const ProgramServices& services, std::uint16_t value) const {
     auto msg = NewRequest(kMsgCommand102, id);
     std::vector<std::uint8_t> bytes(2 * kCommand102Values, 0xFF);
     bytes[0] = static_cast<std::uint8_t>(value);
     bytes[1] = static_cast<std::uint8_t>(value >> 8);
     msg->SetPayload(USHORT_NO_KOMMA, 0, &bytes);
-    return Send(*msg);
+    return Send(services, *msg);
 }
 
-bool CComp::SendCommand19(bool repeat) const {
+bool CComp::SendCommand19(const ProgramServices& services, bool repeat) const {
     auto msg = NewRequest(kMsgCommand19, id);
-    return Send(*msg, repeat);
+    return Send(services, *msg, repeat);
 }

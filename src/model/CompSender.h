@@ -12,6 +12,3 @@ public:
     // be sent.
     virtual bool Send(CMsg& msg, bool repeat) = 0;
 };
-
-// The sender of the services in force, or null; the gateway link puts itself there.
-CompSender* CurrentCompSender();

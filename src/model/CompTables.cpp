@@ -193,7 +193,7 @@ std::int32_t CComp::DefaultSensorFunction(const CComp& sensor, std::uint32_t sen
     }
 }
 
-bool CComp::AddSensorEntry(const CComp* sensor, std::uint32_t sensorChannel,
+bool CComp::AddSensorEntry(Ui& ui, const CComp* sensor, std::uint32_t sensorChannel,
                            std::uint32_t actuatorChannel, std::int32_t kind, std::uint32_t flags) {
     if (!sensor) return false;
     const int existing = FindSensorEntry(sensor, sensorChannel, actuatorChannel);
@@ -212,7 +212,7 @@ bool CComp::AddSensorEntry(const CComp* sensor, std::uint32_t sensorChannel,
         }
     }
     sensorEntries.push_back(std::move(entry));
-    CurrentUi().Beep(MB_OK);
+    ui.Beep(MB_OK);
     return true;
 }
 
@@ -332,9 +332,6 @@ std::string CComp::GetLinkedDeviceNamesText(int dataPoint,
 
 // --- target table ---
 
-void CComp::SetManualRoutingMode(bool on) {
-    SetManualRoutingMode(State(), on);
-}
 void CComp::SetManualRoutingMode(ProgramState& state, bool on) {
     ModelStateOf(state).manualRoutingMode = on;
 }

@@ -148,9 +148,6 @@ std::string DeleteWarningText(const CComp* comp, int consequences) {
     return t + LoadString(device_text::kDeleteQuestion + plural);
 }
 
-bool AskDeleteDevices(const CComp* comp, int consequences) {
-    return AskDeleteDevices(CurrentUi(), comp, consequences);
-}
 bool AskDeleteDevices(Ui& ui, const CComp* comp, int consequences) {
     const std::string caption = comp ? comp->GetName() : std::string();
     return ui.CaptionedMessageBox(caption, 0, DeleteWarningText(comp, consequences),

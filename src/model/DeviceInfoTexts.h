@@ -34,6 +34,4 @@ std::string BuildDeviceInfoText(const CComp& comp, const PlanCompLookup& planCom
 // will break; with a component in the singular, without one for the selection.
 std::string DeleteWarningText(const CComp* comp, int consequences);
 // Shows the warning (the component's name as caption, none for the selection); true for "Ja".
-// The form without a Ui asks through that of the services in force.
-bool AskDeleteDevices(const CComp* comp, int consequences);
 bool AskDeleteDevices(Ui& ui, const CComp* comp, int consequences);

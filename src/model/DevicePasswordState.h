@@ -33,7 +33,7 @@ inline bool IsPasswordKnownFromDevice(const CComp& c) {
 // The project password lives program-wide for the live document, in the document otherwise.
 inline void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
     doc.password = text;
-    if (doc.IsLive()) SetProjectPassword(text);
+    if (doc.IsLive()) SetProjectPassword(doc.State(), text);
 }
 
 // The component takes the password, and its password block waits to be loaded.

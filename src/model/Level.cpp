@@ -98,16 +98,13 @@ void CAreaMap::Serialize(CArchive& ar) {
 // ---------------------------------------------------------------------------------------------
 // CLevel: construction, copy, record
 
-CLevel::CLevel() : ownerDocument(ModelStateInForce().liveOwner) {}
+CLevel::CLevel() = default;
+
+CLevel::CLevel(AreaTreeOwner* owner) : ownerDocument(owner) {}
 
 CLevel::CLevel(std::int32_t levelNumber, std::int32_t levelDepth, std::int32_t key,
                CLevel* parentNode, CLevel* next)
-    : ownerDocument(ModelStateInForce().liveOwner),
-      areaKey(key),
-      number(levelNumber),
-      depth(levelDepth),
-      parent(parentNode),
-      nextSibling(next) {}
+    : areaKey(key), number(levelNumber), depth(levelDepth), parent(parentNode), nextSibling(next) {}
 
 CLevel::~CLevel() = default;
 

@@ -118,15 +118,18 @@ public:
     static constexpr int kMaxDepth = 3;
     static constexpr int kNoAreaNumber = 0;  // the depth-1 node of components without an area
 
-    // Owned by the live document; the root of a document that was just reset gets number 1.
+    // Without an owner until one is given; the root of a document that was just reset gets
+    // number 1.
     CLevel();
+    explicit CLevel(AreaTreeOwner* owner);
     CLevel(std::int32_t number, std::int32_t depth, std::int32_t areaKey, CLevel* parent,
            CLevel* nextSibling);
     CLevel(const CLevel&) = delete;
     CLevel& operator=(const CLevel&) = delete;
     ~CLevel() override;
 
-    // The document that new nodes belong to (the live document registers itself).
+    // The document that new trees of the state's documents belong to (the live document
+    // registers itself).
     static AreaTreeOwner* LiveOwner(ProgramState& state);
     static void SetLiveOwner(ProgramState& state, AreaTreeOwner* owner);
 

@@ -8,21 +8,13 @@
 
 struct ProgramState;
 
-// The forms without a state read the state of the services in force.
-bool IsReadInActive();
 bool IsReadInActive(ProgramState& state);
-void SetReadInActive(bool active);
 void SetReadInActive(ProgramState& state, bool active);
-bool IsLoadActive();
 bool IsLoadActive(ProgramState& state);
-void SetLoadActive(bool active);
 void SetLoadActive(ProgramState& state, bool active);
 
 inline bool IsTransferRunning(ProgramState& state) {
     return IsReadInActive(state) || IsLoadActive(state);
-}
-inline bool IsTransferRunning() {
-    return IsReadInActive() || IsLoadActive();
 }
 
 // Phase of a load: which devices are looked for.
@@ -38,9 +30,7 @@ enum class OperationKind : std::int32_t {
 // The abort the user requested for the running long operation: set by the progress window's
 // "Beenden" and "Abbrechen", cleared when an operation is armed and by the step that acts on it.
 // The gateway waits read it together with a lost gateway (IsAbortRequested in the link settings).
-bool IsAbortPressed();
 bool IsAbortPressed(ProgramState& state);
-void SetAbortRequested(bool requested);
 void SetAbortRequested(ProgramState& state, bool requested);
 
 // The rest of the shared state.
@@ -56,7 +46,6 @@ struct LongOperationState {
     std::uint32_t changedVersionCount = 0;
 };
 
-LongOperationState& OperationState();
 LongOperationState& OperationState(ProgramState& state);
 
 // A progress bar that a transfer advances: the progress window's bar, or none. Positions are

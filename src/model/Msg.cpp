@@ -17,8 +17,8 @@ namespace {
 
 // Shared by every telegram the program sends (ModelState::sequenceCounter); the first encoded one
 // carries 1.
-int NextSequenceNumber() {
-    int& counter = ModelStateInForce().sequenceCounter;
+int NextSequenceNumber(ProgramState& state) {
+    int& counter = ModelStateOf(state).sequenceCounter;
     counter = (counter + 1) & 0x0F;
     return counter;
 }
@@ -103,8 +103,8 @@ std::optional<std::size_t> PayloadLength(const PayloadRule& rule, const std::uin
 
 }  // namespace
 
-void ResetSequenceCounter() {
-    ModelStateInForce().sequenceCounter = 0;
+void ResetSequenceCounter(ProgramState& state) {
+    ModelStateOf(state).sequenceCounter = 0;
 }
 
 std::uint32_t ReadU32LE(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -132,7 +132,6 @@ CMsg::CMsg(int msgType, int msgClass, int requestFlag, int confirmKind, int orig
            std::uint32_t class3Value1, std::uint32_t class3Value2, int batteryState,
            int signalValue, int dataType, int /*unused*/)
     : msgType(msgType),
-      sequence(ModelStateInForce().sequenceCounter),
       msgClass(msgClass),
       requestFlag(requestFlag),
       confirmKind(confirmKind),
@@ -146,7 +145,8 @@ CMsg::CMsg(int msgType, int msgClass, int requestFlag, int confirmKind, int orig
       dstPrefix(dstPrefix),
       dstSerial(dstSerial),
       class3Value1(class3Value1),
-      class3Value2(class3Value2) {}
+      class3Value2(class3Value2),
+      sequenceOpen_(true) {}
 
 CMsg::~CMsg() = default;
 
@@ -193,13 +193,18 @@ std::uint8_t CMsg::GetPayloadByte(std::size_t i) const {
 
 // --- encoding ---
 
-bool CMsg::Encode(bool repeat) {
+bool CMsg::Encode(ProgramState& state, bool repeat) {
     if (!valid) return false;
     const bool broadcast = msgClass == kClassBroadcast;
     const std::size_t size =
         16 + (broadcast ? 2 : 0) + 1 + (dataType != 0 ? 1 + payload.size() : 0) + kCrcSize;
     if (size > kMaxTelegramSize) return false;  // its length would not fit the frame's byte
-    if (!repeat) sequence = NextSequenceNumber();
+    if (!repeat) {
+        sequence = NextSequenceNumber(state);
+    } else if (sequenceOpen_) {
+        sequence = ModelStateOf(state).sequenceCounter;
+    }
+    sequenceOpen_ = false;
 
     raw.clear();
     raw.push_back(static_cast<std::uint8_t>(msgType));

@@ -10,6 +10,7 @@
 #include "platform/Object.h"
 
 class CWay;
+struct ProgramState;
 
 class CMsg : public CObject {
     ZK_DECLARE_SERIAL(CMsg)
@@ -51,8 +52,9 @@ public:
 
     // The empty message.
     CMsg();
-    // A request; the signal value becomes the signal level, the sequence number is the
-    // counter's current value. The last argument is not used.
+    // A request; the signal value becomes the signal level. Until it is first encoded its sequence
+    // number is open: a first encoding as a repeat gives it the counter's current value, as a
+    // repeat of the telegram sent last. The last argument is not used.
     CMsg(int msgType, int msgClass, int requestFlag, int confirmKind, int origin, int srcPrefix,
          std::uint32_t srcSerial, int dstPrefix, std::uint32_t dstSerial,
          std::uint32_t class3Value1, std::uint32_t class3Value2, int batteryState, int signalValue,
@@ -80,9 +82,10 @@ public:
     std::uint8_t GetPayloadByte(std::size_t i) const;
     std::size_t GetPayloadSize() const { return payload.size(); }
 
-    // Encodes into `raw` with a fresh sequence number (a repeat keeps its number). False, and
-    // nothing changed, for a message that is not valid or too long for a gateway frame.
-    bool Encode(bool repeat);
+    // Encodes into `raw` with a fresh sequence number from the state's counter (a repeat keeps
+    // its number). False, and nothing changed, for a message that is not valid or too long for a
+    // gateway frame.
+    bool Encode(ProgramState& state, bool repeat);
     // The gateway frame that carries the encoded telegram to the gateway for transmission.
     std::vector<std::uint8_t> BuildSendFrame() const;
 
@@ -95,6 +98,9 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // A request not yet encoded: its sequence number is still to come from the counter.
+    bool sequenceOpen_ = false;
+
     void DecodeNotice(const std::vector<std::uint8_t>& frame);
     void TakeFrameTelegram(const std::vector<std::uint8_t>& frame);
     bool DecodeTelegram(const std::uint8_t* t, std::size_t size);
@@ -108,8 +114,8 @@ private:
 // The largest telegram a gateway frame can carry (its length byte counts four more bytes).
 constexpr std::size_t kMaxTelegramSize = 251;
 
-// Starts the process-wide sequence counter again, as at program start.
-void ResetSequenceCounter();
+// Starts the state's sequence counter again, as at program start.
+void ResetSequenceCounter(ProgramState& state);
 
 // The 32-bit little-endian value at offset; 0 when fewer than four bytes lie there.
 std::uint32_t ReadU32LE(const std::vector<std::uint8_t>& bytes, std::size_t offset);

@@ -96,7 +96,7 @@ public:
 
     // Decodes the image file; on success the picture takes it at full size at the plan's origin.
     // On failure nothing changes.
-    // Decoded by the decoder of the services in force, or of the given services.
+    // Decoded by the decoder of the given services.
     bool SetFromFile(const ProgramServices& services, const std::filesystem::path& file);
     // Takes a decoded bitmap as SetFromFile does.
     void SetBitmap(Bitmap newBitmap, const std::string& newPath);

@@ -294,7 +294,7 @@ void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {
     Initialise();
     comps = std::move(read.comps);
     rootLevel = std::move(read.rootLevel);
-    read.rootLevel = std::make_unique<CLevel>();
+    read.rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     for (std::size_t d = 0; d < areaMaps.size(); ++d)
         areaMaps[d].areas.swap(read.areaMaps[d].areas);
     std::swap(planPicture, read.planPicture);

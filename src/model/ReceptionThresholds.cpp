@@ -7,16 +7,10 @@ constexpr ReceptionThresholds kGoodOnly = {80, 70, 64};
 constexpr ReceptionThresholds kAllowWeaker = {88, 76, 68};
 }  // namespace
 
-void ApplyGoodConnectionsOnly(bool goodOnly) {
-    ApplyGoodConnectionsOnly(State(), goodOnly);
-}
 void ApplyGoodConnectionsOnly(ProgramState& state, bool goodOnly) {
     ModelStateOf(state).goodConnectionsOnly = goodOnly;
 }
 
-const ReceptionThresholds& CurrentReceptionThresholds() {
-    return ReceptionThresholdsOf(State());
-}
 const ReceptionThresholds& ReceptionThresholdsOf(ProgramState& state) {
     return ModelStateOf(state).goodConnectionsOnly ? kGoodOnly : kAllowWeaker;
 }

@@ -13,11 +13,8 @@ struct ReceptionThresholds {
 };
 
 // Sets the thresholds for the option: 80/70/64 with good connections only, else 88/76/68.
-// The forms without a state use the state of the services in force.
-void ApplyGoodConnectionsOnly(bool goodOnly);
 void ApplyGoodConnectionsOnly(ProgramState& state, bool goodOnly);
-// The thresholds in force; the wider ones until the option is first applied.
-const ReceptionThresholds& CurrentReceptionThresholds();
+// The thresholds of the state; the wider ones until the option is first applied.
 const ReceptionThresholds& ReceptionThresholdsOf(ProgramState& state);
 
 // A reception value as the neighbour and reception lists show it, in percent: below 51 is 100,

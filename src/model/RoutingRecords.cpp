@@ -59,8 +59,7 @@ std::uint32_t CWay::GetLastHopAddress() const {
     return Hops.empty() ? 0 : Hops.back()->Adress;
 }
 
-bool CWay::IsGoodEnough() const {
-    const ReceptionThresholds& t = CurrentReceptionThresholds();
+bool CWay::IsGoodEnough(const ReceptionThresholds& t) const {
     if (WorstRssi < t.veryGood) return true;
     const bool atLeastThreeLinks = Hops.size() >= 4;
     return atLeastThreeLinks && WorstRssi < t.good;

@@ -18,6 +18,8 @@ constexpr std::int32_t kRssiUnreachable = 120;
 // Reception value that marks a LAN link between two Ethernet interfaces during one calculation.
 constexpr std::int32_t kRssiLanLink = 30;
 
+struct ReceptionThresholds;
+
 // A device this device hears, with the measured reception value; a copy is one hop of a way.
 class CNeighbourEntry : public CObject {
     ZK_DECLARE_SERIAL(CNeighbourEntry)
@@ -55,7 +57,7 @@ public:
     std::uint32_t GetFirstHopAddress() const;
     std::uint32_t GetLastHopAddress() const;
     // Whether the way is good enough to stop searching for a better one.
-    bool IsGoodEnough() const;
+    bool IsGoodEnough(const ReceptionThresholds& t) const;
 
     void CopyFrom(const CWay& other);
     bool operator==(const CWay&) const = default;

@@ -111,9 +111,6 @@ bool LieInDifferentAreas(const std::vector<CComp*>& comps) {
                        [&](const CComp* c) { return c->IsInDifferentArea(comps.front()) == 1; });
 }
 
-bool AssignDroppedDevices(const CLevel& node, const std::vector<CComp*>& comps) {
-    return AssignDroppedDevices(CurrentUi(), node, comps);
-}
 bool AssignDroppedDevices(Ui& ui, const CLevel& node, const std::vector<CComp*>& comps) {
     if (comps.empty()) return false;
     if (LieInDifferentAreas(comps) &&
@@ -193,9 +190,6 @@ std::string DefaultTopologyName(const std::string& projectTitle) {
 
 // ==== the library of area names ==================================================================
 
-std::filesystem::path AreaLibraryPath() {
-    return AreaLibraryPath(State());
-}
 std::filesystem::path AreaLibraryPath(ProgramState& state) {
     return UserDataFolder(state) / kLibraryFileName;
 }

@@ -54,8 +54,6 @@ bool LieInDifferentAreas(const std::vector<CComp*>& comps);
 
 // Devices dropped onto the node get its path; devices of different areas only after the user
 // agreed. True when they were assigned (whether or not a path changed).
-// The form without a Ui asks through that of the services in force.
-bool AssignDroppedDevices(const CLevel& node, const std::vector<CComp*>& comps);
 bool AssignDroppedDevices(Ui& ui, const CLevel& node, const std::vector<CComp*>& comps);
 
 // A recorded change of area numbers: devices whose path matches `from` (-1: any number) get the
@@ -90,8 +88,7 @@ std::optional<TopologyContents> ReadTopologyFile(Ui& ui, const std::filesystem::
 bool WriteTopologyFile(Ui& ui, const std::filesystem::path& path, const CLevel& root,
                        const AreaMaps& maps);
 
-// "location.ini" in the user's data folder (that of the state in force without a state).
-std::filesystem::path AreaLibraryPath();
+// "location.ini" in the user's data folder.
 std::filesystem::path AreaLibraryPath(ProgramState& state);
 std::vector<std::uint8_t> WriteAreaLibraryBytes(const AreaMaps& maps);
 // Throws ArchiveError for a damaged library.

@@ -33,6 +33,3 @@ public:
     // Switches the plan to the view of unchecked connections.
     virtual void ShowUncheckedConnections() = 0;
 };
-
-// The dialogs in force, or null (then a read-in cannot be armed; nothing is renamed).
-TransferDialogs* CurrentTransferDialogs();

@@ -36,7 +36,6 @@ struct ReadInState {
     bool receptionReadWhole = false;  // the reception-quality read read every table it wanted
 };
 
-ReadInState& ReadInProcess();
 ReadInState& ReadInProcess(ProgramState& state);
 
 // The load's own counters beside the shared state.
@@ -48,13 +47,11 @@ struct LoadState {
     bool IsFirstTurn() const { return loadedTurns == 0 && idleTurns == 0; }
 };
 
-LoadState& LoadProcess();
 LoadState& LoadProcess(ProgramState& state);
 
 // Turn counters of the read-in wrap after this many turns and continue at 2.
 constexpr std::uint32_t kTurnCounterWrap = 100000;
 // Counts a read-in turn up, wrapping as the counter does.
-void CountReadInTurn();
 void CountReadInTurn(ProgramState& state);
 
 // Whether a component is selected on the plan, as the plan answers through the services. While

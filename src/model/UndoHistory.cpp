@@ -57,13 +57,6 @@ bool CUndoHistory::CanRedo(ProgramState& state) const {
     return RedoCount() > 0 && !IsTransferRunning(state);
 }
 
-int CUndoHistory::UndoSteps(int n) {
-    return UndoSteps(State(), n);
-}
-int CUndoHistory::RedoSteps(int n) {
-    return RedoSteps(State(), n);
-}
-
 int CUndoHistory::UndoSteps(ProgramState& state, int n) {
     if (IsTransferRunning(state)) return 0;
     return RestoreStep(state, -std::clamp(n, 0, std::max(index_, 0)));
@@ -90,16 +83,9 @@ int CUndoHistory::RestoreStep(ProgramState& state, int steps) {
     return std::abs(steps);
 }
 
-CUndoHistory* CurrentUndoHistory() {
-    return Services().undoHistory;
-}
-
 // Every edit of the project ends in a copy, so this is the one place that marks the project
 // modified for all of them. A restarted history belongs to a project just opened, made or
 // settled by a transfer, whose callers decide that flag themselves.
-void PushUndoSnapshot(bool clearFirst) {
-    PushUndoSnapshot(Services(), clearFirst);
-}
 void PushUndoSnapshot(const ProgramServices& services, bool clearFirst) {
     ProgramState& state = services.State();
     if (!clearFirst) {
@@ -112,21 +98,12 @@ void RestartUndoHistoryWithOpened(const ProgramServices& services,
     if (CUndoHistory* history = services.undoHistory)
         history->RestartWithOpened(services.State(), std::move(readAgain));
 }
-void ClearUndoHistory() {
-    ClearUndoHistory(Services());
-}
 void ClearUndoHistory(const ProgramServices& services) {
     if (CUndoHistory* history = services.undoHistory) history->Clear();
-}
-int UndoSteps(int n) {
-    return UndoSteps(Services(), n);
 }
 int UndoSteps(const ProgramServices& services, int n) {
     CUndoHistory* history = services.undoHistory;
     return history ? history->UndoSteps(services.State(), n) : 0;
-}
-int RedoSteps(int n) {
-    return RedoSteps(Services(), n);
 }
 int RedoSteps(const ProgramServices& services, int n) {
     CUndoHistory* history = services.undoHistory;

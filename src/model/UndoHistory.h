@@ -23,7 +23,6 @@ public:
 
     // Takes a copy of the live document after an edit (with clearFirst the history restarts
     // with it); the redo tail goes, and the oldest copies beyond six.
-    // The forms without a state work on the live document of the state in force.
     void PushSnapshot(ProgramState& state, bool clearFirst);
     // Restarts the history with the live document as just opened, without copying it:
     // `readAgain` makes that document again (from what it was read from) when it is needed.
@@ -32,8 +31,6 @@ public:
     void Clear();
     // Move n steps back or forward in the live document; the number of steps taken, 0 while a
     // read-in or load runs or when there is nothing to undo or redo.
-    int UndoSteps(int n);
-    int RedoSteps(int n);
     int UndoSteps(ProgramState& state, int n);
     int RedoSteps(ProgramState& state, int n);
 
@@ -60,20 +57,12 @@ private:
     int index_ = -1;
 };
 
-// The history of the services in force (the application object's), or null.
-CUndoHistory* CurrentUndoHistory();
-
 // The program-wide calls of the edits; without an installed history they keep no copies.
 // A copy after an edit (clearFirst false) marks the live document modified, whatever the edit.
-// The forms without services use the services in force.
-void PushUndoSnapshot(bool clearFirst);
 void PushUndoSnapshot(const ProgramServices& services, bool clearFirst);
 // What opening a project does instead of PushUndoSnapshot(true).
 void RestartUndoHistoryWithOpened(const ProgramServices& services,
                                   CUndoHistory::ReadAgain readAgain);
-void ClearUndoHistory();
 void ClearUndoHistory(const ProgramServices& services);
-int UndoSteps(int n);
 int UndoSteps(const ProgramServices& services, int n);
-int RedoSteps(int n);
 int RedoSteps(const ProgramServices& services, int n);

@@ -140,32 +140,17 @@ void SetSwitchPayload(CMsg& msg, const CComp& comp, std::int32_t event, std::int
 
 // --- program-wide state ---
 
-CZinkoDoc* LiveDocument() {
-    return LiveDocument(State());
-}
 CZinkoDoc* LiveDocument(const ProgramState& state) {
     return state.liveDocument;
-}
-std::string GetProjectPassword() {
-    return GetProjectPassword(State());
 }
 std::string GetProjectPassword(const ProgramState& state) {
     return state.projectPassword;
 }
-void SetProjectPassword(const std::string& password) {
-    SetProjectPassword(State(), password);
-}
 void SetProjectPassword(ProgramState& state, const std::string& password) {
     state.projectPassword = password;
 }
-void SetAddressNamesInHex(bool hex) {
-    SetAddressNamesInHex(State(), hex);
-}
 void SetAddressNamesInHex(ProgramState& state, bool hex) {
     ModelStateOf(state).addressNamesInHex = hex;
-}
-bool AddressNamesInHex() {
-    return AddressNamesInHex(State());
 }
 bool AddressNamesInHex(ProgramState& state) {
     return ModelStateOf(state).addressNamesInHex;
@@ -178,7 +163,7 @@ bool AutoPathSearchDefault(const ProgramServices& services) {
 
 CZinkoDoc::CZinkoDoc(bool isSecondary, ProgramServices& services)
     : secondary(isSecondary), services_(&services) {
-    rootLevel = std::make_unique<CLevel>();
+    rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
     BuildTransferPatterns();
     ApplyRoutingOptionDefaults();
@@ -249,7 +234,7 @@ void CZinkoDoc::ResetContents() {
     DeleteAllNotes();
     DeleteAreaFrames();
     if (view) view->ClearIconList();
-    rootLevel = std::make_unique<CLevel>();
+    rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
     dirtyMark = 1;
 }
@@ -273,7 +258,7 @@ void CZinkoDoc::Initialise() {
     }
     password.clear();
     DeleteReceivedTelegrams();
-    rootLevel = std::make_unique<CLevel>();
+    rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
     eciList.Reset();
     ResetPlanPicture();

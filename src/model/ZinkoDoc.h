@@ -525,19 +525,14 @@ private:
 
 // --- program-wide state of the project ---
 
-// These live in a program state; the forms without one read the state of the services in force.
+// These live in a program state.
 // The live document, or null.
-CZinkoDoc* LiveDocument();
 CZinkoDoc* LiveDocument(const ProgramState& state);
 // The project's device-access password (the live one). Never log it.
-std::string GetProjectPassword();
 std::string GetProjectPassword(const ProgramState& state);
-void SetProjectPassword(const std::string& password);
 void SetProjectPassword(ProgramState& state, const std::string& password);
 // The message monitor's choice to show unknown addresses in hexadecimal.
-void SetAddressNamesInHex(bool hex);
 void SetAddressNamesInHex(ProgramState& state, bool hex);
-bool AddressNamesInHex();
 bool AddressNamesInHex(ProgramState& state);
 // The program setting that the project option "automatic path search" of a new project takes.
 bool AutoPathSearchDefault(const ProgramServices& services);

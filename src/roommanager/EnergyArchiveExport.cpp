@@ -57,9 +57,6 @@ std::optional<std::string> EnergyArchiveText(std::span<const std::uint8_t> archi
     return text;
 }
 
-bool ExportEnergyArchive(std::span<const std::uint8_t> archive, const std::string& path) {
-    return ExportEnergyArchive(CurrentUi(), archive, path);
-}
 bool ExportEnergyArchive(Ui& ui, std::span<const std::uint8_t> archive, const std::string& path) {
     const std::optional<std::string> text = EnergyArchiveText(archive);
     if (!text) {

@@ -23,6 +23,4 @@ std::optional<std::string> EnergyArchiveText(std::span<const std::uint8_t> archi
 // Writes the archive's text into the file `path` (created, or truncated when it exists) and tells
 // the user where it went. A bad ring index writes nothing; a file that cannot be written is
 // reported. Returns whether the file was written completely.
-// The form without a Ui tells through that of the services in force.
-bool ExportEnergyArchive(std::span<const std::uint8_t> archive, const std::string& path);
 bool ExportEnergyArchive(Ui& ui, std::span<const std::uint8_t> archive, const std::string& path);

@@ -182,8 +182,8 @@ int PhoneMakerData::ReadPhoneMakerData() {
     return 0;
 }
 
-void PhoneMakerData::LoadPhoneMakerData() {
+void PhoneMakerData::LoadPhoneMakerData(Ui& ui) {
     if (const int notice = ReadPhoneMakerData(); notice != 0) {
-        ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(ui, notice, MB_OK | MB_ICONINFORMATION);
     }
 }

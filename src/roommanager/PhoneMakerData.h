@@ -12,6 +12,7 @@
 
 class CRMBluetoothHandyInfo;
 struct ProgramState;
+class Ui;
 
 struct PhoneModel {
     static constexpr int kValues = 16;
@@ -40,12 +41,12 @@ public:
     enum class Outcome { Valid, Outdated, Faulty };
 
     // The tables of this run.
-    // The tables of the program state in force, and those of `state`.
+    // The tables of the program state `state`.
     static PhoneMakerData& Instance(ProgramState& state);
 
     // Reads the file into the tables unless it was read before in this run. A missing file is
     // looked for again next time; an outdated or faulty one is reported once and not reread.
-    void LoadPhoneMakerData();
+    void LoadPhoneMakerData(Ui& ui);
     // The same without telling: the number of the notice the user is owed (missing, outdated or
     // faulty file), 0 for none. The caller shows it when its window is ready.
     int ReadPhoneMakerData();

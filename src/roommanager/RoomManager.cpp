@@ -337,9 +337,6 @@ void CRoomManager::Serialize(CArchive& ar) {
     if (ar.IsLoading()) FillUpDefaultObjects();
 }
 
-bool CRoomManager::ExportEnergyArchive() const {
-    return ::ExportEnergyArchive(energyArchive, archiveFileName);
-}
 bool CRoomManager::ExportEnergyArchive(Ui& ui) const {
     return ::ExportEnergyArchive(ui, energyArchive, archiveFileName);
 }

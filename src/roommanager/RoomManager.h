@@ -114,7 +114,6 @@ public:
     std::int32_t SoftwareVersion() const { return softwareVersion[0]; }
 
     // Writes the energy archive buffer into the archive file name and tells the user.
-    bool ExportEnergyArchive() const;
     bool ExportEnergyArchive(Ui& ui) const;
 
     // --- object numbers 0..255 (RoomManagerObjects.cpp) ---

@@ -24,9 +24,6 @@ CancellingChoices g_cancelling;
 
 }  // namespace
 
-ConnectChoices& CurrentConnectChoices() {
-    return ConnectChoicesOf(Services());
-}
 ConnectChoices& ConnectChoicesOf(const ProgramServices& services) {
     ConnectChoices* choices = services.connectChoices;
     return choices ? *choices : g_cancelling;

@@ -49,7 +49,5 @@ public:
     virtual int TextWidth(const std::string& text) = 0;
 };
 
-// The choices of the services in force; one that cancels every question when they have none.
-ConnectChoices& CurrentConnectChoices();
-// The same of the given services.
+// The choices of the services; one that cancels every question when they have none.
 ConnectChoices& ConnectChoicesOf(const ProgramServices& services);

@@ -125,7 +125,7 @@ int EnterByMode(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& rec
         const int result = CalculateConnection(doc, &sender, channel, &receiver, dataPoint, true);
         if (result == 0 || mode == 0) return result;
     }
-    EnterDirectConnection(doc.State(), sender, channel, receiver, dataPoint, true);
+    EnterDirectConnection(doc.Services(), sender, channel, receiver, dataPoint, true);
     return 0;
 }
 
@@ -726,7 +726,7 @@ void Connector::Enter() {
         ConnectChoicesOf(doc_.Services()).OfferConnectDrawMode();
         // Drawing without a radio route, chosen just now, holds for the line that asked.
         if (SettingsOf(doc_.Services()).GetInt("conmode", 0) == 0) return;
-        EnterDirectConnection(doc_.State(), s, sc, r, rdp, true);
+        EnterDirectConnection(doc_.Services(), s, sc, r, rdp, true);
     }
     if (s.type == 54) {
         std::uint32_t dp = rdp;

@@ -149,7 +149,7 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
                 const auto a = std::find(copied.ids.begin(), copied.ids.end(), entry->Adress);
                 if (a == copied.ids.end()) continue;
                 const auto sensor = static_cast<std::size_t>(a - copied.ids.begin());
-                EnterDirectConnection(doc.State(), *copies[sensor], entry->ChannelSensor,
+                EnterDirectConnection(doc.Services(), *copies[sensor], entry->ChannelSensor,
                                       *copies[b], entry->ChannelAktor, true);
             }
         }

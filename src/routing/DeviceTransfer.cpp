@@ -243,9 +243,6 @@ bool IsReplacementCandidate(const CComp& old, const CComp& candidate) {
     return true;
 }
 
-bool CheckReplacementPair(const CComp& old, const CComp& replacement) {
-    return CheckReplacementPair(CurrentUi(), old, replacement);
-}
 bool CheckReplacementPair(Ui& ui, const CComp& old, const CComp& replacement) {
     if (replacement.HasAnyLink()) {
         ShowMessage(ui, transfer_text::kNewDeviceNotEmpty, MB_OK | MB_ICONWARNING);

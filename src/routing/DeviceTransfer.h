@@ -32,8 +32,6 @@ std::uint32_t MapRemoteKey(std::uint32_t key);
 // Ethernet-interface and humidity-controller conditions). Never the component itself.
 bool IsReplacementCandidate(const CComp& old, const CComp& candidate);
 // The checks on a chosen pair; shows the reason and returns false when the pair is refused.
-// The form without a Ui tells through that of the services in force.
-bool CheckReplacementPair(const CComp& old, const CComp& replacement);
 bool CheckReplacementPair(Ui& ui, const CComp& old, const CComp& replacement);
 
 // Options of "VYR-Projekt einfügen".

@@ -81,8 +81,8 @@ bool CGroup::WayHasHop(const CWay& way, std::uint32_t address) {
                        [address](const auto& hop) { return hop->Adress == address; });
 }
 
-void CGroup::MergeWays(WayList& source, WayList& destination) {
-    MergeWaysByLastHop(source, destination);
+void CGroup::MergeWays(const ReceptionThresholds& t, WayList& source, WayList& destination) {
+    MergeWaysByLastHop(t, source, destination);
 }
 
 int CGroup::IndexOfLongestWay(const WayList& ways) {
@@ -94,9 +94,9 @@ int CGroup::IndexOfLongestWay(const WayList& ways) {
     return static_cast<int>(longest);
 }
 
-bool CGroup::EnoughDistinctWays(const WayList& ways, std::size_t count, std::int32_t largest,
-                                std::size_t hopLimit) {
-    const std::int32_t direct = CurrentReceptionThresholds().veryGood;
+bool CGroup::EnoughDistinctWays(const ReceptionThresholds& t, const WayList& ways,
+                                std::size_t count, std::int32_t largest, std::size_t hopLimit) {
+    const std::int32_t direct = t.veryGood;
     std::vector<std::uint32_t> secondHops;
     for (const auto& way : ways) {
         if (way->WorstRssi <= direct && InnerHops(*way) < 2) return true;
@@ -109,9 +109,9 @@ bool CGroup::EnoughDistinctWays(const WayList& ways, std::size_t count, std::int
     return false;
 }
 
-std::unique_ptr<CWay> CGroup::SearchWays(const CComp* source, const CWay& start, int kind,
-                                         std::int32_t largest, int passes,
-                                         WayList* results) const {
+std::unique_ptr<CWay> CGroup::SearchWays(const ReceptionThresholds& t, const CComp* source,
+                                         const CWay& start, int kind, std::int32_t largest,
+                                         int passes, WayList* results) const {
     WayList current;
     current.push_back(std::make_unique<CWay>(start));
     WayList found;
@@ -141,7 +141,7 @@ std::unique_ptr<CWay> CGroup::SearchWays(const CComp* source, const CWay& start,
         if (results) {
             current = std::move(extended);
         } else {
-            MergeWaysByLastHop(extended, current);
+            MergeWaysByLastHop(t, extended, current);
         }
         for (auto& way : current) {
             if (way && sensor && way->GetFirstHopAddress() == source->id &&
@@ -158,12 +158,12 @@ std::unique_ptr<CWay> CGroup::SearchWays(const CComp* source, const CWay& start,
     }
     if (found.empty()) return nullptr;
     WayList merged;
-    MergeWaysByLastHop(found, merged);
+    MergeWaysByLastHop(t, found, merged);
     return std::move(merged.front());
 }
 
-std::size_t CGroup::WaysOfAllReceivers(WayList& results, int kind, std::int32_t largest,
-                                       int passes, const CComp* only) const {
+std::size_t CGroup::WaysOfAllReceivers(const ReceptionThresholds& t, WayList& results, int kind,
+                                       std::int32_t largest, int passes, const CComp* only) const {
     for (CComp* receiver : receivers) {
         if (receiver == sensor || (only && receiver != only)) continue;
         if ((kind == kReceivers || kind == kNonRouterReceivers) &&
@@ -172,10 +172,10 @@ std::size_t CGroup::WaysOfAllReceivers(WayList& results, int kind, std::int32_t 
         }
         const CWay start(receiver->id, 0, 0);
         if (kind == kRouters) {
-            SearchWays(receiver, start, kind, largest, passes, &results);
+            SearchWays(t, receiver, start, kind, largest, passes, &results);
             continue;
         }
-        auto best = SearchWays(receiver, start, kind, largest, passes, nullptr);
+        auto best = SearchWays(t, receiver, start, kind, largest, passes, nullptr);
         if (best && (kind != kNonRouterReceivers || best->Hops.size() > 2)) {
             results.push_back(std::move(best));
         }
@@ -183,11 +183,11 @@ std::size_t CGroup::WaysOfAllReceivers(WayList& results, int kind, std::int32_t 
     return results.size();
 }
 
-bool CGroup::ThinOutToReach(std::int32_t largest, int hopLimit) {
+bool CGroup::ThinOutToReach(const ReceptionThresholds& t, std::int32_t largest, int hopLimit) {
     for (std::size_t i = 0; i < toReach.size();) {
         WayList ways;
-        WaysOfAllReceivers(ways, kRouters, largest, hopLimit, toReach[i]);
-        if (EnoughDistinctWays(ways, 2, largest, static_cast<std::size_t>(hopLimit))) {
+        WaysOfAllReceivers(t, ways, kRouters, largest, hopLimit, toReach[i]);
+        if (EnoughDistinctWays(t, ways, 2, largest, static_cast<std::size_t>(hopLimit))) {
             toReach.erase(toReach.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -224,10 +224,10 @@ CComp* CGroup::FindBestRouter(std::uint32_t address, std::int32_t minimum) const
 
 // Takes the longest ways of the receivers still to reach and makes their inner hops routers,
 // until one take adds a router; true when one did.
-bool CGroup::TakeRoutersFromWays(std::int32_t largest, int hopLimit) {
+bool CGroup::TakeRoutersFromWays(const ReceptionThresholds& t, std::int32_t largest, int hopLimit) {
     for (int kind : {kReceivers, kNonRouterReceivers}) {
         WayList ways;
-        WaysOfAllReceivers(ways, kind, largest, hopLimit);
+        WaysOfAllReceivers(t, ways, kind, largest, hopLimit);
         while (!ways.empty()) {
             const int longest = IndexOfLongestWay(ways);
             const bool added = AddWayRouters(*ways[static_cast<std::size_t>(longest)]);
@@ -279,7 +279,7 @@ void CGroup::AddSensorNeighbourRouters() {
     }
 }
 
-void CGroup::SelectRouters() {
+void CGroup::SelectRouters(const ReceptionThresholds& t) {
     routers.clear();
     if (receivers.size() <= 1) return;
     if (receivers.size() <= 5) {
@@ -291,12 +291,11 @@ void CGroup::SelectRouters() {
     for (CComp* receiver : receivers) {
         if (receiver != sensor) toReach.push_back(receiver);
     }
-    const ReceptionThresholds& t = CurrentReceptionThresholds();
     std::int32_t limit = t.veryGood;
     int hopLimit = 4;
-    bool satisfied = ThinOutToReach(limit, hopLimit);
+    bool satisfied = ThinOutToReach(t, limit, hopLimit);
     while (!satisfied) {
-        if (!TakeRoutersFromWays(limit, hopLimit)) {
+        if (!TakeRoutersFromWays(t, limit, hopLimit)) {
             if (limit < t.good) {
                 limit = t.good;
                 hopLimit = 3;
@@ -308,7 +307,7 @@ void CGroup::SelectRouters() {
                 break;
             }
         }
-        satisfied = ThinOutToReach(limit, hopLimit);
+        satisfied = ThinOutToReach(t, limit, hopLimit);
     }
     if (routers.size() < receivers.size()) AddPreferredRouters();
     if (routers.size() < receivers.size()) AddSensorNeighbourRouters();

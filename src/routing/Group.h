@@ -11,6 +11,7 @@
 #include "routing/WayChoice.h"
 
 class CComp;
+struct ReceptionThresholds;
 
 class CGroup : public CObject {
     ZK_DECLARE_SERIAL(CGroup)
@@ -42,34 +43,37 @@ public:
     static int FindWay(const WayList& ways, const CComp* first, const CComp* last);
     static bool WayHasHop(const CWay& way, std::uint32_t address);
     // Keeps the better of equal-ended ways of `source` and moves copies into `destination`.
-    static void MergeWays(WayList& source, WayList& destination);
+    static void MergeWays(const ReceptionThresholds& t, WayList& source, WayList& destination);
     static int IndexOfLongestWay(const WayList& ways);
     // True when the ways offer `count` ways with different second hops within the limits, or
     // one short way that is very good.
-    static bool EnoughDistinctWays(const WayList& ways, std::size_t count, std::int32_t largest,
-                                   std::size_t hopLimit);
+    static bool EnoughDistinctWays(const ReceptionThresholds& t, const WayList& ways,
+                                   std::size_t count, std::int32_t largest, std::size_t hopLimit);
 
     CComp* LowestDelayClass(std::int32_t minimum) const;
     CComp* FindBestRouter(std::uint32_t address, std::int32_t minimum) const;
 
     // Searches ways from `source` through the list of `kind` to the group's sensor. With
     // `results` every way found is copied there and nothing is returned; otherwise the best.
-    std::unique_ptr<CWay> SearchWays(const CComp* source, const CWay& start, int kind,
-                                     std::int32_t largest, int passes, WayList* results) const;
+    // `t`: the reception thresholds of the calculation, here and below.
+    std::unique_ptr<CWay> SearchWays(const ReceptionThresholds& t, const CComp* source,
+                                     const CWay& start, int kind, std::int32_t largest, int passes,
+                                     WayList* results) const;
     // The ways of every receiver (or only `only`) to the sensor; returns the number collected.
-    std::size_t WaysOfAllReceivers(WayList& results, int kind, std::int32_t largest, int passes,
+    std::size_t WaysOfAllReceivers(const ReceptionThresholds& t, WayList& results, int kind,
+                                   std::int32_t largest, int passes,
                                    const CComp* only = nullptr) const;
     // Drops from the list of components to reach those with two distinct ways through the
     // routers; true when none is left.
-    bool ThinOutToReach(std::int32_t largest, int hopLimit);
+    bool ThinOutToReach(const ReceptionThresholds& t, std::int32_t largest, int hopLimit);
 
-    void SelectRouters();
+    void SelectRouters(const ReceptionThresholds& t);
 
     void Serialize(CArchive& ar) override;
 
 private:
     void MakeRouter(CComp* comp);
-    bool TakeRoutersFromWays(std::int32_t largest, int hopLimit);
+    bool TakeRoutersFromWays(const ReceptionThresholds& t, std::int32_t largest, int hopLimit);
     void AddNeighbourRoutersOfToReach();
     void AddPreferredRouters();
     void AddSensorNeighbourRouters();

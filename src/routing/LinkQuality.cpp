@@ -3,8 +3,7 @@
 #include "model/Comp.h"
 #include "model/ReceptionThresholds.h"
 
-std::int32_t LinkLevelValue(LinkLevel level) {
-    const ReceptionThresholds& t = CurrentReceptionThresholds();
+std::int32_t LinkLevelValue(const ReceptionThresholds& t, LinkLevel level) {
     switch (level) {
         case LinkLevel::Good:
             return t.veryGood - 1;

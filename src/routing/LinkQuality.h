@@ -9,11 +9,12 @@
 #include <vector>
 
 class CComp;
+struct ReceptionThresholds;
 
 enum class LinkLevel { Good, Medium, Bad, Unreachable };
 
-// The reception value of the level under the thresholds in force.
-std::int32_t LinkLevelValue(LinkLevel level);
+// The reception value of the level under the thresholds.
+std::int32_t LinkLevelValue(const ReceptionThresholds& t, LinkLevel level);
 
 // Indices of the neighbour entries to list, in table order; with a filter only the neighbours
 // whose address it accepts.

@@ -246,7 +246,7 @@ bool ManualRoute::CommitChain(CZinkoDoc& doc, const ConnectionCheck& check, std:
     const std::vector<std::size_t> path = PathTo(end);
     if (!RoutersCanTake(path, sensor, channel)) return false;
 
-    EnterDirectConnection(doc.State(), sensor, channel, actuator, actuatorChannel, false);
+    EnterDirectConnection(doc.Services(), sensor, channel, actuator, actuatorChannel, false);
     const int entry = actuator.FindSensorEntry(&sensor, channel, actuatorChannel);
     if (entry < 0) return false;
     PointTargetAtFirstRouter(sensor, channel, first);

@@ -88,16 +88,10 @@ private:
 
 }  // namespace
 
-int HopLimit() {
-    return HopLimit(State());
-}
 int HopLimit(ProgramState& state) {
     return RoutingStateOf(state).hopLimit;
 }
 
-void SetHopLimit(int limit) {
-    SetHopLimit(State(), limit);
-}
 void SetHopLimit(ProgramState& state, int limit) {
     RoutingStateOf(state).hopLimit = limit;
 }
@@ -179,29 +173,29 @@ void ShowSearchTextOf(const CZinkoDoc& doc, const MakeText& makeText) {
 
 }  // namespace
 
-void ShowSearchText(const std::string& text) {
-    Ui& ui = CurrentUi();
-    RoutingState& routing = RoutingStateInForce();
+void ShowSearchText(const ProgramServices& services, const std::string& text) {
+    Ui& ui = UiOf(services);
+    RoutingState& routing = RoutingStateOf(services.State());
     OpenSearchWindow(ui, routing);
     ui.ProgressSetText(text);
     CloseSearchWindowUnlessHeld(ui, routing);
 }
 
-void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
+void SetLinkOverride(ProgramState& state, CComp& a, CComp& b, std::int32_t value) {
     if (const int i = a.FindNeighbour(b.id); i >= 0)
         a.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
     if (const int i = b.FindNeighbour(a.id); i >= 0)
         b.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
-    LinkValuesChanged(State());
+    LinkValuesChanged(state);
 }
 
-void EnterDirectConnection(ProgramState& state, CComp& sensor, std::uint32_t channel,
+void EnterDirectConnection(const ProgramServices& services, CComp& sensor, std::uint32_t channel,
                            CComp& actuator, std::uint32_t actuatorChannel, bool manual) {
     std::uint32_t flags = NewEntryFlags(sensor, channel, actuator);
     if (manual) flags |= CSensorEntry::kFlagBadConn;
-    if (CComp::ManualRoutingMode(state))
+    if (CComp::ManualRoutingMode(services.State()))
         flags |= CSensorEntry::kFlagCalculated | CSensorEntry::kFlagManualRouting;
-    actuator.AddSensorEntry(&sensor, channel, actuatorChannel, 10, flags);
+    actuator.AddSensorEntry(UiOf(services), &sensor, channel, actuatorChannel, 10, flags);
     const int slot = static_cast<int>(channel);
     if (!sensor.HasTarget(slot) &&
         sensor.SetTarget(slot, actuator.id, actuator.id, actuatorChannel, 0)) {
@@ -230,7 +224,8 @@ int CalculateConnection(CZinkoDoc& doc, CComp* sensor, std::uint32_t channel, CC
     // A Celvana sensor talks to its Celvana router directly.
     if (sensor->type == 68 && channel == 0 && actuator->type == 69) {
         if (newEntry)
-            EnterDirectConnection(doc.State(), *sensor, channel, *actuator, actuatorChannel, false);
+            EnterDirectConnection(doc.Services(), *sensor, channel, *actuator, actuatorChannel,
+                                  false);
         return 0;
     }
     const RouteCalculationScope scope(doc);
@@ -281,7 +276,7 @@ void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuato
     }
     for (std::size_t i = 0; i < interfaces.size(); ++i) {
         for (std::size_t j = i + 1; j < interfaces.size(); ++j)
-            SetLinkOverride(*interfaces[i], *interfaces[j], kRssiLanLink);
+            SetLinkOverride(doc.State(), *interfaces[i], *interfaces[j], kRssiLanLink);
     }
 }
 
@@ -392,7 +387,7 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
     const CSensorEntry* added = nullptr;
     if (newEntry) {
         const std::size_t before = A->sensorEntries.size();
-        A->AddSensorEntry(S, c, a, 10, NewEntryFlags(*S, c, *A));
+        A->AddSensorEntry(UiOf(doc.Services()), S, c, a, 10, NewEntryFlags(*S, c, *A));
         if (A->sensorEntries.size() > before) added = A->sensorEntries.back().get();
     } else if (IsInterfaceLikeSender(*S, c) && !IsInterfaceLikeReceiver(A->type)) {
         if (CSensorEntry* entry = SensorEntryOf(*A, *S, c, a)) {
@@ -596,11 +591,12 @@ void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const
                      const CGroup* group) {
     WayTree& tree = st.tree;
     const CZinkoDoc& doc = *st.doc;
-    const HopRules rules{T, group, ReceptionThresholdsOf(doc.State()).usable};
+    const ReceptionThresholds& t = ReceptionThresholdsOf(doc.State());
+    const HopRules rules{T, group, t.usable};
     SearchTexts texts(doc, S, T);
     for (; stage <= HopLimit(doc.State()); ++stage) {
         texts.ShowStage(stage);
-        tree.BeginStage();
+        tree.BeginStage(t);
         for (int way : st.frontier) OfferLongerWays(st, way, rules);
         const bool anything = tree.Offered() > 0;
         texts.ShowWaysFound(tree.Offered());
@@ -609,7 +605,7 @@ void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const
         bool goodEnough = false;
         std::erase_if(st.frontier, [&](int way) {
             if (tree[way].address != T.id || tree.FirstAddress(way) != S.id) return false;
-            goodEnough = goodEnough || tree.IsGoodEnough(way);
+            goodEnough = goodEnough || tree.IsGoodEnough(t, way);
             st.found.push_back(way);
             return true;
         });
@@ -649,7 +645,7 @@ std::unique_ptr<CWay> SearchWay(CZinkoDoc& doc, CComp* S, std::uint32_t, CComp* 
     st->frontier.push_back(start);
     RunSearchStages(*st, stage, *S, *T, group);
     if (st->found.empty()) return nullptr;
-    return tree.MakeWay(tree.Best(st->found));
+    return tree.MakeWay(tree.Best(ReceptionThresholdsOf(doc.State()), st->found));
 }
 
 bool FindGroupMaster(CZinkoDoc& doc, CGroup& group, const CNeighbourEntry* firstHop) {
@@ -666,7 +662,7 @@ bool FindGroupMaster(CZinkoDoc& doc, CGroup& group, const CNeighbourEntry* first
         if (way) ways.push_back(std::move(way));
     }
     if (ways.empty()) return false;
-    const std::size_t best = PickBestWay(ways);
+    const std::size_t best = PickBestWay(ReceptionThresholdsOf(doc.State()), ways);
     group.master = RouteComp(doc, ways[best]->GetLastHopAddress());
     group.referenceWay = std::move(ways[best]);
     for (CComp* receiver : group.receivers) {
@@ -694,7 +690,7 @@ std::size_t SplitGroup(CZinkoDoc& doc, CGroup& group, CGroup& rest) {
 bool MarkGroupEntries(CZinkoDoc& doc, int mode, CGroup& group, bool severalGroups) {
     if (mode == 2) {
         doc.AssignDelayClasses(1);
-        group.SelectRouters();
+        group.SelectRouters(ReceptionThresholdsOf(doc.State()));
     }
     for (const auto& comp : doc.comps) {
         CComp* x = comp.get();

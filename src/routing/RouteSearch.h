@@ -8,25 +8,23 @@
 class CComp;
 class CZinkoDoc;
 class RouteCalculationState;
+struct ProgramServices;
 struct ProgramState;
 
 // Maximum number of search stages (links per way): 4 at start; each calculation sets it to 4, 8
 // and 20 in turn and leaves it at the last value used.
-// The forms without a state use the state of the services in force.
-int HopLimit();
 int HopLimit(ProgramState& state);
-void SetHopLimit(int limit);
 void SetHopLimit(ProgramState& state, int limit);
 
 // Enters a connection without routers: the actuator's sensor entry and, when the slot holds no
 // target yet, the sensor's target slot. `manual`: the connection is marked "Bad Conn".
-// Manual routing mode is that of `state`.
-void EnterDirectConnection(ProgramState& state, CComp& sensor, std::uint32_t channel,
+// Manual routing mode is that of the services' state; a new entry beeps through their Ui.
+void EnterDirectConnection(const ProgramServices& services, CComp& sensor, std::uint32_t channel,
                            CComp& actuator, std::uint32_t actuatorChannel, bool manual);
 
 // Gives the link between the two devices the value for this calculation (both directions,
 // where the devices list each other).
-void SetLinkOverride(CComp& a, CComp& b, std::int32_t value);
+void SetLinkOverride(ProgramState& state, CComp& a, CComp& b, std::int32_t value);
 
 // Held for the length of a calculation or a run of them: the components by id and numbered for
 // the search with the search's buffers, and the search's progress window, opened at the first
@@ -45,4 +43,4 @@ private:
 };
 
 // Shows a text of the way search in the progress window.
-void ShowSearchText(const std::string& text);
+void ShowSearchText(const ProgramServices& services, const std::string& text);

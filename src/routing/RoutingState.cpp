@@ -1,9 +1,5 @@
 #include "routing/RoutingState.h"
 
-RoutingState& RoutingStateInForce() {
-    return RoutingStateOf(State());
-}
-
 RoutingState& RoutingStateOf(ProgramState& state) {
     return state.Layer<RoutingState>();
 }

@@ -17,6 +17,5 @@ struct RoutingState {
     RouteCalculationState* calculation = nullptr;
 };
 
-// The routing state of the program state in force.
-RoutingState& RoutingStateInForce();
+// The routing state of a program state.
 RoutingState& RoutingStateOf(ProgramState& state);

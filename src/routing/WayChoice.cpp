@@ -2,27 +2,20 @@
 
 #include <unordered_map>
 
-#include "model/ReceptionThresholds.h"
-
-bool SecondWayWins(std::int32_t worstFirst, std::size_t hopsFirst, std::int32_t worstSecond,
-                   std::size_t hopsSecond) {
-    return SecondWayWinsAt(CurrentReceptionThresholds().good, worstFirst, hopsFirst, worstSecond,
-                           hopsSecond);
-}
-
-std::size_t PickBetterWay(const WayList& ways, std::size_t i, std::size_t j) {
+std::size_t PickBetterWay(const ReceptionThresholds& t, const WayList& ways, std::size_t i,
+                          std::size_t j) {
     const CWay& a = *ways[i];
     const CWay& b = *ways[j];
-    return SecondWayWins(a.WorstRssi, a.Hops.size(), b.WorstRssi, b.Hops.size()) ? j : i;
+    return SecondWayWinsAt(t.good, a.WorstRssi, a.Hops.size(), b.WorstRssi, b.Hops.size()) ? j : i;
 }
 
-std::size_t PickBestWay(const WayList& ways) {
+std::size_t PickBestWay(const ReceptionThresholds& t, const WayList& ways) {
     std::size_t best = 0;
-    for (std::size_t k = 0; k < ways.size(); ++k) best = PickBetterWay(ways, k, best);
+    for (std::size_t k = 0; k < ways.size(); ++k) best = PickBetterWay(t, ways, k, best);
     return best;
 }
 
-void MergeWaysByLastHop(WayList& ways, WayList& frontier) {
+void MergeWaysByLastHop(const ReceptionThresholds& t, WayList& ways, WayList& frontier) {
     frontier.clear();
     // The ways of each last hop in index order, the hops in the order they first appear. Folding
     // each list from its first way is the pairwise comparison in index order, without comparing
@@ -37,7 +30,7 @@ void MergeWaysByLastHop(WayList& ways, WayList& frontier) {
     }
     for (const auto& list : lists) {
         std::size_t best = list.front();
-        for (std::size_t k = 1; k < list.size(); ++k) best = PickBetterWay(ways, best, list[k]);
+        for (std::size_t k = 1; k < list.size(); ++k) best = PickBetterWay(t, ways, best, list[k]);
         frontier.push_back(std::move(ways[best]));
     }
     ways.clear();

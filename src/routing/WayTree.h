@@ -108,19 +108,19 @@ public:
         const Hop& hop = hops_[static_cast<std::size_t>(way)];
         return ValueOf(hop.rssi, hop.rssiOverride, hop.minimum);
     }
-    bool IsGoodEnough(int way) const {
-        const ReceptionThresholds& t = CurrentReceptionThresholds();
+    // `t`: the reception thresholds of the search, here and below.
+    bool IsGoodEnough(const ReceptionThresholds& t, int way) const {
         const Hop& hop = hops_[static_cast<std::size_t>(way)];
         return hop.worst < t.veryGood || (hop.hops >= 4 && hop.worst < t.good);
     }
     // A stage offers the ways one hop longer than the frontier's; the tree keeps one per device
     // reached, as MergeWaysByLastHop keeps one way per last hop: the better one, on a full tie the
     // later. The choice is made as the ways come, so a stage holds no more than one way per device.
-    void BeginStage() {
+    void BeginStage(const ReceptionThresholds& t) {
         ++round_;
         best_.clear();
         offered_ = 0;
-        good_ = CurrentReceptionThresholds().good;
+        good_ = t.good;
     }
     // A way one hop longer than `from`, not yet in the tree, to the device numbered `key`
     // (not negative; the device of the entry's address).
@@ -154,12 +154,12 @@ public:
             frontier.push_back(Extend(c.from, c.step, c.minimum, c.comp, c.key));
     }
     // The best of ways that all end at the same device (on a full tie the later).
-    int Best(const std::vector<int>& ways) const {
+    int Best(const ReceptionThresholds& t, const std::vector<int>& ways) const {
         int best = ways.front();
         for (int way : ways) {
             const Hop& kept = (*this)[best];
             const Hop& hop = (*this)[way];
-            if (way != best && SecondWayWins(kept.worst, kept.hops, hop.worst, hop.hops))
+            if (way != best && SecondWayWinsAt(t.good, kept.worst, kept.hops, hop.worst, hop.hops))
                 best = way;
         }
         return best;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "model/UndoHistory.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/LengthSizedCombo.h"
 #include "ui/ScreenRoom.h"
@@ -392,7 +393,7 @@ bool PropertySheet::ApplyAllPages() {
     // their marks and copy are taken all the same.
     for (auto& action : std::exchange(afterApply_, {})) action();
     if (anyWritten && appliedHandler_) appliedHandler_();
-    if (snapshotRequested_) PushUndoSnapshot(false);
+    if (snapshotRequested_) PushUndoSnapshot(Services(), false);
     snapshotRequested_ = false;
     if (!applied) return false;
     // What the pages show is stored now: a control brought back to how the sheet opened changes

@@ -44,6 +44,7 @@
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
@@ -117,7 +118,7 @@ TEST_F(AppTest, WelcomesOnTheFirstStartOnlyAndWritesFirstBackAsZero) {
 
 TEST_F(AppTest, SevenSnapshotsLeaveFiveUndosThenUndoIsGreyed) {
     Start();
-    for (int i = 0; i < 7; ++i) PushUndoSnapshot(i == 0);
+    for (int i = 0; i < 7; ++i) PushUndoSnapshot(TestServices(), i == 0);
     int undone = 0;
     while (Enabled(cmd::kEditUndo) && undone < 10) {
         app->Router().Execute(cmd::kEditUndo);
@@ -128,19 +129,19 @@ TEST_F(AppTest, SevenSnapshotsLeaveFiveUndosThenUndoIsGreyed) {
     // An edit after two redos drops the rest of the redo tail.
     app->Router().Execute(cmd::kEditRedo);
     app->Router().Execute(cmd::kEditRedo);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     EXPECT_FALSE(Enabled(cmd::kEditRedo));
 }
 
 TEST_F(AppTest, UndoAndRedoAreGreyedWhileATransferRuns) {
     Start();
-    PushUndoSnapshot(true);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), true);
+    PushUndoSnapshot(TestServices(), false);
     ASSERT_TRUE(Enabled(cmd::kEditUndo));
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     EXPECT_FALSE(Enabled(cmd::kEditUndo));
     EXPECT_FALSE(app->Router().Execute(cmd::kEditUndo));
-    SetLoadActive(false);
+    SetLoadActive(TestState(), false);
     EXPECT_TRUE(Enabled(cmd::kEditUndo));
 }
 
@@ -153,7 +154,7 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     const QPoint viewAt = frame.View()->mapTo(&frame, QPoint(0, 0));
     const auto full = frame.ShownMenus();
     ASSERT_GE(full.size(), 6u);
-    SetReadInActive(true);
+    SetReadInActive(TestState(), true);
     frame.ShowFullMenu(false);
     RunLoop(20);
     // The window's content stays where it was.
@@ -166,7 +167,7 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     QAction* save = frame.Action(cmd::kFileSave);
     EXPECT_TRUE(frame.actions().contains(save));
     EXPECT_FALSE(Enabled(cmd::kFileSave));
-    SetReadInActive(false);
+    SetReadInActive(TestState(), false);
     // The idle turns meanwhile began a read-in of their own; it ends with the flag.
     ResetOperationStates();
     frame.ShowFullMenu(true);
@@ -445,8 +446,8 @@ TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
     EXPECT_EQ(enabledInSearch, std::vector<int>{});
     // One search, told once; nothing else started.
     EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 1);
-    EXPECT_FALSE(IsReadInActive());
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_FALSE(GatewayIsOpen(TestState()));
     app->Frame()->UpdateCommandStates();
     EXPECT_TRUE(app->Frame()->Action(cmd::kConnectGateway)->isEnabled());

@@ -42,6 +42,7 @@
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "support/TestServices.h"
@@ -418,13 +419,13 @@ protected:
     // Where the running read-in or load stands. It moves on in its own idle turns, which a
     // command's event loop runs too, however long the machine takes for the command.
     std::string TransferProgress() const {
-        const ReadInState& r = ReadInProcess();
-        const LongOperationState& op = OperationState();
+        const ReadInState& r = ReadInProcess(TestState());
+        const LongOperationState& op = OperationState(TestState());
         std::ostringstream out;
         out << r.state << ' ' << r.searchRound << ' ' << r.subStep << ' ' << r.moreBatches << ' '
             << op.turnCount << ' ' << static_cast<int>(op.phase) << ' ' << doc->batchIndex << ' '
-            << doc->batchWrapped << ' ' << LoadProcess().loadedTurns << ' '
-            << LoadProcess().idleTurns;
+            << doc->batchWrapped << ' ' << LoadProcess(TestState()).loadedTurns << ' '
+            << LoadProcess(TestState()).idleTurns;
         return out.str();
     }
     struct ContentBefore {
@@ -458,9 +459,10 @@ protected:
             << (Plan(TestState()).highlighted != nullptr) << ' ' << Program(TestState()).toolbar << ' '
             << frame->AreaBarVisible() << ' ' << doc->showNotes << doc->showPicture
             << doc->showFrames << ' ' << doc->IsModified() << ' '
-            << CurrentUndoHistory()->UndoIndex() << ' ' << CurrentUndoHistory()->RedoCount() << ' '
-            << doc->deferredLoadRequest << doc->deferredReadInRequest << ' ' << IsReadInActive()
-            << IsLoadActive() << GatewayIsOpen(TestState()) << ' ' << doc->HasCompsInTestOperation()
+            << TestServices().undoHistory->UndoIndex() << ' '
+            << TestServices().undoHistory->RedoCount() << ' ' << doc->deferredLoadRequest
+            << doc->deferredReadInRequest << ' ' << IsReadInActive(TestState())
+            << IsLoadActive(TestState()) << GatewayIsOpen(TestState()) << ' ' << doc->HasCompsInTestOperation()
             << ' ' << doc->pathName << ' '
             << std::filesystem::last_write_time(fixture).time_since_epoch().count();
         return out.str();
@@ -574,9 +576,9 @@ protected:
             case kPick:
                 return Modes(TestState()).placement;
             case kReadIn:
-                return IsReadInActive();
+                return IsReadInActive(TestState());
             case kLoad:
-                return IsLoadActive();
+                return IsLoadActive(TestState());
             default:
                 return true;
         }
@@ -613,11 +615,12 @@ protected:
         ASSERT_EQ(GatewayIsOpen(TestState()), open);
     }
     void StopTransfer() {
-        if (!IsTransferRunning() && !doc->progress) return;
-        SetAbortRequested(true);
-        for (int i = 0; i < 1000 && (IsTransferRunning() || doc->progress); ++i) RunLoop(10);
-        SetAbortRequested(false);
-        ASSERT_FALSE(IsTransferRunning());
+        if (!IsTransferRunning(TestState()) && !doc->progress) return;
+        SetAbortRequested(TestState(), true);
+        for (int i = 0; i < 1000 && (IsTransferRunning(TestState()) || doc->progress); ++i)
+            RunLoop(10);
+        SetAbortRequested(TestState(), false);
+        ASSERT_FALSE(IsTransferRunning(TestState()));
     }
 
     // --- the plan's menus ---------------------------------------------------------------------
@@ -877,9 +880,9 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     });
     TriggerEnabled(*frame, cmd::kReadIn);
     RunLoop(100);
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     SweepAll();
-    EXPECT_TRUE(IsReadInActive());
+    EXPECT_TRUE(IsReadInActive(TestState()));
     StopTransfer();
 
     // A load of a change into a device that does not answer.
@@ -890,11 +893,12 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     // The load's first turn gives the delay classes; the sweep starts after it, on a busy machine
     // too, so that no command is blamed for it.
     const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (LoadProcess().IsFirstTurn() && std::chrono::steady_clock::now() < guard) RunLoop(10);
-    ASSERT_FALSE(LoadProcess().IsFirstTurn());
-    ASSERT_TRUE(IsLoadActive());
+    while (LoadProcess(TestState()).IsFirstTurn() && std::chrono::steady_clock::now() < guard)
+        RunLoop(10);
+    ASSERT_FALSE(LoadProcess(TestState()).IsFirstTurn());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     SweepAll();
-    EXPECT_TRUE(IsLoadActive());
+    EXPECT_TRUE(IsLoadActive(TestState()));
     StopTransfer();
 
     ExpectListing();

@@ -241,7 +241,8 @@ TEST_P(SelectionLifetime, LeavingSelectionModeEndsTheSelectionAndTheNextProjectS
     Real(16, 300, "B");
     const std::filesystem::path file = TempFolder() / "Haus.vyr";
     ASSERT_TRUE(doc->OnSaveDocument(file));
-    PushUndoSnapshot(false);  // what "Rückgängig" leaves is the empty project of the start
+    PushUndoSnapshot(TestServices(),
+                     false);  // what "Rückgängig" leaves is the empty project of the start
 
     Trigger(cmd::kSelectionMode);
     CtrlClick(0);
@@ -305,9 +306,9 @@ protected:
         Real(16, 300, "B", {1, 0, 0});
         first = TempFolder() / "Erstes.vyr";
         ASSERT_TRUE(doc->OnSaveDocument(first));
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(TestServices(), false);
         Real(16, 500, "C");
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(TestServices(), false);
         Trigger(cmd::kEditUndo);
         ASSERT_EQ(doc->comps.size(), 2u);
         // Another project whose devices carry the same ids: every project numbers from the start.
@@ -594,7 +595,7 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     }
     frame->View()->UpdateAllViews();
     RunLoop(20);  // the plan drawn and the idle turn run before the gesture starts
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     doc->SetModifiedFlag(false);
     const std::string before = Placement();
     QWidget* const modalBefore = QApplication::activeModalWidget();
@@ -710,7 +711,7 @@ TEST_F(AreaBarDrag, TheDropHighlightGoesWithTheTreeAnUndoRebuildsDuringTheDrag) 
     CComp& a = Real(16, 100, "A");
     CComp& b = Real(16, 300, "B");
     const std::uint32_t bId = b.id;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     ShowBar();
     // One step to undo: A dropped on Keller.
     PressAndDragTo(a, OverArea("Keller"));
@@ -739,7 +740,7 @@ TEST_F(AreaBarDrag, ARedrawDuringTheDragEndsItAndLetsGoOfTheHighlight) {
     MakeAreas();
     CComp& a = Real(16, 100, "A");
     Real(16, 300, "B");
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     ShowBar();
     PressAndDragTo(a, OverArea("Keller"));
     Release(OverArea("Keller"));

@@ -34,7 +34,7 @@ class ConfigOverview : public ::testing::Test {
 protected:
     void SetUp() override {
         CConfigOverviewDlg::ResetSortState(TestState());
-        SetProjectPassword({});
+        SetProjectPassword(TestState(), {});
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         doc = app->Document();
@@ -131,9 +131,9 @@ TEST_F(ConfigOverview, MovingRowsOffersTheNewOrderWhichTheProjectTakesWithAnUndo
     Device(16, "A", 1);
     Device(16, "B", 2);
     Device(16, "C", 3);
-    PushUndoSnapshot(false);  // as placing them left it
+    PushUndoSnapshot(TestServices(), false);  // as placing them left it
     doc->SetModifiedFlag(false);
-    const int undoBefore = CurrentUndoHistory()->UndoIndex();
+    const int undoBefore = TestServices().undoHistory->UndoIndex();
     WithOverview([&](CConfigOverviewDlg& dialog) {
         using D = CConfigOverviewDlg;
         EXPECT_FALSE(Enabled(dialog, D::kButtonUp));  // nothing selected
@@ -166,8 +166,8 @@ TEST_F(ConfigOverview, MovingRowsOffersTheNewOrderWhichTheProjectTakesWithAnUndo
         EXPECT_FALSE(Enabled(dialog, D::kButtonApplyOrder));
     });
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore + 1);
-    UndoSteps(1);
+    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + 1);
+    UndoSteps(TestServices(), 1);
     EXPECT_EQ(Names(), Texts({"A", "B", "C"}));
 }
 
@@ -180,7 +180,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST_F(ConfigOverview, ExportWritesTheFileChosenAndNeverThePassword) {
     Device(16, "Licht", 1000).description = "Flur\r\nLinks";
-    SetProjectPassword("Geheim99");
+    SetProjectPassword(TestState(), "Geheim99");
     const std::filesystem::path file = TempFolder() / "Anlage.txt";
     WithOverview([&](CConfigOverviewDlg& dialog) {
         bool asked = false;

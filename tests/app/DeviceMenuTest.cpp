@@ -48,10 +48,12 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
+#include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/TestOperationDlg.h"
@@ -593,6 +595,7 @@ protected:
         CAreaMap& map = doc->areaMaps[static_cast<std::size_t>(depth - 1)];
         const std::int32_t key = FindOrAddArea(map, depth, name, true);
         auto node = std::make_unique<CLevel>(number, depth, key, &parent, nullptr);
+        node->ownerDocument = parent.ownerDocument;
         parent.InsertChild(std::move(node), -1);
     }
 };
@@ -707,13 +710,13 @@ TEST_F(DeviceMenuTest, CommandsMarkBlocksAndArmTheLoadOfTheOneDevice) {
         CComp& comp = Real(16);
         doc->singleTarget = nullptr;
         doc->deferredLoadRequest = 0;
-        ClearUndoHistory();
-        const int copiesBefore = CurrentUndoHistory()->Size();
+        ClearUndoHistory(TestServices());
+        const int copiesBefore = TestServices().undoHistory->Size();
         Command(comp, QString::fromUtf8(c.entry));
         EXPECT_EQ(comp.pendingMask, c.pending) << c.entry;
         EXPECT_EQ(doc->singleTarget, &comp) << c.entry;
         EXPECT_EQ(doc->deferredLoadRequest, 1) << c.entry;
-        EXPECT_EQ(CurrentUndoHistory()->Size() > copiesBefore, c.undo) << c.entry;
+        EXPECT_EQ(TestServices().undoHistory->Size() > copiesBefore, c.undo) << c.entry;
     }
     // Checking the lock times reads them again afterwards.
     EXPECT_EQ(doc->comps[4]->readMask & loadblocks::kLockTimes, 0u);
@@ -723,7 +726,7 @@ TEST_F(DeviceMenuTest, LoadingTheBasicSettingsEmptiesTheDeviceAndLoadsIt) {
     OpenGateway();
     CComp& button = Real(1, "Taster");
     CComp& light = Real(16, "Licht");
-    ASSERT_TRUE(light.AddSensorEntry(&button, 0, 0, 10, 0));
+    ASSERT_TRUE(light.AddSensorEntry(UiOf(TestServices()), &button, 0, 0, 10, 0));
     light.password = "geheim";
     ui.Answer(IDYES);  // the warning about its connection
     Command(light, "Grundeinstellungen laden");
@@ -893,7 +896,7 @@ TEST_F(DeviceMenuTest, RemovingADevice) {
 TEST_F(DeviceMenuTest, RemovingADeviceWithConnectionsWarnsFirst) {
     CComp& button = Real(1, "Taster");
     CComp& light = Real(16, "Licht");
-    ASSERT_TRUE(light.AddSensorEntry(&button, 0, 0, 10, 0));
+    ASSERT_TRUE(light.AddSensorEntry(UiOf(TestServices()), &button, 0, 0, 10, 0));
     button.SetTarget(0, light.id, light.id, 0, 0);
     ui.Answer(IDNO);
     Command(light, "Entfernen");
@@ -909,7 +912,7 @@ TEST_F(DeviceMenuTest, RemovingADeviceWithConnectionsWarnsFirst) {
 TEST_F(DeviceMenuTest, TablesAreClearedAndLoadedIntoARealDevice) {
     CComp& button = Real(1, "Taster");
     CComp& light = Real(16, "Licht");
-    ASSERT_TRUE(light.AddSensorEntry(&button, 0, 0, 10, 0));
+    ASSERT_TRUE(light.AddSensorEntry(UiOf(TestServices()), &button, 0, 0, 10, 0));
     light.AddRoutingEntry(0x30001, 0, 0x30002, 0, 0, 0);
     Command(light, QString::fromUtf8("Tabellen löschen"));
     EXPECT_TRUE(light.sensorEntries.empty());
@@ -1187,7 +1190,7 @@ TEST_F(DeviceMenuTest, TheTransceiverWindowsTakeAnUndoStepOnlyForAChange) {
         comp.parameterImage[177] = 0x21;  // a frequency the window takes
         comp.parameterImage[178] = 0x62;
         doc->SetModifiedFlag(false);
-        const int undoBefore = CurrentUndoHistory()->UndoIndex();
+        const int undoBefore = TestServices().undoHistory->UndoIndex();
         bool seen = false;
         if (std::string(c.entry) == "RF-Parameter") {
             WhenUp<CRfSettingsDlg>(
@@ -1208,7 +1211,7 @@ TEST_F(DeviceMenuTest, TheTransceiverWindowsTakeAnUndoStepOnlyForAChange) {
         Command(comp, c.entry);
         ASSERT_TRUE(seen);
         EXPECT_EQ(doc->IsModified(), c.change);
-        EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore + (c.change ? 1 : 0));
+        EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + (c.change ? 1 : 0));
     }
 }
 
@@ -1333,7 +1336,7 @@ TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionMod
         {"on the icon", [] {}, true, true},
         {"beside it", [] {}, false, false},
         {"selection mode", [] { Modes(TestState()).selection = true; }, true, false},
-        {"while loading", [] { SetLoadActive(true); }, true, false},
+        {"while loading", [] { SetLoadActive(TestState(), true); }, true, false},
     };
     for (const Case& c : cases) {
         Modes(TestState()) = PlanModes{};
@@ -1349,7 +1352,7 @@ TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionMod
         plan->FindItemByCompId(comp.id, &item);
         const QPoint icon = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
         RightClick(plan, c.onIcon ? icon : icon + QPoint(0, 300));
-        SetLoadActive(false);
+        SetLoadActive(TestState(), false);
         EXPECT_EQ(shown, c.menu) << c.what;
     }
 }
@@ -1364,7 +1367,8 @@ TEST_F(DeviceMenuTest, GroupEditOpensOneDialogPerKindOnItsOldestActuator) {
     CComp& unrelated = Real(17, "Dimmer");
     newer.swMajor = 9;
     older.swMajor = 7;
-    for (CComp* c : {&newer, &older, &blind}) ASSERT_TRUE(c->AddSensorEntry(&button, 0, 0, 10, 0));
+    for (CComp* c : {&newer, &older, &blind})
+        ASSERT_TRUE(c->AddSensorEntry(UiOf(TestServices()), &button, 0, 0, 10, 0));
     std::vector<std::pair<int, CComp*>> opened;
     for (int kind : {16, 17, 18}) {
         const int resource = devicesettings::SettingsRuleOf(kind)->dialog;

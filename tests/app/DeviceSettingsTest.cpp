@@ -32,6 +32,7 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/PropertySheet.h"
 #include "ui/UiStrings.h"
@@ -154,7 +155,7 @@ protected:
         plan->OpenDeviceSettings(comp);
         EXPECT_TRUE(sheetSeen);
     }
-    int UndoIndex() const { return CurrentUndoHistory()->UndoIndex(); }
+    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
     bool LoadArmedFor(const CComp& comp) const {
         return doc->singleTarget == &comp && doc->deferredLoadRequest != 0;
     }
@@ -695,10 +696,11 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
     do {
         app->OnIdle(1);
         QApplication::processEvents();
-    } while ((IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending ||
+              doc->deferredLoadRequest) &&
              ++turns < 200);
     EXPECT_LT(turns, 200);
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(actuator.pendingMask & loadblocks::kParameters, 0u);
     // The parameter block (with its mark at 49) went out; the sensor table stayed as it was.
     const std::vector<std::string> writes = Writes();

@@ -195,7 +195,7 @@ TEST_F(DeviceTransferCommands, CommandsAreGreyedWithoutDevicesAndWhileAReadInRun
     for (int id : ids) EXPECT_FALSE(Enabled(id)) << id;
     Real(16, "Licht", 1000);
     for (int id : ids) EXPECT_TRUE(Enabled(id)) << id;
-    SetReadInActive(true);
+    SetReadInActive(TestState(), true);
     for (int id : ids) EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(app->Frame()->Action(cmd::kInsertFromProject)->text(),
               "Geräte oder Eigenschaften aus VYR-Projekt einfügen");

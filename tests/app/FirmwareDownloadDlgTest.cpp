@@ -254,7 +254,7 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
     CZinkoDoc doc(true, TestServices());
     {
         RouteCalculationScope scope(doc);
-        ShowSearchText("Weg wird gesucht...");
+        ShowSearchText(TestServices(), "Weg wird gesucht...");
         CDownloadProgressDlg* window = findWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Control<QLabel>(CDownloadProgressDlg::kText)->text(),

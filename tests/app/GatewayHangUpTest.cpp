@@ -54,6 +54,7 @@
 #include "support/OperationStates.h"
 #include "support/OwnWaitClock.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
@@ -162,7 +163,7 @@ protected:
     }
     // No read-in or load runs, and none still shows its window.
     bool TransferOver() const {
-        return !IsTransferRunning() && !OperationState().finishingPending &&
+        return !IsTransferRunning(TestState()) && !OperationState(TestState()).finishingPending &&
                app->Document()->progress == nullptr;
     }
     void ExpectLossToldWithThePort(int message = gateway_text::kConnectionLost) const {
@@ -196,7 +197,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return TransferOver(); }));
         for (CComp* c : devices) {
             EXPECT_EQ(c->pendingMask & loadblocks::kAll, 0u) << c->id;
-            BuildParameterImage(*c);
+            BuildParameterImage(TestServices(), *c);
             const auto name = c->parameterImage.begin() + imageaddr::kName;
             EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
                       sim::Bytes(name, name + imageaddr::kNameWidth))
@@ -298,21 +299,21 @@ TEST_F(GatewayHangUp, AReadInEndsWithinSecondsSaysWhyAndEndsItsLoadingMode) {
         &seen);
     TriggerEnabled(*app->Frame(), cmd::kReadIn);
     ASSERT_TRUE(seen);
-    ASSERT_TRUE(IsReadInActive());
-    EXPECT_EQ(CComp::LoadingMode(), 1);
+    ASSERT_TRUE(IsReadInActive(TestState()));
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 1);
     RunLoop(300);  // the search is under way
     // Whatever the end asks (the project password) is cancelled.
     std::function<void()> cancel = [&] {
         if (auto* d = qobject_cast<CProjectSettingsDlg*>(QApplication::activeModalWidget()))
             d->Control<QPushButton>(IDCANCEL)->click();
-        if (IsReadInActive()) Soon(cancel, 10);
+        if (IsReadInActive(TestState())) Soon(cancel, 10);
     };
     Soon(cancel);
 
     gateway->Unplug();
     EXPECT_TRUE(NoticedAfterThePull([&] { return LossTold() && TransferOver(); }))
-        << "read-in state " << ReadInProcess().state;
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+        << "read-in state " << ReadInProcess(TestState()).state;
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     ExpectLossToldWithThePort();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }));
 
@@ -348,7 +349,7 @@ TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderung
     // The marks ask for a load, which the next idle turn starts; its twelfth telegram pulls the
     // gateway, which stays pulled.
     EXPECT_TRUE(NoticedAfterThePull([&] { return LossTold() && TransferOver(); }))
-        << "still loading: " << IsLoadActive();
+        << "still loading: " << IsLoadActive(TestState());
     EXPECT_FALSE(gateway->IsPlugged());
     ExpectLossToldWithThePort();
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
@@ -451,13 +452,13 @@ TEST_F(GatewayHangUp, AReceptionQualityReadInEndsWithinSecondsAndKeepsTheDevices
             d->Control<QPushButton>(started ? IDCANCEL : IDOK)->click();
             started = true;
         }
-        if (!LossTold() || IsTransferRunning()) Soon(answer, 10);
+        if (!LossTold() || IsTransferRunning(TestState())) Soon(answer, 10);
     };
     Soon(answer);
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 5);
     TriggerEnabled(*app->Frame(), cmd::kReadReception);
     EXPECT_TRUE(NoticedAfterThePull([&] { return LossTold() && TransferOver(); }))
-        << "read-in state " << ReadInProcess().state;
+        << "read-in state " << ReadInProcess(TestState()).state;
     ExpectLossToldWithThePort();
     EXPECT_EQ(doc.comps.size(), devices.size());
     for (const auto& c : doc.comps)
@@ -530,7 +531,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     ASSERT_NE(marked, 0u);
 
     EXPECT_TRUE(NoticedAfterThePull([&] { return LossTold() && TransferOver(); }))
-        << "still loading: " << IsLoadActive();
+        << "still loading: " << IsLoadActive(TestState());
     EXPECT_FALSE(gateway->IsPlugged());
     ExpectLossToldWithThePort();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }));

@@ -27,7 +27,9 @@
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/EntryEditorCells.h"
 #include "support/qt/ProgramFixture.h"
 
@@ -226,7 +228,7 @@ TEST_F(LinkQualityDlgTest, OkWithReverseFlagMirrorsThroughThePlan) {
         SCOPED_TRACE(testing::Message() << "reverse " << t.reverse << ", end " << t.end);
         device->neighbourEntries[0]->Rssi = 55;
         b->neighbourEntries[0]->Rssi = 70;
-        const int undoBefore = CurrentUndoHistory()->UndoIndex();
+        const int undoBefore = TestServices().undoHistory->UndoIndex();
         seenModal = false;
         bool flagAfter = true;
         WhenModal<CLinkQualityDlg>([&](CLinkQualityDlg& dialog) {
@@ -242,7 +244,8 @@ TEST_F(LinkQualityDlgTest, OkWithReverseFlagMirrorsThroughThePlan) {
         if (t.end == IDCANCEL) {
             EXPECT_FALSE(flagAfter);
         }
-        EXPECT_GT(CurrentUndoHistory()->UndoIndex() + CurrentUndoHistory()->Size(), undoBefore);
+        EXPECT_GT(TestServices().undoHistory->UndoIndex() + TestServices().undoHistory->Size(),
+                  undoBefore);
         EXPECT_EQ(plan->window()->focusWidget(), plan);
     }
 }
@@ -315,7 +318,7 @@ TEST_F(EntryEditorTest, RoutingEditorFromThePlanAppliesAChosenAddress) {
 // the routing editor's buttons open their editors over it, greyed where the device keeps no such
 // table, and what they apply is the device's at once.
 TEST_F(EntryEditorTest, TheRoutingEditorLeadsToTheSensorAndTargetEditorsOfItsDevice) {
-    ASSERT_TRUE(actuator->AddSensorEntry(input, 0, 0, 10, 0));
+    ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), input, 0, 0, 10, 0));
     actuator->pendingMask = 0;
     bool sensorEditorSeen = false;
     WhenModal<CRoutingEntryEditor>([&](CRoutingEntryEditor& editor) {
@@ -748,7 +751,7 @@ TEST_F(EntryEditorTest, TargetApplyMarksTheSlotWhoseBytesChanged) {
 TEST_F(EntryEditorTest, ApplyMarksOnlyWhatALoadWouldWriteDifferently) {
     router->routingEntries.push_back(
         std::make_unique<CRoutingEntry>(input->id, 0, actuator->id, actuator->id, 0, 0));
-    ASSERT_TRUE(actuator->AddSensorEntry(input, 0, 0, 10, 0));
+    ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), input, 0, 0, 10, 0));
     for (const auto& t : fourfold->targetEntries) t->Changed = 0;
     enum class Table { Routing, Sensor, Target };
     const struct {
@@ -810,10 +813,10 @@ TEST_F(EntryEditorTest, ThePlansRoutingEditorTakesAnUndoStepOnlyForAChange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
         router->pendingMask = 0;
-        ClearUndoHistory();
-        PushUndoSnapshot(true);
+        ClearUndoHistory(TestServices());
+        PushUndoSnapshot(TestServices(), true);
         doc->SetModifiedFlag(false);
-        const int undoBefore = CurrentUndoHistory()->UndoIndex();
+        const int undoBefore = TestServices().undoHistory->UndoIndex();
         WhenModal<CRoutingEntryEditor>([&](CRoutingEntryEditor& editor) {
             OpenCell(editor, 0, 3);  // "AdressNext"
             Choose(editor, "Eingang");
@@ -826,7 +829,7 @@ TEST_F(EntryEditorTest, ThePlansRoutingEditorTakesAnUndoStepOnlyForAChange) {
         ASSERT_TRUE(seenModal);
         seenModal = false;
         EXPECT_EQ(router->pendingMask, c.changes ? loadblocks::kRoutingTable : 0u);
-        EXPECT_EQ(CurrentUndoHistory()->UndoIndex() - undoBefore, c.changes ? 1 : 0);
+        EXPECT_EQ(TestServices().undoHistory->UndoIndex() - undoBefore, c.changes ? 1 : 0);
         EXPECT_EQ(doc->IsModified(), c.changes);
     }
 }

@@ -25,6 +25,7 @@
 #include "images/ParameterImage.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
 #include "support/TestServices.h"
@@ -63,7 +64,7 @@ struct ProjectState {
 std::vector<std::uint8_t> FullImage(const CComp& comp) {
     CComp copy(comp);
     copy.pendingMask = loadblocks::kAll;
-    BuildParameterImage(copy);
+    BuildParameterImage(TestServices(), copy);
     std::vector<std::uint8_t> image = copy.parameterImage;
     image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());
     return image;

@@ -27,6 +27,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 #include "support/TestServices.h"
@@ -225,7 +226,7 @@ TEST_F(NoteWindowTest, ClosingAsksAndOnlyYesDeletesTheNote) {
     EXPECT_FALSE(doc->IsModified());
 
     // Esc in the text box asks the same; "Ja" takes the note out of the project.
-    const int undoBefore = CurrentUndoHistory()->UndoIndex();
+    const int undoBefore = TestServices().undoHistory->UndoIndex();
     QPointer<CNotizDlg> watched(window);
     ui.Answer(IDYES);
     window->Edit()->setFocus();
@@ -233,7 +234,7 @@ TEST_F(NoteWindowTest, ClosingAsksAndOnlyYesDeletesTheNote) {
     EXPECT_EQ(ui.CountMessages(overview_text::kDeleteNoteQuestion), 2);
     EXPECT_TRUE(doc->notes.empty());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore + 1);
+    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + 1);
     RunLoop(10);
     EXPECT_TRUE(watched.isNull());
     doc->ShowNotes(true);  // nothing left to show
@@ -287,7 +288,7 @@ TEST_F(NoteWindowTest, StrgYRedoesInAFocusedNoteWhatStrgZUndid) {
     edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(edit, " Keller");
     ASSERT_EQ(note.text, "Zähler Keller");
-    const int undoIndex = CurrentUndoHistory()->UndoIndex();
+    const int undoIndex = TestServices().undoHistory->UndoIndex();
 
     for (const auto redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
                             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
@@ -297,7 +298,7 @@ TEST_F(NoteWindowTest, StrgYRedoesInAFocusedNoteWhatStrgZUndid) {
         EXPECT_EQ(edit->toPlainText(), "Zähler Keller") << redo.toCombined();
         EXPECT_EQ(note.text, "Zähler Keller") << redo.toCombined();
     }
-    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoIndex);
+    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoIndex);
     doc->SetModifiedFlag(false);
 }
 

@@ -24,7 +24,9 @@
 #include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "support/TestServices.h"
 
@@ -73,11 +75,11 @@ protected:
 TEST_F(PlanConnectTest, ALineFromAButtonToAnActuatorConnectsThemAndTakesAnUndoCopy) {
     CComp& button = Place(1, 100, 100, "Taster");
     CComp& actuator = Place(16, 300, 100, "Licht");
-    const int copies = CurrentUndoHistory()->Size();
+    const int copies = TestServices().undoHistory->Size();
     DrawLine(1, 0);
     EXPECT_GE(actuator.FindSensorEntry(&button, 0, 0), 0);
     EXPECT_EQ(button.targetEntries[0]->AdressTarget, actuator.id);
-    EXPECT_EQ(CurrentUndoHistory()->Size(), copies + 1);
+    EXPECT_EQ(TestServices().undoHistory->Size(), copies + 1);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
@@ -138,7 +140,7 @@ TEST_F(PlanConnectTest, AnInterfaceAsksForTheDataPointAndRefusesOneInUse) {
     CComp& button = Place(1, 100, 100, "Taster");
     CComp& other = Place(1, 100, 300, "Schalter");
     CComp& comm = Place(28, 300, 100, "Komm");
-    comm.AddSensorEntry(&other, 0, 3, 10, 0);
+    comm.AddSensorEntry(UiOf(TestServices()), &other, 0, 3, 10, 0);
     bool seen = false;
     WhenUp<CChooseDatapointDlg>(
         [](CChooseDatapointDlg& d) {

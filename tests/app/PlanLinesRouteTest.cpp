@@ -22,12 +22,13 @@
 #include "app/ZinkoView.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "roommanager/RMAusgang.h"
 #include "roommanager/RMLogik.h"
 #include "routing/Connection.h"
 #include "support/ScriptedUi.h"
-#include "support/qt/ProgramFixture.h"
 #include "support/TestServices.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
         checked.push_back(sensor.name + ">" + actuator.name);
         return 0;
     };
-    const int undoBefore = CurrentUndoHistory()->UndoIndex();
+    const int undoBefore = TestServices().undoHistory->UndoIndex();
     doc->SetModifiedFlag(false);
     EXPECT_TRUE(Key(plan, Qt::Key_Return));
     EXPECT_EQ(checked, std::vector<std::string>{"S>A"});
@@ -139,7 +140,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore + 1);
+    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + 1);
     // The new connection is drawn as made by manual routing: dashed.
     const QPoint from = Centre(*s);
     const QImage strip = plan->grab(QRect(from + QPoint(40, 0), QSize(40, 1))).toImage();
@@ -151,12 +152,12 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
 
 TEST_F(ManualRoutingTest, EscapeLeavesTheModeAndChangesNothing) {
     const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
-    const int undoBefore = CurrentUndoHistory()->UndoIndex();
+    const int undoBefore = TestServices().undoHistory->UndoIndex();
     EXPECT_TRUE(Key(plan, Qt::Key_Escape));
     EXPECT_FALSE(Modes(TestState()).manualRouting);
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(doc->WriteProjectBytes(), before);
-    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore);
+    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
@@ -240,8 +241,8 @@ TEST_F(PlanLinesRouteTest, SeveralConnectionsUnderTheMouseArePickedInTheDialog) 
     CComp& s = Place(2, 100, 100, "Taster");
     CComp& a = Place(16, 400, 100, "Licht");
     CComp& b = Place(16, 700, 100, "Flur");
-    a.AddSensorEntry(&s, 1, 0, 10, CSensorEntry::kFlagBadConn);
-    b.AddSensorEntry(&s, 1, 0, 10, 2);
+    a.AddSensorEntry(UiOf(TestServices()), &s, 1, 0, 10, CSensorEntry::kFlagBadConn);
+    b.AddSensorEntry(UiOf(TestServices()), &s, 1, 0, 10, 2);
     app->Frame()->View()->UpdateAllViews();
     const QPoint onBoth = (plan->GetConnectionPoint(s, true, 1) + Centre(a)) / 2;
     const QPoint onOne = (Centre(a) + Centre(b)) / 2;
@@ -286,8 +287,8 @@ TEST_F(PlanLinesRouteTest, SelectConnectionTextsLeaveOutWhatSaysNothing) {
     CComp& heating = Place(55, 300, 100, "Heizung");
     CComp& thermostat = Place(65, 500, 100, "Ventil");
     CComp& manager = Place(26, 700, 100, "Zentrale");
-    heating.AddSensorEntry(&s, 0, 1, 10, 2);
-    thermostat.AddSensorEntry(&manager, 80, 0, 10, 2);
+    heating.AddSensorEntry(UiOf(TestServices()), &s, 0, 1, 10, 2);
+    thermostat.AddSensorEntry(UiOf(TestServices()), &manager, 80, 0, 10, 2);
     EXPECT_EQ(CSelectConnectionDlg::EntryText(CConnection(&heating, 0, 0, *doc), false),
               "Taster (links) => Heizung (Absenkung)");
     EXPECT_EQ(CSelectConnectionDlg::EntryText(CConnection(&thermostat, 0, 0, *doc), false),
@@ -486,9 +487,9 @@ TEST_F(PlanLinesRouteTest, PicturesOfTheLinesAndDialogs) {
     }
     s.SetTarget(0, r.id, a.id, 0, 0);
     r.AddRoutingEntry(s.id, 0, a.id, a.id, 0, 17);
-    a.AddSensorEntry(&s, 0, 0, 10, 2 | CSensorEntry::kFlagResender);
-    b.AddSensorEntry(&s, 0, 0, 10, 2);
-    c.AddSensorEntry(&s, 1, 0, 10, CSensorEntry::kFlagBadConn);
+    a.AddSensorEntry(UiOf(TestServices()), &s, 0, 0, 10, 2 | CSensorEntry::kFlagResender);
+    b.AddSensorEntry(UiOf(TestServices()), &s, 0, 0, 10, 2);
+    c.AddSensorEntry(UiOf(TestServices()), &s, 1, 0, 10, CSensorEntry::kFlagBadConn);
     const std::pair<int, const char*> modes[] = {{kFilterAllConnections, "lines-connections"},
                                                  {kFilterGoodRoutes, "lines-routes"},
                                                  {kFilterReception, "lines-reception"}};

@@ -43,12 +43,14 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
+#include "platform/Ui.h"
 #include "roommanager/RMLogik.h"
 #include "routing/PlanMenuTextIds.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "support/TestServices.h"
@@ -188,11 +190,11 @@ protected:
     CDocCommands& Commands() {
         return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
     }
-    int UndoIndex() const { return CurrentUndoHistory()->UndoIndex(); }
+    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
     // A direct connection of the sensor's channel into the actuator's data point.
     static void Connect(CComp& sensor, std::uint32_t channel, CComp& actuator,
                         std::uint32_t point) {
-        ASSERT_TRUE(actuator.AddSensorEntry(&sensor, channel, point, 0, 0));
+        ASSERT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, channel, point, 0, 0));
         sensor.SetTarget(static_cast<int>(channel), actuator.id, actuator.id, point, 0);
     }
 
@@ -229,8 +231,8 @@ TEST_F(PlanMenusTest, NoMenuOpensWhileATransferRunsOrInGroupFrameMode) {
     CComp& a = Real(16, 100, 100, "A");
     Show();
     const std::pair<const char*, std::function<void(bool)>> cases[] = {
-        {"load", [](bool on) { SetLoadActive(on); }},
-        {"read-in", [](bool on) { SetReadInActive(on); }},
+        {"load", [](bool on) { SetLoadActive(TestState(), on); }},
+        {"read-in", [](bool on) { SetReadInActive(TestState(), on); }},
         {"group frames", [](bool on) { Modes(TestState()).groupFrame = on; }},
     };
     for (const auto& [what, set] : cases) {
@@ -636,7 +638,7 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
         bool manual;
     };
     CComp& other = Real(16, 400, 400, "Flur");
-    ASSERT_TRUE(other.AddSensorEntry(sensor, 0, 0, 0, 0));
+    ASSERT_TRUE(other.AddSensorEntry(UiOf(TestServices()), sensor, 0, 0, 0, 0));
     for (const Case& c : {Case{"keep the target", 2, false}, Case{"manually routed", 0, true}}) {
         SCOPED_TRACE(c.what);
         CurrentSettings().SetInt("conmode", c.conmode);
@@ -654,7 +656,7 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
         EXPECT_EQ(other.pendingMask, 0u);  // its entry stays as it was
 
         // The first connection again for the next case.
-        ASSERT_TRUE(actuator->AddSensorEntry(sensor, 0, 0, 0, 0));
+        ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), sensor, 0, 0, 0, 0));
         sensor->SetTarget(0, actuator->id, actuator->id, 0, 0);
     }
     CurrentSettings().SetInt("conmode", 0);
@@ -860,7 +862,7 @@ protected:
         for (std::uint32_t block :
              {loadblocks::kRadioTest, loadblocks::kTail, loadblocks::kSampleCase,
               loadblocks::kMeasurement, loadblocks::kParameters, loadblocks::kExtraParameters}) {
-            DecodeParameterImage(comp, block);
+            DecodeParameterImage(TestServices(), comp, block);
         }
         comp.pendingMask = 0;
         return comp;
@@ -878,7 +880,7 @@ protected:
     static std::vector<std::uint8_t> LoadedBytes(const CComp& comp) {
         CComp copy(comp);
         copy.pendingMask = loadblocks::kAll;
-        BuildParameterImage(copy);
+        BuildParameterImage(TestServices(), copy);
         std::vector<std::uint8_t> bytes = copy.parameterImage;
         bytes.insert(bytes.end(), copy.thirdImage.begin(), copy.thirdImage.end());
         return bytes;
@@ -1105,9 +1107,9 @@ TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
     menus.choices = {"Empfangsqualität innerhalb der Gruppe neu ermitteln"};
     RightClick(Centre(a));
     EXPECT_EQ(doc->singleTarget, nullptr);
-    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReceptionQuality);
     EXPECT_EQ(doc->deferredReadInRequest, 1);
-    OperationState() = LongOperationState{};
+    OperationState(TestState()) = LongOperationState{};
 
     menus.choices = {"Empfangsqualität von diesem Gerät anzeigen"};
     RightClick(Centre(a));
@@ -1289,10 +1291,11 @@ TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone
     do {
         app->OnIdle(1);
         QApplication::processEvents();
-    } while ((IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+    } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending ||
+              doc->deferredLoadRequest) &&
              ++turns < 300);
     EXPECT_LT(turns, 300);
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     for (std::uint32_t id : {196608u, 196609u}) {
         bool reset = false;
         for (const sim::Telegram& t : sim.DeviceRequests(id)) reset = reset || t.msgType == 68;
@@ -1319,7 +1322,7 @@ protected:
         doc->selection.assign({&loaded});
         doc->singleTarget = &loaded;
         doc->deferredLoadRequest = 1;
-        for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
+        for (int turn = 0; turn < 2000 && !IsLoadActive(TestState()); ++turn) {
             app->OnIdle(1);
             QApplication::processEvents();
         }
@@ -1351,12 +1354,12 @@ TEST_F(PlanDoubleClick, NeitherADoubleClickNorF2ActsOnADeviceDuringALoad) {
     ShowMainWindow(*app);
     StartEndlessLoad(16, 300, "Licht");
     app->Frame()->View()->UpdateAllViews();
-    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     const std::size_t before = sim.DeviceRequests(actuator.id).size();
     QTest::mouseDClick(plan, Qt::LeftButton, {}, plan->ItemIconRect(0).center());
     RunLoop(100);
     EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), before);
-    EXPECT_TRUE(IsLoadActive());
+    EXPECT_TRUE(IsLoadActive(TestState()));
 
     // F2 renames as "Umbenennen..." does, which waits for the end of the transfer.
     plan->SelectItem(0, true);
@@ -1389,7 +1392,7 @@ TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
     ASSERT_EQ(drawn, 1);  // the gesture draws while nothing runs
 
     StartEndlessLoad(16, 500, "Licht");
-    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     ASSERT_TRUE(Modes(TestState()).connection);
     draw();
     EXPECT_EQ(drawn, 1);

@@ -24,6 +24,7 @@
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
 #include "support/TestServices.h"
@@ -92,12 +93,12 @@ TEST_F(PlanTest, AnEmptyOrCancelledLabelEditKeepsTheName) {
 
 TEST_F(PlanTest, DraggingAnIconMovesTheDeviceMarksItsPlaceAndTakesOneSnapshot) {
     CComp& comp = Place(16, 100, 100, "Licht");
-    const int before = CurrentUndoHistory()->UndoIndex();
+    const int before = TestServices().undoHistory->UndoIndex();
     Drag(IconCentre(0), QPoint(300, 250));
     EXPECT_EQ(comp.x + 16, 300);
     EXPECT_EQ(comp.y + 16, 250);
     EXPECT_TRUE(comp.pendingMask & loadblocks::kPositionAndAreas);
-    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), before + 1);
+    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), before + 1);
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -244,7 +245,7 @@ TEST_F(PlanTest, TheStatusBarShowsTheManualRoutingPromptAndThePasswordPaneWhole)
     for (const int width : {opening.width(), 900}) {
         app->Frame()->resize(width, opening.height());
         for (const char* password : {"geheim", ""}) {
-            SetProjectPassword(password);
+            SetProjectPassword(TestState(), password);
             app->Frame()->UpdateCommandStates();
             RunLoop(10);
             ASSERT_EQ(app->Frame()->width(), width);
@@ -273,12 +274,12 @@ TEST_F(PlanTest, SampleCaseOfMoreThanThirtyDevicesIsRefused) {
 }
 
 TEST_F(PlanTest, ThePasswordPaneSaysWhetherAPasswordIsSetNeverThePassword) {
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     app->Frame()->UpdateCommandStates();
     const QString shown = app->Frame()->PasswordPaneText();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_FALSE(shown.contains("geheim"));
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
 }
 
 // "Passwort löschen..." is offered when there is a password to remove: the project's, or one a
@@ -295,11 +296,11 @@ TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
     comp.readMask = 0;
     comp.pendingMask = 0;
     comp.password.clear();
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
     EXPECT_FALSE(offered());
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     EXPECT_TRUE(offered());
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
     comp.pendingMask = loadblocks::kPassword;
     EXPECT_TRUE(offered());
     comp.pendingMask = 0;

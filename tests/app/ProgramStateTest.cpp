@@ -50,21 +50,23 @@ const std::vector<Piece>& Pieces() {
          [] { return UserDataFolder(TestState()).filename() == "Tarvo RF-System"; },
          [] { SetUserDataFolder(TestState(), "/tmp/elsewhere"); }},
         {"manual routing", [] { return !CComp::ManualRoutingMode(TestState()); },
-         [] { CComp::SetManualRoutingMode(true); }},
-        {"loading mode", [] { return CComp::LoadingMode() == 0; },
+         [] { CComp::SetManualRoutingMode(TestState(), true); }},
+        {"loading mode", [] { return CComp::LoadingMode(TestState()) == 0; },
          [] { CComp::SetLoadingMode(TestState(), 1); }},
-        {"next plan place", [] { return CComp::NextPlanX() == 40; },
+        {"next plan place", [] { return CComp::NextPlanX(TestState()) == 40; },
          [] { CComp::SetPlanPlaceCounters(TestState(), 55, 70); }},
-        {"address names in hex", [] { return !AddressNamesInHex(); },
-         [] { SetAddressNamesInHex(true); }},
-        {"project password", [] { return GetProjectPassword().empty(); },
-         [] { SetProjectPassword("geheim"); }},
-        {"reception thresholds", [] { return CurrentReceptionThresholds().usable == 88; },
-         [] { ApplyGoodConnectionsOnly(true); }},
-        {"abort requested", [] { return !IsAbortPressed(); }, [] { SetAbortRequested(true); }},
-        {"characters replaced", [] { return !WereCharactersReplaced(); },
-         [] { SetCharactersReplaced(); }},
-        {"hop limit", [] { return HopLimit() == 4; }, [] { SetHopLimit(8); }},
+        {"address names in hex", [] { return !AddressNamesInHex(TestState()); },
+         [] { SetAddressNamesInHex(TestState(), true); }},
+        {"project password", [] { return GetProjectPassword(TestState()).empty(); },
+         [] { SetProjectPassword(TestState(), "geheim"); }},
+        {"reception thresholds", [] { return ReceptionThresholdsOf(TestState()).usable == 88; },
+         [] { ApplyGoodConnectionsOnly(TestState(), true); }},
+        {"abort requested", [] { return !IsAbortPressed(TestState()); },
+         [] { SetAbortRequested(TestState(), true); }},
+        {"characters replaced", [] { return !WereCharactersReplaced(TestState()); },
+         [] { SetCharactersReplaced(TestState()); }},
+        {"hop limit", [] { return HopLimit(TestState()) == 4; },
+         [] { SetHopLimit(TestState(), 8); }},
         {"sample case", [] { return SampleCaseNumber(TestState()) == 0; }, [] { SetSampleCaseNumber(TestState(), 5); }},
         {"gateway timing", [] { return GatewayTimingOf(TestState()).commandPauseMs == 20; },
          [] { GatewayTimingOf(TestState()).commandPauseMs = 1; }},
@@ -72,13 +74,11 @@ const std::vector<Piece>& Pieces() {
          [] { ProgramMonitorOptions(TestState()).showDate = false; }},
         {"popup menu hook", [] { return !UiStateOf(TestState()).popupTrackHook; },
          [] { PopupMenu::SetTrackHook(TestState(), [](const PopupMenu&) { return 0; }); }},
-        {"plan modes",
-         [] { return !Modes(TestState()).selection && !Modes(TestState()).zoom50; },
+        {"plan modes", [] { return !Modes(TestState()).selection && !Modes(TestState()).zoom50; },
          [] { Modes(TestState()).selection = Modes(TestState()).zoom50 = true; }},
         {"plan state", [] { return Plan(TestState()).viewFilter == kFilterAllConnections; },
          [] { Plan(TestState()).viewFilter = kFilterNoConnections; }},
-        {"program settings", [] { return Program(TestState()).com == "COM1"; },
-         [] { Program(TestState()).com = "HID"; }},
+        {"program settings", [] { return Program(TestState()).com == "COM1"; }, [] { Program(TestState()).com = "HID"; }},
     };
     return pieces;
 }
@@ -117,18 +117,18 @@ TEST(ProgramStatePerTest, NestedSetsShareTheStateUnlessGivenTheirOwn) {
         ProgramServices nested = TestServices();
         nested.state = nullptr;
         ServicesScope scope(nested);
-        SetHopLimit(20);
+        SetHopLimit(TestState(), 20);
     }
-    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(HopLimit(TestState()), 20);
     {
         ProgramState own;
         ProgramServices apart = TestServices();
         apart.state = &own;
         ServicesScope scope(apart);
-        EXPECT_EQ(HopLimit(), 4);
-        SetHopLimit(8);
+        EXPECT_EQ(HopLimit(TestState()), 4);
+        SetHopLimit(TestState(), 8);
     }
-    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(HopLimit(TestState()), 20);
 }
 
 }  // namespace

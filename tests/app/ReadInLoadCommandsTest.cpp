@@ -30,6 +30,7 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace {
@@ -66,12 +67,12 @@ TEST_F(AnlageCommands, StatesFollowTheGatewayThePendingBlocksAndTheRunningOperat
     EXPECT_TRUE(Enabled(cmd::kLoadChanges));
     EXPECT_TRUE(Enabled(cmd::kLoadAll));
     EXPECT_TRUE(Enabled(cmd::kResetAllDevices));
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     for (int id : {cmd::kReadIn, cmd::kReadReception, cmd::kLoadChanges, cmd::kLoadAll,
                    cmd::kResetAllDevices}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
-    SetLoadActive(false);
+    SetLoadActive(TestState(), false);
     doc->OnDisconnectGateway();
     EXPECT_FALSE(Enabled(cmd::kReadIn));
     EXPECT_FALSE(Enabled(cmd::kLoadChanges));
@@ -106,12 +107,12 @@ TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
     Soon(answer);
     action->trigger();
     ASSERT_TRUE(seen);
-    EXPECT_TRUE(IsReadInActive());
-    EXPECT_TRUE(ReadInProcess().passwordSelective);
-    EXPECT_TRUE(ReadInProcess().renameAfterwards);
+    EXPECT_TRUE(IsReadInActive(TestState()));
+    EXPECT_TRUE(ReadInProcess(TestState()).passwordSelective);
+    EXPECT_TRUE(ReadInProcess(TestState()).renameAfterwards);
     // "Während dem Einlesen keine Applikationsdaten laden", left ticked, holds the application
     // data back while the read-in runs.
-    EXPECT_EQ(CComp::LoadingMode(), 1);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 1);
     EXPECT_EQ(doc->readInPassword, "Werkstatt");
     EXPECT_NE(doc->progress, nullptr);
     EXPECT_FALSE(Enabled(cmd::kReadIn));
@@ -128,12 +129,13 @@ TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
         dialog->Control<QPushButton>(IDCANCEL)->click();
     };
     Soon(cancel);
-    SetAbortRequested(true);
-    for (int i = 0; i < 6 && (IsReadInActive() || ReadInProcess().state != 0); ++i)
+    SetAbortRequested(TestState(), true);
+    for (int i = 0; i < 6 && (IsReadInActive(TestState()) || ReadInProcess(TestState()).state != 0);
+         ++i)
         ReadInStep(*doc);
-    EXPECT_FALSE(IsReadInActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_EQ(doc->progress, nullptr);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     EXPECT_EQ(doc->readInPassword, "");
     EXPECT_TRUE(app->Frame()->IsFullMenuShown());
 }
@@ -158,9 +160,9 @@ TEST_F(AnlageCommands, ReadInWithTheApplicationDataOptionClearedLoadsThem) {
     app->Frame()->UpdateCommandStates();
     app->Frame()->Action(cmd::kReadIn)->trigger();
     ASSERT_TRUE(seen);
-    ASSERT_TRUE(IsReadInActive());
-    EXPECT_FALSE(ReadInProcess().noApplicationData);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    ASSERT_TRUE(IsReadInActive(TestState()));
+    EXPECT_FALSE(ReadInProcess(TestState()).noApplicationData);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
 }
 
 // Connected and idle, the program sleeps on the gateway's line instead of polling it fifty times a
@@ -231,9 +233,9 @@ TEST_F(AnlageCommands, ClosingDuringAReadInStopsItFirstAndEndsTheProgram) {
     WhenShown<CProjectSettingsDlg>(
         [](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
     app->Frame()->Action(cmd::kReadIn)->trigger();
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     RunLoop(200);  // the search is under way
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     ui.calls.clear();
     ui.Answer(IDYES);  // stop the read-in
     ui.Answer(IDNO);   // and do not save the project
@@ -248,7 +250,7 @@ TEST_F(AnlageCommands, ClosingDuringAReadInStopsItFirstAndEndsTheProgram) {
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.front(), shell_text::kStopTransferToClose);
     EXPECT_EQ(told.back(), docsvc_text::kAskToSave);
-    EXPECT_FALSE(IsReadInActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_EQ(doc->progress, nullptr);
     EXPECT_FALSE(app->Frame()->isVisible());
     EXPECT_TRUE(doc->pathName.empty());  // nothing saved
@@ -265,7 +267,7 @@ TEST_F(AnlageCommands, AClosingRefusedOrCancelledDuringAReadInKeepsTheWindowAndT
         [](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
     app->Frame()->Action(cmd::kReadIn)->trigger();
     RunLoop(200);  // the search is under way
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     doc->SetModifiedFlag();
 
     ui.calls.clear();
@@ -274,7 +276,7 @@ TEST_F(AnlageCommands, AClosingRefusedOrCancelledDuringAReadInKeepsTheWindowAndT
     EXPECT_FALSE(app->Frame()->close());
     RunLoop(300);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kStopTransferToClose});
-    EXPECT_TRUE(IsReadInActive());
+    EXPECT_TRUE(IsReadInActive(TestState()));
     EXPECT_TRUE(app->Frame()->isVisible());
 
     ui.calls.clear();
@@ -287,7 +289,7 @@ TEST_F(AnlageCommands, AClosingRefusedOrCancelledDuringAReadInKeepsTheWindowAndT
         RunLoop(20);
     }
     RunLoop(200);
-    EXPECT_FALSE(IsReadInActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_TRUE(app->Frame()->isVisible());
     EXPECT_EQ(ui.MessageIds().front(), shell_text::kStopTransferToClose);
     EXPECT_EQ(ui.CountMessages(docsvc_text::kAskToSave), 1);

@@ -32,10 +32,12 @@
 #include "model/TelegramTypes.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "support/TestServices.h"
@@ -73,14 +75,14 @@ protected:
     }
     // The device holds what the project's image says in the range.
     void AsLoaded(CComp& c, std::uint32_t address, std::size_t length) {
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         ASSERT_LE(address + length, c.parameterImage.size());
         sim.SetDeviceMemory(c.id, address,
                             sim::Bytes(c.parameterImage.begin() + address,
                                        c.parameterImage.begin() + address + length));
     }
     bool DeviceHoldsTheImage(CComp& c, std::uint32_t address, std::size_t length) {
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         if (address + length > c.parameterImage.size()) return false;
         const sim::Bytes image(c.parameterImage.begin() + address,
                                c.parameterImage.begin() + address + length);
@@ -98,7 +100,8 @@ protected:
         }
     }
     bool LoadOver() const {
-        return !IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest;
+        return !IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending &&
+               !doc->deferredLoadRequest;
     }
     // The telegrams of this type the device got, as their four-byte values.
     std::vector<std::int64_t> ClockValues(std::uint32_t id, int msgType) const {
@@ -143,13 +146,13 @@ protected:
         actuator = &Device(kActuatorId, 16, 7, true, 100);
         button = &Device(kButtonId, 1, 5, false, 300);
         doc->AssignDelayClasses(1);
-        ASSERT_TRUE(actuator->AddSensorEntry(button, 0, 0, 0, 0));
+        ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), button, 0, 0, 0, 0));
         button->SetTarget(0, kActuatorId, kActuatorId, 0, 0);
         actuator->pendingMask = button->pendingMask = 0;
         // Both devices hold the connection, as loaded earlier.
         AsLoaded(*actuator, actuator->GetSensorTableAddress(), actuator->GetSensorTableSize());
         AsLoaded(*button, button->GetTargetTableAddress(), button->GetTargetTableSize());
-        SetProjectPassword("geheim");
+        SetProjectPassword(TestState(), "geheim");
         doc->password = "geheim";
         app->Frame()->View()->UpdateAllViews();
     }
@@ -169,7 +172,7 @@ TEST_F(ResetAllDevices, WithoutTheGatewayTheCommandIsGreyedAndEmptiesNothing) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
     EXPECT_EQ(actuator->sensorEntries.size(), 1u);
     EXPECT_TRUE(button->HasTarget(0));
-    EXPECT_EQ(GetProjectPassword(), "geheim");
+    EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(doc->deferredLoadRequest, 0);
 }
 
@@ -179,10 +182,10 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
     app->Frame()->Action(cmd::kResetAllDevices)->trigger();
     ASSERT_EQ(doc->deferredLoadRequest, 1);
     IdleUntil([&] {
-        return IsLoadActive() && !actuator->IsBlockPending(loadblocks::kAll) &&
+        return IsLoadActive(TestState()) && !actuator->IsBlockPending(loadblocks::kAll) &&
                actuator->readMask == loadblocks::kAll;
     });
-    SetAbortRequested(true);  // "Beenden": the push button is never pressed
+    SetAbortRequested(TestState(), true);  // "Beenden": the push button is never pressed
     IdleUntil([&] { return LoadOver(); });
     ASSERT_TRUE(LoadOver());
 
@@ -203,7 +206,7 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
     // The push button was not reached: its reset waits for the next load.
     EXPECT_FALSE(button->HasTarget(0));
     EXPECT_TRUE(button->IsBlockPending(loadblocks::kClearAreas));
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
 }
 
 // ---- "Zeit+Datum laden..." -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "dialogs/CelvanaRouterDlg.h"
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
+#include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
 
 namespace router_wh_factor_undo_test {
@@ -37,7 +38,7 @@ TEST_F(RouterWhFactorUndo, EachWindowsChangeIsOneUndoStep) {
     id_ = router.id;
     router.swMajor = 200;
     router.pendingMask = 0;
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     doc->SetModifiedFlag(false);
     const int start = UndoIndex();
 

@@ -18,8 +18,10 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "platform/Ui.h"
 #include "routing/RouteCalculation.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "support/TestServices.h"
 
@@ -96,8 +98,9 @@ TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInfo
     Link(s, r, 50);
     Link(r, a, 50);
     ASSERT_EQ(CalculateConnection(*doc, &s, 0, &a, 0, true), 0);
-    far.AddSensorEntry(&s, 1, 0, 10, 2);  // channel 1 of the button reaches nobody
-    Link(s, a, 50);                       // the button now hears the light itself
+    // Channel 1 of the button reaches nobody.
+    far.AddSensorEntry(UiOf(TestServices()), &s, 1, 0, 10, 2);
+    Link(s, a, 50);  // the button now hears the light itself
     const int undoBefore = app->History().Size();
 
     ASSERT_TRUE(MenuItem("Alle Verbindungen neu berechnen...")->isEnabled());
@@ -137,7 +140,7 @@ TEST_F(RoutingCommandsTest, RecalculatingAllListsAChannelWhoseAreaGroupIsServedO
     Link(e2, lan, 50);
     ASSERT_EQ(CalculateConnection(*doc, &s, 0, &near, 0, true), 0);
     ASSERT_EQ(CalculateConnection(*doc, &s, 0, &lan, 0, true), 0);
-    lost.AddSensorEntry(&s, 0, 0, 10, 2);
+    lost.AddSensorEntry(UiOf(TestServices()), &s, 0, 0, 10, 2);
 
     bool dialogSeen = false;
     const InformationText shown = RecalcAllFromMenu(dialogSeen);

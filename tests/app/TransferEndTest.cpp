@@ -24,6 +24,7 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace transfer_end {
@@ -77,13 +78,14 @@ TEST_F(TransferEnd, TheToolbarFollowsTheStartAndTheEndOfATransferWithoutInput) {
     doc->selection.assign({&light});
     doc->singleTarget = &light;
     doc->deferredLoadRequest = 1;
-    EXPECT_TRUE(TurnUntil([] { return IsLoadActive(); }));
+    EXPECT_TRUE(TurnUntil([] { return IsLoadActive(TestState()); }));
     EXPECT_FALSE(ButtonEnabled(cmd::kReadIn));
     EXPECT_TRUE(app->Frame()->Action(cmd::kLoadChanges)->isChecked());
 
     // Ended as the window's "Abbrechen" ends it, but without the click.
-    SetAbortRequested(true);
-    EXPECT_TRUE(TurnUntil([this] { return !IsLoadActive() && doc->progress == nullptr; }));
+    SetAbortRequested(TestState(), true);
+    EXPECT_TRUE(
+        TurnUntil([this] { return !IsLoadActive(TestState()) && doc->progress == nullptr; }));
     EXPECT_TRUE(ButtonEnabled(cmd::kReadIn));
     EXPECT_FALSE(app->Frame()->Action(cmd::kLoadChanges)->isChecked());
 }
@@ -97,9 +99,9 @@ TEST(TransferEndQuestion, ClosingDuringATransferAsksInFrontOfTheProgressWindow) 
     CZinkoDoc* doc = app->Document();
     ShowMainWindow(*app);
     app->Idle().Stop();  // no load step runs: the window stands for a load
-    OperationState().phase = OperationPhase::Mains;
+    OperationState(TestState()).phase = OperationPhase::Mains;
     doc->StartProgressDialog();
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     ASSERT_NE(doc->progress, nullptr);
     QWidget* progress = dynamic_cast<QWidget*>(&doc->progress->Window());
     ASSERT_NE(progress, nullptr);
@@ -118,7 +120,7 @@ TEST(TransferEndQuestion, ClosingDuringATransferAsksInFrontOfTheProgressWindow) 
     EXPECT_FALSE(app->Frame()->close());
     EXPECT_TRUE(asked);
     EXPECT_TRUE(app->Frame()->isVisible());
-    SetLoadActive(false);
+    SetLoadActive(TestState(), false);
     doc->CloseProgressDialog();
     CloseProgram(app);
 }

@@ -44,6 +44,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 #include "support/TestServices.h"
@@ -93,9 +94,9 @@ protected:
     }
     // Arms a load's window as the loading command does.
     CTransferProgressDlg& OpenLoadWindow(OperationPhase phase) {
-        OperationState().phase = phase;
+        OperationState(TestState()).phase = phase;
         doc->StartProgressDialog();
-        SetLoadActive(true);
+        SetLoadActive(TestState(), true);
         app->Frame()->UpdateCommandStates();
         return *ProgressDialog();
     }
@@ -163,7 +164,7 @@ TEST_F(TransferWindowsTest, ProgressWindowOpensModelessWithItsControlsAndTheOneI
 TEST_F(TransferWindowsTest, ButtonsEndSkipAndSwitchThePhaseWhileTheWindowStays) {
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Battery);
     dialog.Control<QPushButton>(1724)->click();
-    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::Mains);
     EXPECT_TRUE(dialog.Control(1701)->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.Control(1704)->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.Control<QLabel>(1523)->text(),
@@ -172,12 +173,12 @@ TEST_F(TransferWindowsTest, ButtonsEndSkipAndSwitchThePhaseWhileTheWindowStays) 
               "Weiter zu den batterieversorgten Geräten...");
 
     dialog.Control<QPushButton>(1727)->click();
-    EXPECT_TRUE(OperationState().skipRequested);
+    EXPECT_TRUE(OperationState(TestState()).skipRequested);
 
     for (int button : {IDCANCEL, IDOK}) {
         dialog.Control<QPushButton>(button)->click();
         EXPECT_TRUE(IsAbortRequested(TestState()));
-        EXPECT_EQ(OperationState().phase, OperationPhase::None);
+        EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::None);
         EXPECT_TRUE(dialog.Control(1708)->isVisibleTo(&dialog));
         EXPECT_FALSE(dialog.Control(1701)->isVisibleTo(&dialog));
         EXPECT_TRUE(dialog.isVisible());  // the running step closes it
@@ -214,11 +215,11 @@ TEST_F(TransferWindowsTest, TheCleanUpShowsOneCancelButtonThatEndsIt) {
     EXPECT_EQ(shown, QStringList{"Abbrechen"});
     EXPECT_EQ(dialog.Control<QPushButton>(1727)->text(), "Abbrechen");
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(OperationState().skipRequested);
+    EXPECT_TRUE(OperationState(TestState()).skipRequested);
     EXPECT_FALSE(IsAbortRequested(TestState()));
-    OperationState().skipRequested = false;
+    OperationState(TestState()).skipRequested = false;
     dialog.close();
-    EXPECT_TRUE(OperationState().skipRequested);
+    EXPECT_TRUE(OperationState(TestState()).skipRequested);
     EXPECT_TRUE(dialog.isVisible());  // the clean-up's step closes it
 }
 
@@ -261,7 +262,7 @@ TEST_F(TransferWindowsTest, TreesListTheDevicesStillToDoAndRefuseSelection) {
 // waiting counters with it.
 TEST_F(TransferWindowsTest, TurnCountersFollowCalmlyAndShowAtOnceWithAnyOtherText) {
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
-    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    SetLoadActive(TestState(), false);  // the window stays; no load turn runs in the waits below
     auto* turns = dialog.Control<QLineEdit>(1031);
     auto* devices = dialog.Control<QLineEdit>(1033);
     doc->progress->texts = {"Geräte werden gesucht...", 1, "Küche", 2, "Bitte warten"};
@@ -295,7 +296,7 @@ TEST_F(TransferWindowsTest, TheCurrentDeviceIsMarkedAtOnceAndUnmarkedCalmly) {
         c->planned = 0;
     }
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
-    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    SetLoadActive(TestState(), false);  // the window stays; no load turn runs in the waits below
     doc->RefreshProgressTrees(true);
     auto* tree = dialog.Control<QTreeWidget>(2882);
     ASSERT_EQ(tree->topLevelItemCount(), 4);
@@ -322,7 +323,7 @@ TEST_F(TransferWindowsTest, TheCurrentDeviceIsMarkedAtOnceAndUnmarkedCalmly) {
 // filling (a device found) shows at once.
 TEST_F(TransferWindowsTest, TreesFilledAgainWithARecentFillingFollowCalmly) {
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
-    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    SetLoadActive(TestState(), false);  // the window stays; no load turn runs in the waits below
     TransferProgressWindow& window = doc->progress->Window();
     auto* tree = dialog.Control<QTreeWidget>(2882);
     const std::vector<ProgressTreeItem> counted = {{"Schaltaktor: 1", 0}};
@@ -358,7 +359,7 @@ TEST_F(TransferWindowsTest, TreesFilledAgainWithARecentFillingFollowCalmly) {
 // latest at the calm refresh.
 TEST_F(TransferWindowsTest, ATreeFilledWithWhatItShowsIsPutRightWhereItLooksOtherwise) {
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
-    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    SetLoadActive(TestState(), false);  // the window stays; no load turn runs in the waits below
     TransferProgressWindow& window = doc->progress->Window();
     constexpr int kTree = TransferProgressWindow::kSecondTree;
     auto* tree = dialog.Control<QTreeWidget>(2882);
@@ -402,7 +403,7 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     EXPECT_EQ(doubleClicks.count, 0);  // nothing reaches the plan: no telegram, no edit
     EXPECT_TRUE(IsAbortRequested(TestState()));  // the progress window's button acts
 
-    SetLoadActive(false);  // outside a transfer the same wait lets the input through
+    SetLoadActive(TestState(), false);  // outside a transfer the same wait lets the input through
     PostClick(plan, QEvent::MouseButtonDblClick, device);
     waits.PumpMessages();
     EXPECT_EQ(doubleClicks.count, 1);
@@ -430,7 +431,7 @@ TEST_F(TransferWindowsTest, TheMainWindowClosedDuringATransfersWaitIsAskedAboutA
     RunLoop(20);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kStopTransferToClose});
     EXPECT_TRUE(app->Frame()->isVisible());
-    EXPECT_TRUE(IsLoadActive());
+    EXPECT_TRUE(IsLoadActive(TestState()));
     EXPECT_FALSE(IsAbortRequested(TestState()));
 }
 
@@ -468,7 +469,7 @@ TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow
     postCommit("x");
     EXPECT_EQ(other.text().toStdString(), "");
 
-    SetLoadActive(false);  // outside a transfer the same text arrives
+    SetLoadActive(TestState(), false);  // outside a transfer the same text arrives
     postCommit("y");
     EXPECT_EQ(other.text().toStdString(), "y");
 }

@@ -36,6 +36,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 #include "support/TestServices.h"
@@ -234,7 +235,7 @@ TEST_F(UnsavedWorkTest, StrgSWhileANameIsTypedOnThePlanSavesThatName) {
 // Going back or forth in the history leaves the state on disk: the project is modified.
 TEST_F(UnsavedWorkTest, UndoAndRedoAfterASaveMakeNeuAsk) {
     Place(16, 100, 100, "Licht");
-    PushUndoSnapshot(false);  // as placing a device takes its copy
+    PushUndoSnapshot(TestServices(), false);  // as placing a device takes its copy
     const QPoint from = IconCentre(0);
     LeftMouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton);
     LeftMouse(plan, QEvent::MouseMove, from + QPoint(40, 30), Qt::LeftButton);
@@ -810,12 +811,12 @@ TEST_F(UnsavedWorkTest, UndoAfterOpeningSavingAndOpeningAgainStaysWithTheFile) {
     const QString name = QString::fromStdString(path.string());
     ASSERT_TRUE(app->OpenDocumentFile(name));
     Place(17, 200, 100, "Jalousie");
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     Trigger(cmd::kFileSave);
     ASSERT_FALSE(doc->IsModified());
     const std::vector<std::uint8_t> saved = FileBytes(path);
     Place(18, 300, 100, "Dimmer");
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     ui.Answer(IDNO);  // the dimmer is not saved
     ASSERT_TRUE(app->OpenDocumentFile(name));
     ui.answers.clear();
@@ -823,13 +824,13 @@ TEST_F(UnsavedWorkTest, UndoAfterOpeningSavingAndOpeningAgainStaysWithTheFile) {
     frame->UpdateCommandStates();
     EXPECT_FALSE(frame->Action(cmd::kEditUndo)->isEnabled());
     EXPECT_FALSE(frame->Action(cmd::kEditRedo)->isEnabled());
-    EXPECT_EQ(UndoSteps(1), 0);
+    EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
     EXPECT_EQ(doc->comps.size(), 2u);
     EXPECT_FALSE(doc->IsModified());
 
     // One edit and its Undo: the project is the file's again, and saving it asks nothing.
     Place(18, 300, 100, "Dimmer");
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     Trigger(cmd::kEditUndo);
     ASSERT_EQ(doc->comps.size(), 2u);
     ui.calls.clear();

@@ -37,12 +37,12 @@ protected:
         LinkTest::SetUp();
         OpenLine();
         TestServices().compSender = &sender;
-        ResetSequenceCounter();
-        OperationState() = LongOperationState{};
-        OperationState().kind = OperationKind::ReadInWithCleanup;
+        ResetSequenceCounter(TestState());
+        OperationState(TestState()) = LongOperationState{};
+        OperationState(TestState()).kind = OperationKind::ReadInWithCleanup;
     }
     void TearDown() override {
-        OperationState() = LongOperationState{};
+        OperationState(TestState()) = LongOperationState{};
         LinkTest::TearDown();
     }
 
@@ -95,7 +95,7 @@ std::vector<std::string> Range(int address, int length, int piece) {
 
 TEST_F(DeviceLoaderTest, AReadOfEightBytesIsExactlyThisFrame) {
     CComp& comp = AddComp(16, 6);
-    comp.SendCommand18();  // the first telegram after the start
+    comp.SendCommand18(TestServices());  // the first telegram after the start
     ASSERT_TRUE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
     const std::vector<Bytes> frames = sim.HostFrames();
     ASSERT_GE(frames.size(), 2u);
@@ -145,7 +145,7 @@ TEST_F(DeviceLoaderTest, ADroppedAnswerIsRepeatedWithTheSameSequenceNumberAndCou
     const auto requests = sim.DeviceRequests(kLoadedDevice);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].sequence, requests[1].sequence);
-    EXPECT_EQ(OperationState().resendCount, 1u);
+    EXPECT_EQ(OperationState(TestState()).resendCount, 1u);
 }
 
 TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
@@ -169,13 +169,13 @@ TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t before = RequestCount();
-        OperationState().resendCount = 0;
+        OperationState(TestState()).resendCount = 0;
         const auto start = SteadyClock::now();
         EXPECT_FALSE(c.run());
         const long took = MillisSince(start);
         ASSERT_TRUE(sim.WaitUntilLineTaken());
         EXPECT_EQ(RequestCount() - before, c.tries);
-        EXPECT_EQ(OperationState().resendCount, c.tries - 1);
+        EXPECT_EQ(OperationState(TestState()).resendCount, c.tries - 1);
         // Each wait counts whole milliseconds.
         EXPECT_GE(took, static_cast<long>(c.tries) * (c.gapMs - 1));
     }
@@ -190,7 +190,7 @@ TEST_F(DeviceLoaderTest, ASingleTryRequestIsNotRepeated) {
     }
     EXPECT_FALSE(IsSingleTryOn(TestState()));
     EXPECT_EQ(RequestCount(), 1u);
-    EXPECT_EQ(OperationState().resendCount, 0u);
+    EXPECT_EQ(OperationState(TestState()).resendCount, 0u);
 }
 
 TEST_F(DeviceLoaderTest, WithoutAnOpenInterfaceARequestFailsAtOnce) {
@@ -199,7 +199,7 @@ TEST_F(DeviceLoaderTest, WithoutAnOpenInterfaceARequestFailsAtOnce) {
     const OwnWaitClock clock;
     EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
     EXPECT_LT(clock.Ms(), 500);
-    EXPECT_EQ(OperationState().resendCount, 0u);
+    EXPECT_EQ(OperationState(TestState()).resendCount, 0u);
 }
 
 TEST_F(DeviceLoaderTest, TableTransfersStopAtTheFirstEmptyRecord) {
@@ -333,7 +333,7 @@ TEST_F(DeviceLoaderTest, PiecesPerTypeVersionAndBit) {
                      std::to_string(c.bit) + (c.write ? " W" : " R"));
         CComp& comp = AddComp(c.type, c.version, ++id);
         comp.name = "Küche";
-        BuildParameterImage(comp);
+        BuildParameterImage(TestServices(), comp);
         sim.SetDeviceMemory(id, 50, Bytes{'K', 0xFC, 'c', 'h', 'e', 0});
         EXPECT_TRUE(c.write ? loader.LoadDeviceConfig(comp, c.bit)
                             : loader.ReadDeviceBlock(comp, c.bit));
@@ -434,7 +434,7 @@ TEST_F(DeviceLoaderTest, AnAbortStopsLoadingButTheRestartStillGoes) {
     CComp& comp = AddComp(16, 6);
     comp.pendingMask = loadblocks::kRadioRegisters | loadblocks::kDelayClass;
     comp.resetMark = 1;  // the device is to restart after this load
-    SetAbortRequested(true);
+    SetAbortRequested(TestState(), true);
     EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
     ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(comp.pendingMask, loadblocks::kRadioRegisters | loadblocks::kDelayClass);
@@ -488,9 +488,9 @@ TEST_F(DeviceLoaderTest, AReachableDeviceIsCountedOnce) {
     sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     EXPECT_FALSE(loader.ReadDeviceBlock(comp, 28));
     // In a load the block is not asked for, and its write fails only there.
-    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    OperationState(TestState()).kind = OperationKind::LoadOrPlainReadIn;
     EXPECT_FALSE(loader.LoadDeviceConfig(comp, 28));
-    OperationState().kind = OperationKind::ReceptionQuality;
+    OperationState(TestState()).kind = OperationKind::ReceptionQuality;
     EXPECT_TRUE(loader.LoadDeviceConfig(comp, 28));
 }
 
@@ -506,7 +506,7 @@ TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
     EXPECT_TRUE(comp.readMask & loadblocks::kTableConfirmation);
 
     // During a load only the mask changes.
-    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    OperationState(TestState()).kind = OperationKind::LoadOrPlainReadIn;
     comp.readMask = 0;
     const std::size_t before = RequestCount();
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
@@ -649,7 +649,7 @@ TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
     ASSERT_TRUE(sender.IsOldSensorFirmware());
     ASSERT_TRUE(sender.SetTarget(0, receiver.id, receiver.id, 0, 0));
     sender.pendingMask = loadblocks::kTargetTable;
-    BuildParameterImage(sender);
+    BuildParameterImage(TestServices(), sender);
     const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());
     const auto size = static_cast<std::size_t>(sender.GetTargetTableSize());
     sim.SetDeviceMemory(kLoadedDevice, static_cast<std::uint32_t>(table),

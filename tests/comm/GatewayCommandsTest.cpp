@@ -422,7 +422,7 @@ TEST_F(GatewayCommands, WrongOrMissingRepliesFailTheCommand) {
 
 TEST_F(GatewayCommands, TelegramHandOverCarriesTheEncodedBytes) {
     CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     EXPECT_TRUE(gateway.SendTelegram(msg));
     Bytes expected{0x5A, static_cast<std::uint8_t>(msg.raw.size() + 4), 0x30};
     expected.insert(expected.end(), msg.raw.begin(), msg.raw.end());
@@ -438,7 +438,7 @@ TEST_F(GatewayCommands, NothingIsSentWithoutAnOpenInterface) {
     std::uint16_t value = 0;
     Bytes out;
     CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
-    msg.Encode(false);
+    msg.Encode(TestState(), false);
     const std::vector<std::function<bool()>> commands = {
         [&] { return gateway.Handshake(); },
         [&] { return gateway.SetRadioMode(1); },

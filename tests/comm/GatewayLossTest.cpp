@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "sim/SimEthernetCi.h"
+#include "support/TestServices.h"
 
 namespace gateway_loss_test {
 
@@ -65,7 +66,7 @@ protected:
 
     // Whether the device holds the name block of the component's image.
     bool NameInDevice(CComp& c) const {
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         const auto first = c.parameterImage.begin() + imageaddr::kName;
         const sim::Bytes image(first, first + imageaddr::kNameWidth);
         return sim.DeviceMemory(c.id, imageaddr::kName, imageaddr::kNameWidth) == image;
@@ -90,10 +91,13 @@ protected:
     // Read-in steps until it has ended; false when it has not after `maxSteps`.
     bool ReadInEnds(int maxSteps) {
         for (int i = 0; i < maxSteps; ++i) {
-            if (!IsReadInActive() && ReadInProcess().state == ReadInState::kIdle) return true;
+            if (!IsReadInActive(TestState()) &&
+                ReadInProcess(TestState()).state == ReadInState::kIdle)
+                return true;
             ReadInStep(*doc);
         }
-        return !IsReadInActive() && ReadInProcess().state == ReadInState::kIdle;
+        return !IsReadInActive(TestState()) &&
+               ReadInProcess(TestState()).state == ReadInState::kIdle;
     }
 };
 
@@ -105,13 +109,13 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     // is pulled.
     sim.UnplugAtCommand(sim::kFrameSendTelegram, 3);
     OnLoadChanges(*doc);
-    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     RunLoad(20);
     EXPECT_LT(pumpsWhilePulled, kFewPumps);
-    EXPECT_FALSE(IsLoadActive());
-    EXPECT_FALSE(OperationState().finishingPending);
+    EXPECT_FALSE(IsLoadActive(TestState()));
+    EXPECT_FALSE(OperationState(TestState()).finishingPending);
     EXPECT_TRUE(windows.log.destroyed);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     ExpectToldOnce();
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);  // the loss says it already
     EXPECT_FALSE(doc->IsGatewayConnected());
@@ -130,7 +134,7 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     PlugBackAndConnect();
     OnLoadChanges(*doc);
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     for (CComp* c : devices) {
         EXPECT_TRUE(NameInDevice(*c)) << c->id;
         EXPECT_EQ(c->pendingMask & loadblocks::kAll, 0u) << c->id;
@@ -147,7 +151,7 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
     settings.SetInt("rssi", 1);
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     // Devices identified so far (the ones only announced are placeholders of type 32).
     std::map<std::uint32_t, std::uint32_t> readMasks;
     for (int i = 0; i < 100 && readMasks.size() < 2; ++i) {
@@ -162,7 +166,7 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
     EXPECT_TRUE(ReadInEnds(10));
     EXPECT_LT(pumpsWhilePulled, kFewPumps);
     EXPECT_TRUE(windows.log.destroyed);
-    EXPECT_EQ(CComp::LoadingMode(), 0);
+    EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
     ExpectToldOnce();
     for (const auto& [id, mask] : readMasks) {
         const CComp* c = doc->FindCompById(id);
@@ -174,8 +178,8 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
     PlugBackAndConnect();
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
-    EXPECT_TRUE(IsReadInActive());
-    SetAbortRequested(true);
+    EXPECT_TRUE(IsReadInActive(TestState()));
+    SetAbortRequested(TestState(), true);
     EXPECT_TRUE(ReadInEnds(20));
 }
 
@@ -185,7 +189,7 @@ TEST_F(GatewayLoss, AReceptionQualityReadInEnds) {
     dialogs.answers.push_back(ReadInRequest{});
     ui.Answer(IDYES);  // known reception data are kept
     OnReadReceptionQuality(*doc);
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     ReadInStep(*doc);  // the start
     sim.UnplugAtCommand(sim::kCmdTelegram, 1);
     EXPECT_TRUE(ReadInEnds(10));

@@ -47,7 +47,7 @@ protected:
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
     }
     void TearDown() override {
-        SetLoadActive(false);
+        SetLoadActive(TestState(), false);
         doc.reset();
         LinkTest::TearDown();
     }
@@ -181,11 +181,11 @@ TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {
     ASSERT_TRUE(sim.WaitUntilLineTaken());
     sim.ClearLog();
 
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     doc->OnDisconnectGateway();  // not during a load
     EXPECT_TRUE(doc->IsGatewayConnected());
     EXPECT_TRUE(GatewayIsOpen(TestState()));
-    SetLoadActive(false);
+    SetLoadActive(TestState(), false);
 
     ui.calls.clear();
     doc->OnDisconnectGateway();
@@ -230,9 +230,9 @@ TEST_F(GatewayMenu, GatewayResetResetsAndConnectsAgain) {
     ASSERT_TRUE(sim.WaitUntilLineTaken());
     sim.ClearLog();
 
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     OnGatewayReset(*doc);
-    SetLoadActive(false);
+    SetLoadActive(TestState(), false);
     EXPECT_TRUE(TakenFrames().empty());
 
     OnGatewayReset(*doc);
@@ -321,9 +321,9 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{0x30});
 
     // The components' requests go out as radio-telegram frames.
-    EXPECT_EQ(CurrentCompSender(), &Link());
+    EXPECT_EQ(TestServices().compSender, &Link());
     sim.ClearLog();
-    ASSERT_TRUE(doc->comps.back()->SendStatusRequest());
+    ASSERT_TRUE(doc->comps.back()->SendStatusRequest(TestServices()));
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});
 
     // A repeat keeps the sequence number.

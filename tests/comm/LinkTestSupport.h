@@ -37,9 +37,9 @@ protected:
     void TearDown() override {
         GatewayClosePort(TestState());
         GatewayTimingOf(TestState()) = savedTiming;
-        SetReadInActive(false);
-        SetLoadActive(false);
-        SetAbortRequested(false);
+        SetReadInActive(TestState(), false);
+        SetLoadActive(TestState(), false);
+        SetAbortRequested(TestState(), false);
         SetSampleCaseNumber(TestState(), 0);
         ResetReceiveState(TestState());
     }

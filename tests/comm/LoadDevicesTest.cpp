@@ -47,10 +47,10 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
     other.pendingMask = 0;
     edited.name = "Küche";
     OnLoadChanges(*doc);
-    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(IsLoadActive(TestState()));
     EXPECT_EQ(windows.windowsCreated, 1);
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(Writes(kMainsA), std::vector<std::string>{"50,22"});
     EXPECT_TRUE(sim.DeviceRequests(kMainsB).empty());
     EXPECT_EQ(edited.pendingMask & loadblocks::kAll, 0u);
@@ -59,7 +59,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 
     OnLoadChanges(*doc);
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(ui.CountMessages(transfer_text::kNothingToLoad), 1);
     EXPECT_EQ(windows.windowsCreated, 1);
 }
@@ -81,18 +81,18 @@ TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
 TEST_F(LoadDevices, ThePhaseFollowsWhatIsPending) {
     AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
     OnLoadChanges(*doc);
-    EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::Battery);
     EXPECT_FALSE(windows.log.buttonVisible);
-    SetAbortRequested(true);
+    SetAbortRequested(TestState(), true);
     RunLoad();
 
     AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     OnLoadChanges(*doc);
-    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::Mains);
     EXPECT_TRUE(windows.log.buttonVisible);
     LoadDevicesStep(*doc);  // loads the mains-powered device
-    EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
-    SetAbortRequested(true);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::Battery);
+    SetAbortRequested(TestState(), true);
     RunLoad();
 }
 
@@ -116,21 +116,21 @@ TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) 
     LoadDevicesStep(*doc);
     EXPECT_EQ(installation.SentToSleep(), std::vector<std::uint32_t>{kBattery});
     EXPECT_NE(battery.pendingMask & loadblocks::kName, 0u);
-    EXPECT_TRUE(IsLoadActive());
+    EXPECT_TRUE(IsLoadActive(TestState()));
 
     installation.Actuate(kBattery, true, 200);
     LoadDevicesStep(*doc);
     EXPECT_EQ(battery.pendingMask & loadblocks::kName, 0u);
     EXPECT_EQ(SentToSleep(2).size(), 2u);
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
 }
 
 TEST_F(LoadDevices, ASilentMainsDeviceWaitsOutFourHundredVisits) {
     CComp& silent = AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     sim.SetDeviceFault(kMainsA, sim::Fault::NoAnswer);
-    OperationState().phase = OperationPhase::Mains;
-    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    OperationState(TestState()).phase = OperationPhase::Mains;
+    OperationState(TestState()).kind = OperationKind::LoadOrPlainReadIn;
     CDeviceLoader loader(*doc);
     EXPECT_FALSE(loader.LoadComponent(silent, true, true));
     const std::size_t tried = sim.DeviceRequests(kMainsA).size();
@@ -156,15 +156,15 @@ TEST_F(LoadDevices, ASelectionCyclesAndKeepsTheDeviceThatNeverAnswers) {
     doc->selection.assign({&a, &b, &c});
     doc->singleTarget = &a;
     OnLoadChanges(*doc);
-    for (int turn = 0; turn < 6 && IsLoadActive(); ++turn) LoadDevicesStep(*doc);
-    EXPECT_TRUE(IsLoadActive());
+    for (int turn = 0; turn < 6 && IsLoadActive(TestState()); ++turn) LoadDevicesStep(*doc);
+    EXPECT_TRUE(IsLoadActive(TestState()));
     EXPECT_EQ(doc->selection.size(), 1u);
     EXPECT_EQ(doc->selection.front(), &b);
     EXPECT_EQ(a.pendingMask & loadblocks::kName, 0u);
     EXPECT_EQ(c.pendingMask & loadblocks::kName, 0u);
-    SetAbortRequested(true);
+    SetAbortRequested(TestState(), true);
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_TRUE(doc->selection.empty());
 }
 
@@ -199,10 +199,10 @@ TEST_F(LoadDevices, ADeviceThatNoPassCanLoadDoesNotKeepTheLoadRunning) {
         ASSERT_EQ(k.eci, doc->eciList.ValidateDataPointList() != 0);
 
         OnLoadChanges(*doc);
-        ASSERT_TRUE(IsLoadActive());
+        ASSERT_TRUE(IsLoadActive(TestState()));
         RunLoad();
-        EXPECT_FALSE(IsLoadActive());
-        EXPECT_FALSE(OperationState().finishingPending);
+        EXPECT_FALSE(IsLoadActive(TestState()));
+        EXPECT_FALSE(OperationState(TestState()).finishingPending);
         EXPECT_EQ(other.pendingMask & loadblocks::kAll, 0u);
         EXPECT_EQ(device.pendingMask & (loadblocks::kName | loadblocks::kDataPointList),
                   k.leftPending);
@@ -229,9 +229,9 @@ TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
     EXPECT_NE(input.pendingMask & loadblocks::kTargetTable, 0u);
     EXPECT_EQ(input.targetEntries[0]->Changed, 0u);
     EXPECT_NE(input.targetEntries[1]->Changed, 0u);
-    SetAbortRequested(true);  // "Abbrechen"
+    SetAbortRequested(TestState(), true);  // "Abbrechen"
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 1);
     EXPECT_NE(input.pendingMask & loadblocks::kTargetTable, 0u);
 
@@ -277,16 +277,16 @@ TEST_F(LoadDevices, LoadingAllIsRefusedWhileADeviceIsNotFullyKnown) {
 
 TEST_F(LoadDevices, ResettingAllDevicesEmptiesTheProjectPasswordBeforeTheLoad) {
     AddKnownDevice(kMainsA, 16, 7, true, 0);
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     doc->password = "geheim";
     ui.Answer(IDYES);
     OnLoadBasicSettings(*doc);
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     EXPECT_EQ(doc->password, "");
     EXPECT_EQ(doc->deferredLoadRequest, 1);
     LoadDevicesStep(*doc);  // the deferred request arms the load
-    EXPECT_TRUE(IsLoadActive());
-    SetAbortRequested(true);
+    EXPECT_TRUE(IsLoadActive(TestState()));
+    SetAbortRequested(TestState(), true);
     RunLoad();
 }
 
@@ -309,7 +309,7 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, lamp.id);
     EXPECT_EQ(button.targetEntries[1]->AdressNext, router.id);
     EXPECT_EQ(button.pendingMask & loadblocks::kAll, 0u);
-    BuildParameterImage(button);
+    BuildParameterImage(TestServices(), button);
     const std::uint32_t slot = button.GetTargetTableAddress() + CComp::GetTargetEntrySize();
     const sim::Bytes image(button.parameterImage.begin() + slot,
                            button.parameterImage.begin() + slot + 10);
@@ -349,14 +349,14 @@ TEST_F(LoadDevices, ReplacedCharactersAreReportedOnceAfterTheDevicesLoad) {
     plain.roomManager.characterSet = 255;
     OnLoadChanges(*doc);
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(rm.pendingMask & loadblocks::kAll, 0u);
     EXPECT_EQ(plain.pendingMask & loadblocks::kAll, 0u);
     EXPECT_EQ(ui.CountMessages(transfer_text::kCharactersReplaced), 1);
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 
     // The flag is the build's own: a later load of a clean device says nothing.
-    SetCharactersReplaced();
+    SetCharactersReplaced(TestState());
     plain.pendingMask |= loadblocks::kName;
     OnLoadChanges(*doc);
     RunLoad();
@@ -385,7 +385,7 @@ TEST_F(LoadDevices, ADivoZovavezHasThreeSecondsToSettleAfterItsParameterBlock) {
     AddKnownDevice(kMainsB, 16, 7, true, loadblocks::kName);  // loaded after it
     OnLoadChanges(*doc);
     RunLoad();
-    ASSERT_FALSE(IsLoadActive());
+    ASSERT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(rm.pendingMask & loadblocks::kParameters, 0u);
     const auto sent = SentTelegrams(sim);
     const auto activation = std::find_if(sent.begin(), sent.end(), [](const auto& s) {
@@ -428,12 +428,12 @@ TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
         eci.swMinor = k.storedMinor;
         if (!k.knownBefore) eci.readMask &= ~loadblocks::kIdentification;
         ASSERT_TRUE(eci.AddRoutingEntry(kMainsA, 0, kMainsB, 0, 0, 0));
-        OperationState() = LongOperationState{};
-        OperationState().phase = OperationPhase::Mains;
-        OperationState().kind = OperationKind::LoadOrPlainReadIn;
+        OperationState(TestState()) = LongOperationState{};
+        OperationState(TestState()).phase = OperationPhase::Mains;
+        OperationState(TestState()).kind = OperationKind::LoadOrPlainReadIn;
         CDeviceLoader loader(*doc);
         loader.LoadComponent(eci, true, true);
-        EXPECT_EQ(OperationState().changedVersionCount, k.reset ? 1u : 0u);
+        EXPECT_EQ(OperationState(TestState()).changedVersionCount, k.reset ? 1u : 0u);
         // Started afresh, everything is read anew; otherwise only the identification (read a
         // second time by the read walk when it had not been read before).
         if (k.reset) {
@@ -448,7 +448,7 @@ TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
         EXPECT_EQ(eci.swMinor, k.deviceMinor);
         ShowEciVersionMessage(*doc);
         EXPECT_EQ(ui.CountMessages(eci_text::kOneEciReset), k.reset ? 1 : 0);
-        EXPECT_EQ(OperationState().changedVersionCount, 0u);
+        EXPECT_EQ(OperationState(TestState()).changedVersionCount, 0u);
         ui.calls.clear();
         doc->comps.pop_back();
     }
@@ -465,16 +465,16 @@ TEST_F(LoadDevices, TheEndOfALoadCountsTheInterfacesThatStartedAfresh) {
     for (std::uint32_t id : {kUnknownId, kUnknownId + 1})
         sim.SetDeviceMemory(id, kEciList, doc->eciList.image);
     OnLoadChanges(*doc);
-    for (int turn = 0; turn < 6 && OperationState().changedVersionCount < 2; ++turn)
+    for (int turn = 0; turn < 6 && OperationState(TestState()).changedVersionCount < 2; ++turn)
         LoadDevicesStep(*doc);
-    EXPECT_EQ(OperationState().changedVersionCount, 2u);
+    EXPECT_EQ(OperationState(TestState()).changedVersionCount, 2u);
     // Read afresh, the interfaces carry no address yet, so their list cannot be loaded.
-    SetAbortRequested(true);
+    SetAbortRequested(TestState(), true);
     RunLoad();
-    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_EQ(ui.CountMessages(eci_text::kEcisReset), 1);
     EXPECT_EQ(ui.CountMessages(eci_text::kOneEciReset), 0);
-    EXPECT_EQ(OperationState().changedVersionCount, 0u);
+    EXPECT_EQ(OperationState(TestState()).changedVersionCount, 0u);
 }
 
 // Test operation: a mains-powered device that waits to announce itself is acknowledged when it
@@ -484,14 +484,14 @@ TEST_F(LoadDevices, InTestOperationAnAnnouncingMainsDeviceIsAcknowledgedNotLoade
     mains.awaitingAnnouncement = 1;
     CComp& battery = AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
     doc->testOperationLoad = 1;
-    OperationState().phase = OperationPhase::Mains;
-    OperationState().kind = OperationKind::LoadOrPlainReadIn;
-    SetLoadActive(true);
+    OperationState(TestState()).phase = OperationPhase::Mains;
+    OperationState(TestState()).kind = OperationKind::LoadOrPlainReadIn;
+    SetLoadActive(TestState(), true);
     CDeviceLoader loader(*doc);
     sim.Announce(kMainsA);  // before the battery wait: it waits in the line
     installation.Actuate(kBattery, true, 400);
     EXPECT_EQ(loader.LoadNextDevice(false, false, true, 1, 0), 1);
-    SetLoadActive(false);
+    SetLoadActive(TestState(), false);
 
     std::vector<sim::Telegram> toMains = sim.DeviceRequests(kMainsA);
     ASSERT_EQ(toMains.size(), 1u);  // the acknowledge; nothing loaded yet
@@ -516,8 +516,8 @@ TEST_F(LoadDevices, OutsideTestOperationAnAnnouncingMainsDeviceIsNotHeard) {
     CComp& mains = AddKnownDevice(kMainsA, 16, 7, true, 0);
     mains.awaitingAnnouncement = 1;
     CComp& battery = AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
-    OperationState().phase = OperationPhase::Battery;
-    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    OperationState(TestState()).phase = OperationPhase::Battery;
+    OperationState(TestState()).kind = OperationKind::LoadOrPlainReadIn;
     CDeviceLoader loader(*doc);
     sim.Announce(kMainsA);
     installation.Actuate(kBattery, true, 300);
@@ -594,15 +594,15 @@ TEST_F(LoadDevices, WhatTheUserDoesInsideAGatewayPauseActsOnceOrIsRefused) {
         const int windowsBefore = windows.windowsCreated;
         bool acted = false;
         OnLoadChanges(*doc);
-        ASSERT_TRUE(IsLoadActive());
+        ASSERT_TRUE(IsLoadActive(TestState()));
         pumping.action = [&] {
             acted = true;
             c.act(*doc);
         };
         RunLoad();
         EXPECT_TRUE(acted);
-        EXPECT_FALSE(IsLoadActive());
-        EXPECT_FALSE(IsReadInActive());
+        EXPECT_FALSE(IsLoadActive(TestState()));
+        EXPECT_FALSE(IsReadInActive(TestState()));
         EXPECT_EQ(windows.windowsCreated, windowsBefore + 1);
         EXPECT_EQ(edited.name, std::string("Küche ") + c.name);
         const std::size_t written = Writes(kMainsA).size() - writesBefore;
@@ -616,7 +616,7 @@ TEST_F(LoadDevices, WhatTheUserDoesInsideAGatewayPauseActsOnceOrIsRefused) {
             EXPECT_EQ(written, 1u);
             EXPECT_EQ(edited.pendingMask & loadblocks::kAll, 0u);
         }
-        SetAbortRequested(false);
+        SetAbortRequested(TestState(), false);
         pumping.action = nullptr;
     }
 }

@@ -32,7 +32,7 @@ protected:
         Add(1, kSensor, "Taster Flur");
         Add(52, kRouter, "Router");
     }
-    void TearDown() override { SetAddressNamesInHex(false); }
+    void TearDown() override { SetAddressNamesInHex(TestState(), false); }
 
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
         doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));
@@ -77,7 +77,7 @@ TEST_F(MonitorTextTest, AClass4TelegramInTheThreeFormats) {
     EXPECT_EQ(bytes.substr(bytes.size() - 8), FormatV("%02x  %02x  ", telegram[32], telegram[33]));
 
     // Unknown addresses in hexadecimal when the monitor asks for it.
-    SetAddressNamesInHex(true);
+    SetAddressNamesInHex(TestState(), true);
     EXPECT_EQ(Decoded(*msg), "<ALLIVE> -> alle, Rssi=258, Hops=2, Router => 0x30003 (Alle)");
 }
 

@@ -15,6 +15,7 @@
 #include "model/TelegramTypes.h"
 #include "platform/Clock.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     settings.SetInt("rssi", 1);  // reception quality is read with the installation
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
-    EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
-    ASSERT_TRUE(IsReadInActive());
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReadInWithCleanup);
+    ASSERT_TRUE(IsReadInActive(TestState()));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.asked[0].fullReadIn);
 
@@ -81,15 +82,16 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     const std::pair<int, int> firstPlace{first->x, first->y};
 
     // The battery devices are served in the battery phase once they were actuated.
-    OperationState().phase = OperationPhase::Battery;
+    OperationState(TestState()).phase = OperationPhase::Battery;
     installation.Actuate(kButton, true, 300);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 4; }, 3));
     installation.Actuate(kReadInSensor, true, 300);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 5; }, 3));
     EXPECT_EQ(SentToSleep(2), (std::vector<std::uint32_t>{kButton, kReadInSensor}));
 
-    SetAbortRequested(true);  // "Beenden": the clean-up reads the reception tables
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
+    SetAbortRequested(TestState(), true);  // "Beenden": the clean-up reads the reception tables
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
     EXPECT_TRUE(windows.log.destroyed);
     EXPECT_EQ(history.Size(), 1);
 
@@ -120,7 +122,7 @@ TEST_F(ReadIn, TheRenameBoxComesOncePerDeviceHoweverOftenABatteryDeviceIsPressed
     OnReadIn(*doc);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
 
-    OperationState().phase = OperationPhase::Battery;
+    OperationState(TestState()).phase = OperationPhase::Battery;
     for (std::size_t press = 1; press <= 3; ++press) {
         installation.Actuate(kButton, true, 300);
         ASSERT_TRUE(StepUntil([&] { return installation.SentToSleep().size() == press; }, 10))
@@ -129,8 +131,9 @@ TEST_F(ReadIn, TheRenameBoxComesOncePerDeviceHoweverOftenABatteryDeviceIsPressed
     std::vector<std::uint32_t> renamed = dialogs.renamed;
     std::sort(renamed.begin(), renamed.end());
     EXPECT_EQ(renamed, (std::vector<std::uint32_t>{kSwitch, kInput, kReadInRouter, kButton}));
-    SetAbortRequested(true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
+    SetAbortRequested(TestState(), true);
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
 }
 
 // "Beenden" starts the clean-up; pressing it (or the window's "Abbrechen") once more before the
@@ -141,28 +144,30 @@ TEST_F(ReadIn, ASecondEndDuringTheCleanUpEndsTheReadIn) {
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kSearch; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ReadInProcess(TestState()).state == ReadInState::kSearch; }));
     doc->progress->OnEnd();  // "Beenden" while searching: the clean-up follows
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kCleanUp; }, 1));
+    ASSERT_TRUE(
+        StepUntil([&] { return ReadInProcess(TestState()).state == ReadInState::kCleanUp; }, 1));
     doc->progress->OnEnd();
     ReadInStep(*doc);
     EXPECT_EQ(windows.log.skipText, "Abbrechen");
     EXPECT_TRUE(windows.log.skipVisible);
     EXPECT_FALSE(windows.log.endVisible);
     EXPECT_FALSE(windows.log.cancelVisible);
-    EXPECT_TRUE(StepUntil([&] { return !IsReadInActive(); }, 3));
+    EXPECT_TRUE(StepUntil([&] { return !IsReadInActive(TestState()); }, 3));
     EXPECT_TRUE(windows.log.destroyed);
 }
 
 TEST_F(ReadIn, ACancelledPasswordDialogLeavesNothingBehind) {
     OnReadIn(*doc);  // no answer scripted: the dialog is cancelled
     EXPECT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_FALSE(IsReadInActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_EQ(windows.windowsCreated, 0);
     EXPECT_EQ(doc->loader, nullptr);
     EXPECT_EQ(doc->singleTarget, nullptr);
     ReadInStep(*doc);
-    EXPECT_EQ(ReadInProcess().state, 0);
+    EXPECT_EQ(ReadInProcess(TestState()).state, 0);
 }
 
 TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
@@ -171,17 +176,17 @@ TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
     answer.passwordSelective = true;
     dialogs.answers.push_back(answer);
     OnReadIn(*doc);
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     ASSERT_TRUE(doc->loader->selectiveReadIn.has_value());
     EXPECT_EQ(doc->loader->selectiveReadIn->password, "anders");
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     ui.Answer(IDNO);  // not taken as the project password
-    SetAbortRequested(true);
-    for (int i = 0; i < 5 && IsReadInActive(); ++i) ReadInStep(*doc);
+    SetAbortRequested(TestState(), true);
+    for (int i = 0; i < 5 && IsReadInActive(TestState()); ++i) ReadInStep(*doc);
     ReadInStep(*doc);
-    EXPECT_FALSE(IsReadInActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_EQ(doc->readInPassword, "");
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     for (const auto& call : ui.calls) EXPECT_EQ(call.text.find("anders"), std::string::npos);
 }
 
@@ -205,7 +210,7 @@ TEST_F(ReadIn, WithoutApplicationDataOnlyTheDelayClassIsWrittenDuringTheReadIn) 
         answer.noApplicationData = noApplicationData;
         dialogs.answers.push_back(answer);
         OnReadIn(*doc);
-        ASSERT_TRUE(IsReadInActive());
+        ASSERT_TRUE(IsReadInActive(TestState()));
         ASSERT_TRUE(StepUntil([&] { return !Writes(id).empty(); }, 20));
         ReadInStep(*doc);
         const std::uint32_t written =
@@ -218,9 +223,11 @@ TEST_F(ReadIn, WithoutApplicationDataOnlyTheDelayClassIsWrittenDuringTheReadIn) 
         for (const int address : {49, 26, 120}) {
             EXPECT_EQ(addresses.count(address), noApplicationData ? 0u : 1u) << address;
         }
-        SetAbortRequested(true);
-        ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
-        EXPECT_EQ(CComp::LoadingMode(), 0);
+        SetAbortRequested(TestState(), true);
+        ASSERT_TRUE(StepUntil(
+            [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; },
+            20));
+        EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
         ui.calls.clear();
     }
 }
@@ -238,9 +245,10 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
     lamp.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 1, 3, 10, 0));
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
-    ASSERT_TRUE(IsReadInActive());
-    SetAbortRequested(true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
+    ASSERT_TRUE(IsReadInActive(TestState()));
+    SetAbortRequested(TestState(), true);
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, kSwitch);
     EXPECT_TRUE(button.IsBlockPending(loadblocks::kTargetTable));
     ASSERT_EQ(ui.CountMessages(docsvc_text::kSensorDataPrepared), 1);
@@ -268,15 +276,16 @@ TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
     dialogs.answers.push_back(ReadInRequest{});
     ui.Answer(IDNO);  // known reception data are not kept
     OnReadReceptionQuality(*doc);
-    ASSERT_TRUE(IsReadInActive());
+    ASSERT_TRUE(IsReadInActive(TestState()));
     EXPECT_EQ(a.GetNeighbourRssi(kInput), 120);
     EXPECT_EQ(b.GetNeighbourRssi(kSwitch), 120);
     EXPECT_EQ(a.GetNeighbourRssi(kReadInRouter), 60);
     EXPECT_EQ(b.GetNeighbourRssi(kReadInRouter), 60);
     EXPECT_EQ(c.GetNeighbourRssi(kSwitch), 60);
     EXPECT_EQ(c.GetNeighbourRssi(kInput), 60);
-    SetAbortRequested(true);
-    StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20);
+    SetAbortRequested(TestState(), true);
+    StepUntil([&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; },
+              20);
 }
 
 TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessages) {
@@ -286,20 +295,21 @@ TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessage
     doc->singleTarget = &battery;
     dialogs.answers.push_back(ReadInRequest{});
     OnReadIn(*doc);
-    ASSERT_TRUE(IsReadInActive());
-    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
+    ASSERT_TRUE(IsReadInActive(TestState()));
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReceptionQuality);
     EXPECT_FALSE(dialogs.asked[0].fullReadIn);
     // Start, then the mains-powered devices' tables are deleted.
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
-    EXPECT_EQ(ReadInProcess().receptionTarget, &battery);
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess(TestState()).subStep == 2; }, 10));
+    EXPECT_EQ(ReadInProcess(TestState()).receptionTarget, &battery);
     EXPECT_EQ(CountOpenTasks(*doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 1);
     EXPECT_EQ((battery.readMask & CZinkoDoc::kTaskTestMessage), 0u);
     EXPECT_NE((mains.readMask & CZinkoDoc::kTaskTestMessage), 0u);
     EXPECT_EQ(doc->batchIndex, static_cast<int>(doc->comps.size()));
     EXPECT_TRUE(doc->batchWrapped);
-    SetAbortRequested(true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 5));
-    EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
+    SetAbortRequested(TestState(), true);
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 5));
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReadInWithCleanup);
 }
 
 // The reception-quality read-in of the whole installation, known to the project.
@@ -345,13 +355,13 @@ protected:
 };
 
 TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead) {
-    ASSERT_TRUE(IsReadInActive());
-    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
+    ASSERT_TRUE(IsReadInActive(TestState()));
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReceptionQuality);
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess(TestState()).subStep == 2; }, 10));
     // The tables were deleted; the installation is one batch of test messages.
     EXPECT_EQ(Open(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 5);
     EXPECT_EQ(doc->batchIndex, 5);
-    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::Mains);
     EXPECT_TRUE(windows.log.buttonVisible);
 
     // Sub-step 2: one mains-powered device a turn sends its test message, in project order.
@@ -363,7 +373,7 @@ TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead
     }
     EXPECT_EQ(Probes(kReadInRouter), 1);
     // With the mains-powered devices done the battery devices follow, when actuated.
-    EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::Battery);
     EXPECT_TRUE(windows.log.buttonVisible);
     EXPECT_EQ(windows.log.buttonText, "Zurück zu den netzversorgten Geräten...");
     EXPECT_EQ(Open(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 2);
@@ -376,8 +386,8 @@ TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead
     EXPECT_TRUE(Done(sensor, CZinkoDoc::kTaskTestMessage));
 
     // None left: the tables of the mains-powered devices are to be read.
-    EXPECT_EQ(ReadInProcess().subStep, 3);
-    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_EQ(ReadInProcess(TestState()).subStep, 3);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::Mains);
     EXPECT_FALSE(windows.log.buttonVisible);
     EXPECT_EQ(Open(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable), 3);
     EXPECT_EQ(Open(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskReadTable), 0);
@@ -391,7 +401,7 @@ TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead
         EXPECT_EQ(TableReads(c->id), 1) << c->id;
     }
     EXPECT_EQ(TableReads(kButton), 0);
-    EXPECT_EQ(ReadInProcess().state, ReadInState::kFinish);
+    EXPECT_EQ(ReadInProcess(TestState()).state, ReadInState::kFinish);
     EXPECT_EQ(windows.log.texts.status, "");
     // Battery devices send no test message of their own: their task is open again.
     EXPECT_FALSE(Done(button, CZinkoDoc::kTaskTestMessage));
@@ -399,58 +409,59 @@ TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead
     EXPECT_TRUE(Done(sw, CZinkoDoc::kTaskTestMessage));
 
     ReadInStep(*doc);  // the finish
-    EXPECT_FALSE(IsReadInActive());
+    EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_EQ(sw->GetNeighbourRssi(kInput), 62);
     EXPECT_EQ(router->GetNeighbourRssi(kReadInSensor), 66);
     EXPECT_EQ(button->GetNeighbourRssi(kSwitch), 75);  // what its mains neighbour heard
-    EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReadInWithCleanup);
 }
 
 TEST_F(ReceptionQuality, SkippingMarksTheOpenTasksOfTheSubStepDone) {
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess(TestState()).subStep == 2; }, 10));
     ReadInStep(*doc);  // the switch's test message
-    OperationState().skipRequested = true;
+    OperationState(TestState()).skipRequested = true;
     ReadInStep(*doc);  // the input's; then the rest count as sent, the battery devices' too
-    EXPECT_FALSE(OperationState().skipRequested);
+    EXPECT_FALSE(OperationState(TestState()).skipRequested);
     EXPECT_FALSE(windows.log.skipVisible);
     EXPECT_EQ(Probes(kReadInRouter), 0);
     EXPECT_EQ(Open(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 0);
     ReadInStep(*doc);
-    ASSERT_EQ(ReadInProcess().subStep, 3);
+    ASSERT_EQ(ReadInProcess(TestState()).subStep, 3);
     EXPECT_TRUE(sim.DeviceRequests(kButton).empty());  // no battery device was waited for
 
     ReadInStep(*doc);  // the switch's table
-    OperationState().skipRequested = true;
+    OperationState(TestState()).skipRequested = true;
     ReadInStep(*doc);  // the input's; the router's counts as read
     EXPECT_EQ(TableReads(kReadInRouter), 0);
     EXPECT_EQ(Open(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable), 0);
     ReadInStep(*doc);
-    EXPECT_EQ(ReadInProcess().state, ReadInState::kFinish);
+    EXPECT_EQ(ReadInProcess(TestState()).state, ReadInState::kFinish);
 }
 
 // A larger installation is heard batch by batch: once the tables of one batch are read, the next
 // batch sends its test messages.
 TEST_F(ReceptionQuality, TheNextBatchFollowsOnceTheTablesAreRead) {
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess(TestState()).subStep == 2; }, 10));
     // As if the first batch had ended at the router.
     doc->batchIndex = 3;
     button->readMask |= CZinkoDoc::kTaskTestMessage;
     sensor->readMask |= CZinkoDoc::kTaskTestMessage;
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 3; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess(TestState()).subStep == 3; }, 5));
     for (int i = 0; i < 3; ++i) {
         ReadInStep(*doc);
         // Not the whole installation heard yet: sensor entries are not yet written back.
         EXPECT_FALSE(doc->loader->receptionTablePhase);
     }
-    EXPECT_EQ(ReadInProcess().state, ReadInState::kReception);
-    EXPECT_EQ(ReadInProcess().subStep, 2);
+    EXPECT_EQ(ReadInProcess(TestState()).state, ReadInState::kReception);
+    EXPECT_EQ(ReadInProcess(TestState()).subStep, 2);
     EXPECT_EQ(doc->batchIndex, 5);
     EXPECT_FALSE(Done(button, CZinkoDoc::kTaskTestMessage));
     EXPECT_FALSE(Done(sensor, CZinkoDoc::kTaskTestMessage));
     EXPECT_TRUE(Done(sw, CZinkoDoc::kTaskTestMessage));
     EXPECT_TRUE(windows.log.buttonVisible);
-    SetAbortRequested(true);
-    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 3));
+    SetAbortRequested(TestState(), true);
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 3));
 }
 
 }  // namespace

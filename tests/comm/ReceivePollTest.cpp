@@ -557,7 +557,7 @@ TEST_F(Polling, ASleepingWaitEndsAtItsCapThoughTelegramsPushItsQuietBack) {
     for (std::uint32_t at = kTelegramEveryMs; at < kCapMs; at += kTelegramEveryMs) {
         sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), at);
     }
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     PumpingUi sleeping(nullptr);
     sleeping.sleeps = true;
     const OwnWaitClock clock;
@@ -577,7 +577,7 @@ TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
     EXPECT_GT(pumping.pumps, 0);
 
     pumping.pumps = 0;
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     WaitForGateway(doc, kWaitForAnswer, 50, 0);
     EXPECT_GT(pumping.pumps, 0);
 }
@@ -612,7 +612,7 @@ TEST_F(Polling, GatewayPausesPumpOnlyDuringTransfersAndLastTheirLength) {
     PumpingUi pumping(nullptr);
     pumping.sleeps = true;
     for (const bool transfer : {false, true}) {
-        SetLoadActive(transfer);
+        SetLoadActive(TestState(), transfer);
         for (const GatewayPause& pause : pauses) {
             SCOPED_TRACE(std::string(pause.name) + (transfer ? " during a load" : ""));
             pumping.pumps = 0;
@@ -665,11 +665,11 @@ TEST_F(Polling, AClearedStopFlagEndsTheWait) {
 }
 
 TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
-    SetLoadActive(true);
-    PumpingUi pumping([] { SetAbortRequested(true); });
+    SetLoadActive(TestState(), true);
+    PumpingUi pumping([] { SetAbortRequested(TestState(), true); });
     for (const int mode : {kWaitForAnswer, 0}) {
         SCOPED_TRACE(mode);
-        SetAbortRequested(false);
+        SetAbortRequested(TestState(), false);
         pumping.pumps = 0;
         doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
         const OwnWaitClock clock;
@@ -678,8 +678,8 @@ TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
         EXPECT_LT(clock.Ms(), 200);
     }
     // Outside a read-in or load a stale request does not cut waits short.
-    SetLoadActive(false);
-    SetAbortRequested(true);
+    SetLoadActive(TestState(), false);
+    SetAbortRequested(TestState(), true);
     const auto start = SteadyClock::now();
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 100, 0));
     EXPECT_GE(MillisSince(start), 99);
@@ -689,7 +689,7 @@ TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
 // telegram, not every few milliseconds (a load waiting for a battery device would otherwise keep a
 // processor busy), and still ends on the answer.
 TEST_F(Polling, APumpedWaitSleepsUntilTheLineHasInput) {
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     PumpingUi pumping(nullptr);
     pumping.sleeps = true;
     doc.ExpectAnswer(kPolledDevice, 0, -1, 0);

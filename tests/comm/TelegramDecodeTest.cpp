@@ -9,6 +9,7 @@
 #include "model/RoutingRecords.h"
 #include "model/TelegramTypes.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -400,12 +401,12 @@ TEST(TelegramDecode, StampedMessagesCarryTheReceiveTime) {
 }
 
 TEST(TelegramDecode, EncodedRequestDecodesToItsFields) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg request(MSG_SET_EEPROM, kClassAcknowledge, 1, kConfirm, kOriginEngineeringTool, 0,
                  CMsg::kToolSerial, 0, 0x00031234, 0, 0, kBatteryMainsPowered, 90, NO_DATA);
     const Bytes image = {0, 0, 0, 0, 0x10, 0x20, 0x30, 0x40};
     request.SetMemoryPayload(MEMORY32, 0x02, 4, 4, &image, -1);
-    ASSERT_TRUE(request.Encode(false));
+    ASSERT_TRUE(request.Encode(TestState(), false));
 
     auto msg = Decode(ReceivedFrame(request.raw));
     ASSERT_TRUE(msg->valid);

@@ -6,6 +6,7 @@
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -27,17 +28,17 @@ TEST(TelegramCrc, KnownCheckValueAndSelfCheck) {
     EXPECT_EQ(CMsg::ComputeCrc(Bytes(text.begin(), text.end())), 0x2189);
     EXPECT_EQ(CMsg::ComputeCrc(Bytes{}), 0);
 
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg msg = ToolRequest(MSG_STAY_ONLINE, kClassDirect, 1, 0, 0);
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     EXPECT_EQ(CMsg::ComputeCrc(msg.raw), 0) << "a telegram with its own CRC checks to 0";
 }
 
 TEST(TelegramCrc, EveryFlippedBitFailsTheFrameCheck) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg msg = ToolRequest(MSG_GET_EEPROM, kClassAcknowledge, 1, 1, 0x00031234);
     msg.SetMemoryPayload(MEMORY_REQ, 0, 0x0120, 8, nullptr, -1);
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     // A received frame: head, telegram, two trailer words, end byte.
     Bytes frame = Cat({{0x5A, static_cast<std::uint8_t>(msg.raw.size() + 8), 0x03},
                        msg.raw,
@@ -60,10 +61,10 @@ TEST(TelegramCrc, FrameTooShortToHoldACrcDoesNotCheck) {
 }
 
 TEST(TelegramEncode, FirstRequestAfterStartIsExact) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg msg = ToolRequest(MSG_STAY_ONLINE, kClassDirect, 1, 0, 0);
     EXPECT_EQ(msg.sequence, 0) << "the constructor takes the counter as it stands";
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     const Bytes expected = {0x09, 0x00, 0x13, 0x11, 0x81, 0x07, 0x00, 0x80, 0x00, 0x00,
                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB1, 0xA1};
     EXPECT_EQ(Hex(msg.raw), Hex(expected));
@@ -74,11 +75,11 @@ TEST(TelegramEncode, FirstRequestAfterStartIsExact) {
 }
 
 TEST(TelegramEncode, SequenceWrapsAfterFifteenAndRepeatsKeepTheirNumber) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     std::vector<int> numbers;
     for (int i = 0; i < 16; ++i) {
         CMsg msg = ToolRequest(MSG_STAY_ONLINE, kClassDirect, 1, 0, 0);
-        ASSERT_TRUE(msg.Encode(false));
+        ASSERT_TRUE(msg.Encode(TestState(), false));
         numbers.push_back(msg.sequence);
         EXPECT_EQ(msg.raw[3] & 0x0F, msg.sequence);
     }
@@ -86,22 +87,22 @@ TEST(TelegramEncode, SequenceWrapsAfterFifteenAndRepeatsKeepTheirNumber) {
     EXPECT_EQ(numbers.back(), 0) << "the sixteenth telegram after start";
 
     CMsg first = ToolRequest(MSG_GET_EEPROM, kClassAcknowledge, 1, 1, 7);
-    ASSERT_TRUE(first.Encode(false));
+    ASSERT_TRUE(first.Encode(TestState(), false));
     const Bytes firstTry = first.raw;
-    ASSERT_TRUE(first.Encode(true));
+    ASSERT_TRUE(first.Encode(TestState(), true));
     EXPECT_EQ(first.sequence, 1);
     EXPECT_EQ(Hex(first.raw), Hex(firstTry)) << "a resend is the same telegram";
 
     CMsg next = ToolRequest(MSG_GET_EEPROM, kClassAcknowledge, 1, 1, 7);
-    ASSERT_TRUE(next.Encode(false));
+    ASSERT_TRUE(next.Encode(TestState(), false));
     EXPECT_EQ(next.sequence, 2) << "a repeat does not advance the counter";
 }
 
 TEST(TelegramEncode, MemoryRequestLayout) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg msg = ToolRequest(MSG_GET_EEPROM, kClassAcknowledge, 1, 1, 0x00031234);
     msg.SetMemoryPayload(MEMORY_REQ, 0x05, 0x0120, 8, nullptr, -1);
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     // Header: type 48, length 23, class 2 seq 1, origin 4 | confirm 1 | request, level 0 | 7.
     const Bytes expected = {0x30, 0x00, 0x17, 0x21, 0x83, 0x07,
                             0x00, 0x80, 0x00, 0x00, 0x00,   // source
@@ -112,12 +113,12 @@ TEST(TelegramEncode, MemoryRequestLayout) {
 }
 
 TEST(TelegramEncode, BroadcastCarriesRoutedValueButNoHopsOrClass3Values) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg msg(MSG_ON, kClassBroadcast, 0, 0, kOriginUserEvent, 0x01, 0x00030001, 0x02, 0x00030002,
              0xAAAAAAAA, 0xBBBBBBBB, BATTERIE_VOLL, 81, DATA_TYPE_UCHAR);
     msg.routedValue = 0x0102;
     msg.SetPayloadByte(DATA_TYPE_UCHAR, 0x09, 0x64);
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     const Bytes expected = {0x50, 0x00, 0x17, 0x41, 0x00, 0x2C,  // level 5, battery 4
                             0x02, 0x01,                          // routed value
                             0x01, 0x01, 0x00, 0x03, 0x00,        // source
@@ -127,37 +128,37 @@ TEST(TelegramEncode, BroadcastCarriesRoutedValueButNoHopsOrClass3Values) {
 }
 
 TEST(TelegramEncode, DataTypeZeroIsOneByteWithoutQualifierOrPayload) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg msg = ToolRequest(MSG_KILL, kClassDirect, 1, 0, 5);
     msg.qualifier = 0x33;
     msg.payload = {1, 2, 3};
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     EXPECT_EQ(msg.raw.size(), 19u);
     EXPECT_EQ(msg.raw[16], 0x00);
 }
 
 TEST(TelegramEncode, RefusesInvalidOrOversizedMessagesWithoutSideEffects) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg empty;
     empty.raw = {0xDE, 0xAD};
-    EXPECT_FALSE(empty.Encode(false));
+    EXPECT_FALSE(empty.Encode(TestState(), false));
     EXPECT_EQ(empty.raw, (Bytes{0xDE, 0xAD}));
 
     // Data type 54 takes any payload, but the telegram must still fit a gateway frame.
     CMsg big = ToolRequest(MSG_SET_EEPROM, kClassAcknowledge, 1, 1, 5);
     const Bytes fits(kMaxTelegramSize - 20, 0x11);
     big.SetPayload(54, 0, &fits);
-    ASSERT_TRUE(big.Encode(false));
+    ASSERT_TRUE(big.Encode(TestState(), false));
     EXPECT_EQ(big.raw.size(), kMaxTelegramSize);
     EXPECT_EQ(big.BuildSendFrame()[1], 255);
     const Bytes tooBig(kMaxTelegramSize - 19, 0x11);
     big.SetPayload(54, 0, &tooBig);
     const Bytes before = big.raw;
-    EXPECT_FALSE(big.Encode(false));
+    EXPECT_FALSE(big.Encode(TestState(), false));
     EXPECT_EQ(big.raw, before);
 
     CMsg next = ToolRequest(MSG_STAY_ONLINE, kClassDirect, 1, 0, 0);
-    ASSERT_TRUE(next.Encode(false));
+    ASSERT_TRUE(next.Encode(TestState(), false));
     EXPECT_EQ(next.sequence, 2) << "refused encodings take no sequence number";
 }
 
@@ -251,14 +252,14 @@ TEST(TelegramHelpers, SignalQualityLevelBoundaries) {
     // The request constructor stores the level, which lands in bits 3-5 of header byte 5.
     CMsg msg(MSG_ON, kClassDirect, 0, 0, 0, 0, 1, 0, 2, 0, 0, BATTERIE_MITTEL, 81, NO_DATA);
     EXPECT_EQ(msg.signalLevel, 5);
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     EXPECT_EQ(msg.raw[5], (5 << 3) | 2);
 }
 
 TEST(TelegramArchive, RecordKeepsTypeAndLengthOnly) {
-    ResetSequenceCounter();
+    ResetSequenceCounter(TestState());
     CMsg msg = ToolRequest(MSG_STAY_ONLINE, kClassDirect, 1, 0, 0);
-    ASSERT_TRUE(msg.Encode(false));
+    ASSERT_TRUE(msg.Encode(TestState(), false));
     Bytes expected = Cat({Dwords({9, 19}), Zeros(33 * 4), Zeros(2 * 4), Zeros(16 * 4)});
     for (int i = 0; i < 8; ++i) expected = Cat({expected, ArString("")});
     EXPECT_EQ(Hex(RecordBytes(msg)), Hex(expected));

@@ -66,9 +66,9 @@ protected:
         ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrameCount, sim::SimGateway::kHangGuardMs));
     }
     void TearDown() override {
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
+        SetAbortRequested(TestState(), false);
+        SetLoadActive(TestState(), false);
+        SetReadInActive(TestState(), false);
         doc.reset();
         ResetOperationStates();
         LinkTest::TearDown();
@@ -91,7 +91,8 @@ protected:
     // Idle turns of the load until it ended (or `maxTurns` passed); the number of turns.
     int RunLoad(int maxTurns = 50) {
         int turns = 0;
-        while ((IsLoadActive() || OperationState().finishingPending) && turns < maxTurns) {
+        while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending) &&
+               turns < maxTurns) {
             LoadDevicesStep(*doc);
             ++turns;
         }

@@ -42,6 +42,7 @@
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
@@ -340,9 +341,9 @@ protected:
         ASSERT_TRUE(ProcessUntil([] { return GatewayIsOpen(TestState()); }));
     }
     void TearDown() override {
-        if (IsTransferRunning()) {
-            SetAbortRequested(true);
-            ProcessUntil([] { return !IsTransferRunning(); }, 30000);
+        if (IsTransferRunning(TestState())) {
+            SetAbortRequested(TestState(), true);
+            ProcessUntil([] { return !IsTransferRunning(TestState()); }, 30000);
         }
         // The read-in left waiting for answers goes with the program; its state must not reach
         // the next test's idle turns.
@@ -359,9 +360,9 @@ TEST_F(DesktopCpuWithGateway, ReadInWaitingForAnswersSleeps) {
     WhenShown<CProjectSettingsDlg>(
         [](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
     TriggerEnabled(*app->Frame(), cmd::kReadIn);
-    ASSERT_TRUE(ProcessUntil([] { return IsReadInActive(); }));
+    ASSERT_TRUE(ProcessUntil([] { return IsReadInActive(TestState()); }));
     EXPECT_LT(CpuSecondsIdle(), kMaxWaitingCpuSecondsPerSecond);
-    EXPECT_TRUE(IsReadInActive());
+    EXPECT_TRUE(IsReadInActive(TestState()));
 }
 
 // "Änderungen laden..." for a battery device that nobody actuates: the load waits for it to
@@ -375,11 +376,15 @@ TEST_F(DesktopCpuWithGateway, LoadWaitingForABatteryDeviceSleeps) {
     button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
     ASSERT_TRUE(ProcessUntil(
-        [] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; }, 30000));
+        [] {
+            return IsLoadActive(TestState()) &&
+                   OperationState(TestState()).phase == OperationPhase::Battery;
+        },
+        30000));
     const double cpu = CpuSecondsIdle(kSleepSpanMs);
     std::printf("the battery wait: %.1f ms CPU in %d ms\n", cpu * 1000, kSleepSpanMs);
     EXPECT_LT(cpu, SleepingWaitCpu(kSleepSpanMs));
-    EXPECT_TRUE(IsLoadActive());
+    EXPECT_TRUE(IsLoadActive(TestState()));
 }
 
 // "Aufzeichnen..." open, and nothing on the radio: once its window is up and has the focus, it has

@@ -42,6 +42,7 @@
 #include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Dialog.h"
 
@@ -81,9 +82,9 @@ protected:
     void TearDown() override {
         attendant.stop();
         if (qApp) qApp->removeEventFilter(&boxes);
-        if (IsTransferRunning()) {
-            SetAbortRequested(true);
-            RunUntil([] { return !IsTransferRunning(); }, kGuardMs);
+        if (IsTransferRunning(TestState())) {
+            SetAbortRequested(TestState(), true);
+            RunUntil([] { return !IsTransferRunning(TestState()); }, kGuardMs);
         }
         if (doc) doc->SetModifiedFlag(false);
         CloseProgram(app);
@@ -179,7 +180,9 @@ protected:
         CTransferProgressDlg* window = ProgressWindow();
         return window ? window->Control<QLabel>(CTransferProgressDlg::kStatus)->text() : QString();
     }
-    bool TransferOver() const { return !IsTransferRunning() && doc->progress == nullptr; }
+    bool TransferOver() const {
+        return !IsTransferRunning(TestState()) && doc->progress == nullptr;
+    }
     bool BoxSaid(const std::string& part) const {
         return std::any_of(boxes.texts.begin(), boxes.texts.end(),
                            [&](const std::string& text) { return Contains(text, part); });
@@ -243,7 +246,7 @@ TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
         [&] { return ProgressStatus().startsWith("Alle gefundenen Geräte sind eingelesen."); },
         kGuardMs))
         << doc->comps.size() << " devices: " << Masks() << " status '"
-        << ProgressStatus().toStdString() << "' state " << ReadInProcess().state;
+        << ProgressStatus().toStdString() << "' state " << ReadInProcess(TestState()).state;
     EXPECT_EQ(doc->comps.size(), 3u);
     ClickBeenden();
     ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));

@@ -57,6 +57,7 @@
 #include "sim/SimTelegram.h"
 #include "support/GatewayStatus.h"
 #include "support/OperationStates.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
@@ -127,9 +128,9 @@ protected:
     void TearDown() override {
         attendant.stop();
         watch.reset();
-        if (IsTransferRunning()) {
-            SetAbortRequested(true);
-            RunUntil([] { return !IsTransferRunning(); }, kGuardMs);
+        if (IsTransferRunning(TestState())) {
+            SetAbortRequested(TestState(), true);
+            RunUntil([] { return !IsTransferRunning(TestState()); }, kGuardMs);
         }
         if (doc) doc->SetModifiedFlag(false);
         CloseProgram(app);
@@ -164,7 +165,7 @@ protected:
         std::string seen;
         for (const std::string& text : watch->texts) seen += "\n  " + text;
         ADD_FAILURE() << inFront->metaObject()->className() << " stayed up; boxes seen:" << seen;
-        SetAbortRequested(true);
+        SetAbortRequested(TestState(), true);
         if (auto* dialog = qobject_cast<QDialog*>(inFront.data())) dialog->reject();
         inFront = nullptr;
     }
@@ -178,7 +179,9 @@ protected:
         app->Frame()->UpdateCommandStates();
         return !Enabled(cmd::kConnectGateway) && Enabled(cmd::kDisconnectGateway);
     }
-    bool TransferOver() const { return !IsTransferRunning() && doc->progress == nullptr; }
+    bool TransferOver() const {
+        return !IsTransferRunning(TestState()) && doc->progress == nullptr;
+    }
     std::string Port() const { return gateway->StablePath(); }
     std::string Expected(int message) const { return Format(LoadString(message), Port()); }
     // Boxes that name the gateway's port.
@@ -285,10 +288,10 @@ TEST_F(DesktopGatewayLoss, DuringAReadIn) {
         auto* settings = qobject_cast<CProjectSettingsDlg*>(modal);
         if (!settings) return;
         // The read-in's settings are taken; whatever its end asks is cancelled.
-        settings->Control<QPushButton>(IsReadInActive() ? IDCANCEL : IDOK)->click();
+        settings->Control<QPushButton>(IsReadInActive(TestState()) ? IDCANCEL : IDOK)->click();
     };
     TriggerEnabled(*app->Frame(), cmd::kReadIn);
-    ASSERT_TRUE(RunUntil([] { return IsReadInActive(); }, kGuardMs));
+    ASSERT_TRUE(RunUntil([] { return IsReadInActive(TestState()); }, kGuardMs));
     RunLoop(300);  // the search is under way
     gateway->Unplug();
     EXPECT_TRUE(RunUntil([&] { return Told() && TransferOver(); }, kGuardMs));

@@ -50,6 +50,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/GatewayStatus.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "support/TestServices.h"
@@ -308,7 +309,9 @@ protected:
         return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
                              : nullptr;
     }
-    bool TransferOver() const { return !IsTransferRunning() && doc->progress == nullptr; }
+    bool TransferOver() const {
+        return !IsTransferRunning(TestState()) && doc->progress == nullptr;
+    }
 
     // A device on the plan, read in completely, with its twin in the installation.
     CComp& Device(std::uint32_t id, int type, int x) {
@@ -372,7 +375,7 @@ TEST_F(DesktopStacking, ReadInWithRenaming) {
     ASSERT_TRUE(RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); },
                          kWindowManagerMs))
         << renameBoxes << " rename boxes; opened: " << Opened() << " devices " << doc->comps.size()
-        << " renaming " << ReadInProcess().renameAfterwards;
+        << " renaming " << ReadInProcess(TestState()).renameAfterwards;
     // The old name came selected: the typing replaced it.
     EXPECT_EQ(typedName, "Flurlicht");
     CTransferProgressDlg* progress = ProgressWindow();
@@ -445,9 +448,12 @@ TEST_F(DesktopStacking, LoadWaitingForABatteryDevice) {
     button.readMask = loadblocks::kAll;
     button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*main, cmd::kLoadChanges);
-    ASSERT_TRUE(
-        RunUntil([] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; },
-                 kWindowManagerMs));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return IsLoadActive(TestState()) &&
+                   OperationState(TestState()).phase == OperationPhase::Battery;
+        },
+        kWindowManagerMs));
     CTransferProgressDlg* progress = ProgressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(ProcessUntil([&] { return StackedAbove(progress, main); }, kWindowManagerMs));

@@ -42,6 +42,7 @@
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/TestOperationDlg.h"
 #include "ui/Commands.h"
@@ -199,11 +200,11 @@ TEST_F(DesktopStatusBarLongPort, AGatewayLossLineStaysWholeWhenThePasswordPaneWi
     RunLoop(300);
     ExpectWhole(frame->GatewayLossPane(), "lost");
     const QString before = frame->PasswordPaneText();
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     frame->UpdateCommandStates();  // as the turn after "Passwort definieren..." does
     const bool widened = RunUntil([&] { return frame->PasswordPaneText() != before; }, kGuardMs);
     RunLoop(300);
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
     ASSERT_TRUE(widened) << before.toStdString();
     ExpectWhole(frame->GatewayLossPane(), "beside the password pane");
     // Nor is another pane pushed out of the window for it.

@@ -55,6 +55,7 @@
 #include "support/OperationStates.h"
 #include "support/SanitizerShare.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "support/TestServices.h"
@@ -527,10 +528,10 @@ protected:
     // A transfer a command left running ends before the program closes; closing the program
     // takes the document with it and closes the port.
     void TearDown() override {
-        if (IsTransferRunning()) {
-            SetAbortRequested(true);
-            ProcessUntil([] { return !IsTransferRunning(); }, 30000);
-            SetAbortRequested(false);
+        if (IsTransferRunning(TestState())) {
+            SetAbortRequested(TestState(), true);
+            ProcessUntil([] { return !IsTransferRunning(TestState()); }, 30000);
+            SetAbortRequested(TestState(), false);
         }
         EndAllOperations();
         if (doc) doc->SetModifiedFlag(false);

@@ -23,6 +23,7 @@
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "roommanager/RoomManagerVersions.h"
+#include "support/TestServices.h"
 #include "ui/Commands.h"
 #include "support/TestServices.h"
 
@@ -174,7 +175,7 @@ protected:
         for (std::size_t i = 0; i < devices_.size(); ++i) {
             CComp* comp = Device(i);
             if (comp && rereadBlocks != 0) {
-                SetAbortRequested(false);
+                SetAbortRequested(TestState(), false);
                 comp->readMask &= ~rereadBlocks;
                 CDeviceLoader loader(*doc);
                 readResult = loader.ReadComponent(*comp, true);

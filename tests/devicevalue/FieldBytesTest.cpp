@@ -28,6 +28,7 @@
 #include "images/ParameterImage.h"
 #include "support/DeviceMemoryReader.h"
 #include "support/RoundTripWalk.h"
+#include "support/TestServices.h"
 #include "ui/PropertySheet.h"
 
 namespace field_bytes_test {
@@ -51,7 +52,7 @@ Outcome OutcomeOf(CComp& comp) {
     // Copied as it stands: a member the project file does not keep goes to the device too.
     const auto built = std::make_unique<CComp>(comp);
     built->pendingMask = ~std::uint32_t{0};
-    BuildParameterImage(*built);
+    BuildParameterImage(TestServices(), *built);
     out.image = built->parameterImage;
     out.image.insert(out.image.end(), built->thirdImage.begin(), built->thirdImage.end());
     const Bytes before = untouched::Record(*built);
@@ -597,7 +598,7 @@ protected:
         });
         if (!taken) return;
         CComp loaded(*Device());
-        BuildParameterImage(loaded);
+        BuildParameterImage(TestServices(), loaded);
         LoadChanges();
         ++realLoads_;
         const Bytes memory = sim.DeviceMemory(devices_.front().serial, 0, roundtrip::kMemoryBytes);

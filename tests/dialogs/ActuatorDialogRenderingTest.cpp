@@ -2,6 +2,8 @@
 // ZK_SNAPSHOT_DIR set each is saved as a PNG to be looked at.
 
 #include "model/RoutingRecords.h"
+#include "platform/Ui.h"
+#include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
 
 namespace actuator_dialog_rendering_test {
@@ -24,8 +26,8 @@ TEST_F(ActuatorDialogRendering, TheHeatingActuatorDialogsDraw) {
     CComp& controller = Place(5, "Wohnzimmer");
     CComp& window = Place(19, "Fenster");
     CComp& heating = Place(55, "Heizungsaktor");
-    heating.AddSensorEntry(&controller, 0, 0, 10, 2);
-    heating.AddSensorEntry(&window, 1, 2, 10, 2);
+    heating.AddSensorEntry(UiOf(TestServices()), &controller, 0, 0, 10, 2);
+    heating.AddSensorEntry(UiOf(TestServices()), &window, 1, 2, 10, 2);
     heating.heizungsaktor.assignedRcRcf = 1;
     RenderSettings(heating, false, "dialog2008");
     RenderSettings(heating, true, "dialog2034");

@@ -13,6 +13,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
+#include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "support/ScriptedUi.h"
 #include "support/TestServices.h"
@@ -71,12 +72,12 @@ TEST_F(ChooseDialogsTest, TheListShowsWhereEachDataPointGoesAndComesFrom) {
     CComp& combo = Add(59, 0x40001, "Kombi");
     CComp& rm = Add(67, 0x50001, "RM");
     zevi.SetTarget(4, actuator.id, actuator.id, 0, 0);
-    actuator.AddSensorEntry(&zevi, 4, 0, 10, 0);
+    actuator.AddSensorEntry(UiOf(TestServices()), &zevi, 4, 0, 10, 0);
     zevi.SetTarget(5, combo.id, combo.id, 6, 0);
-    combo.AddSensorEntry(&zevi, 5, 6, 10, 0);
-    zevi.AddSensorEntry(&combo, 6, 5, 10, 0);
-    zevi.AddSensorEntry(&remote, 3, 10, 10, 0);
-    zevi.AddSensorEntry(&rm, 100, 11, 10, 0);
+    combo.AddSensorEntry(UiOf(TestServices()), &zevi, 5, 6, 10, 0);
+    zevi.AddSensorEntry(UiOf(TestServices()), &combo, 6, 5, 10, 0);
+    zevi.AddSensorEntry(UiOf(TestServices()), &remote, 3, 10, 10, 0);
+    zevi.AddSensorEntry(UiOf(TestServices()), &rm, 100, 11, 10, 0);
     zevi.AppendSensorEntry(0x777, 0, 12);
 
     CChooseDatapointDlg dialog(zevi, *doc);
@@ -154,7 +155,7 @@ TEST_F(ChooseDialogsTest, NumbersAbove99AndAFullListAreRefusedByTheRange) {
 TEST_F(ChooseDialogsTest, TheSensorTableCheckRefusesANumberAnEntryUses) {
     CComp& comm = Add(28, 0x10001, "Komm");
     CComp& button = Add(1, 0x20001, "T");
-    comm.AddSensorEntry(&button, 0, 7, 10, 0);
+    comm.AddSensorEntry(UiOf(TestServices()), &button, 0, 7, 10, 0);
     CChooseDatapointDlg dialog(comm, *doc);
     dialog.checkSensorTable = true;
     dialog.reserveZero = false;
@@ -174,7 +175,7 @@ TEST_F(ChooseDialogsTest, TheSensorTableCheckRefusesANumberAnEntryUses) {
 TEST_F(ChooseDialogsTest, TheReadOnlyListOnlyShows) {
     CComp& comm = Add(28, 0x10001, "Komm");
     CComp& button = Add(1, 0x20001, "T");
-    comm.AddSensorEntry(&button, 0, 1, 10, 0);
+    comm.AddSensorEntry(UiOf(TestServices()), &button, 0, 1, 10, 0);
     CChooseDatapointDlg dialog(comm, *doc);
     dialog.readOnly = true;
     Run<CChooseDatapointDlg>(dialog, [](CChooseDatapointDlg& d) {

@@ -18,6 +18,7 @@
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
+#include "support/TestServices.h"
 #include "support/qt/RoundTripSweep.h"
 #include "ui/FieldName.h"
 
@@ -163,8 +164,8 @@ protected:
         auto back = std::make_unique<CComp>(comp.type, comp.id, true, 0);
         back->swMajor = comp.swMajor;
         back->parameterImage = sim.DeviceMemory(comp.id, 0, kMemoryBytes);
-        DecodeParameterImage(*back, 0x20);
-        DecodeParameterImage(*back, loadblocks::kExtraParameters);
+        DecodeParameterImage(TestServices(), *back, 0x20);
+        DecodeParameterImage(TestServices(), *back, loadblocks::kExtraParameters);
         return back;
     }
 };

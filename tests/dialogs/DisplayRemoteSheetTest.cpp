@@ -5,6 +5,7 @@
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/TestServices.h"
 #include "support/qt/SheetFixture.h"
 #include "ui/UiStrings.h"
 
@@ -87,7 +88,7 @@ TEST_F(DisplayRemoteSheetTest, OutputRowsShowNameVisibilityAndReceiversAndOkWrit
 TEST_F(DisplayRemoteSheetTest, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
     CComp& remote = Remote();
     const std::uint32_t id = remote.id;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     const int undoBefore = UndoIndex();
     OpenSheet(remote, [&](PropertySheet& sheet) {
         PropertyPage& page = ShowPage(sheet, 0);
@@ -98,7 +99,7 @@ TEST_F(DisplayRemoteSheetTest, ApplyThenCancelKeepsTheChangePendingWithItsOwnUnd
     EXPECT_EQ(remote.fbDisplay.outputs[1]->name, "Flur");
     EXPECT_EQ(remote.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
-    ASSERT_EQ(UndoSteps(1), 1);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     EXPECT_EQ(Find(id)->fbDisplay.outputs[1]->name, "Gerät 2");
 }
 
@@ -328,7 +329,7 @@ TEST_F(DisplayRemoteSheetTest, BacklightOutsideTenToSixtyIsRefused) {
 TEST_F(DisplayRemoteSheetTest, OneOkOneUndoCopyAndOneUndoRestoresAllThreePages) {
     CComp& remote = Remote();
     Target(remote, 0);
-    PushUndoSnapshot(false);  // the remote as placed
+    PushUndoSnapshot(TestServices(), false);  // the remote as placed
     const std::uint32_t id = remote.id;
     const int undoBefore = UndoIndex();
     auto editAll = [&](PropertySheet& sheet) {

@@ -12,6 +12,8 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/RoutingRecords.h"
+#include "platform/Ui.h"
+#include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/FieldName.h"
 #include "ui/TimeScale.h"
@@ -228,7 +230,7 @@ TEST_F(HeizungsaktorDlgTest, TheAssignmentsDecideWhatCanBeSet) {
 TEST_F(HeizungsaktorDlgTest, TheActualTemperatureCheckTakesEffectOnlyWithOk) {
     CComp& manager = Place(kRoomManager, "Zentrale");
     CComp& h = Actuator();
-    h.AddSensorEntry(&manager, 81, 0, 10, 2);
+    h.AddSensorEntry(UiOf(TestServices()), &manager, 81, 0, 10, 2);
     CHeizungsaktor& data = h.heizungsaktor;
     data.assignedRm = 1;
     data.actualValuePresent = 1;
@@ -278,9 +280,9 @@ TEST_F(HeizungsaktorDlgTest, TheAssignedDeviceTextsNameTheSendersOfEachInput) {
     CComp& window1 = Place(kMainsBinaryInput, "Fenster 1");
     CComp& window2 = Place(kMainsBinaryInput, "Fenster 2");
     CComp& h = Actuator();
-    h.AddSensorEntry(&controller, 0, 0, 10, 2);
-    h.AddSensorEntry(&window1, 1, 2, 10, 2);
-    h.AddSensorEntry(&window2, 0, 4, 10, 2);
+    h.AddSensorEntry(UiOf(TestServices()), &controller, 0, 0, 10, 2);
+    h.AddSensorEntry(UiOf(TestServices()), &window1, 1, 2, 10, 2);
+    h.AddSensorEntry(UiOf(TestServices()), &window2, 0, 4, 10, 2);
     h.sensorEntries.push_back(std::make_unique<CSensorEntry>(0x999999, 0, 3, 10, 2));
     h.heizungsaktor.assignedRcRcf = 1;
     OpenSettings(h, [&](DeviceDialog& d) {

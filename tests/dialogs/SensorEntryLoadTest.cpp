@@ -18,6 +18,7 @@
 #include "app/RoutingEntryEditors.h"
 #include "images/ParameterImage.h"
 #include "model/LoadBlocks.h"
+#include "support/TestServices.h"
 #include "support/qt/EntryEditorCells.h"
 #include "support/qt/RoundTripSweep.h"
 
@@ -60,7 +61,7 @@ protected:
         auto back = std::make_unique<CComp>(comp.type, comp.id, true, 0);
         back->swMajor = comp.swMajor;
         back->parameterImage = sim.DeviceMemory(comp.id, 0, kMemoryBytes);
-        DecodeParameterImage(*back, loadblocks::kSensorTable);
+        DecodeParameterImage(TestServices(), *back, loadblocks::kSensorTable);
         return back;
     }
     static void Click(CEntryEditorDlg& editor, int id) { editor.Control<QPushButton>(id)->click(); }

@@ -36,6 +36,7 @@
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
+#include "support/TestServices.h"
 #include "support/qt/RoundTripSweep.h"
 
 namespace untouched_load_test {
@@ -544,10 +545,10 @@ TEST_F(UntouchedLoad, AnUntouchedOkLeavesTheProjectUnmodifiedWithNothingToUndo) 
         ASSERT_EQ(readResult, 1);
         if (comp.badVersion == 0) {
             doc->SetModifiedFlag(false);
-            const int undoBefore = CurrentUndoHistory()->UndoIndex();
+            const int undoBefore = TestServices().undoHistory->UndoIndex();
             OpenEveryWindow(comp);
             EXPECT_FALSE(doc->IsModified());
-            EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore);
+            EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore);
         }
         Forget(comp);
     }

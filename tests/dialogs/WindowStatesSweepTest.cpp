@@ -26,6 +26,7 @@
 #include "app/RoutingEntryEditors.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
+#include "support/TestServices.h"
 #include "support/TypeTable.h"
 #include "support/qt/RoundTripSweep.h"
 #include "support/qt/UntouchedSweep.h"
@@ -466,7 +467,7 @@ protected:
         bool modified;
     };
     State Now(CComp& comp) const {
-        return {Take(comp), UndoIndex(), CurrentUndoHistory()->CanUndo(::State()),
+        return {Take(comp), UndoIndex(), TestServices().undoHistory->CanUndo(::State()),
                 doc->IsModified()};
     }
     static Held Take(CComp& comp) { return {Record(comp), Image(comp), comp.pendingMask}; }
@@ -744,7 +745,7 @@ TEST_F(SheetApplyLoad, UndoAndRedoAfterApplyThenCancelReachTheDeviceAsTheyLeaveT
     ASSERT_EQ(readResult, 1) << ExchangeSummary(first);
     ReadIn(second, type);
     ASSERT_EQ(readResult, 1) << ExchangeSummary(second);
-    PushUndoSnapshot(true);  // as a read-in leaves the history
+    PushUndoSnapshot(TestServices(), true);  // as a read-in leaves the history
     const auto device = [&](std::uint32_t id) -> CComp& {
         CComp* comp = doc->FindCompById(id);
         EXPECT_NE(comp, nullptr);
@@ -769,11 +770,11 @@ TEST_F(SheetApplyLoad, UndoAndRedoAfterApplyThenCancelReachTheDeviceAsTheyLeaveT
     ASSERT_NE(appliedFirst, openedFirst) << "the Apply changed no byte of type " << type;
     ASSERT_NE(appliedSecond, openedSecond) << "the Apply changed no byte of type " << type;
 
-    ASSERT_EQ(UndoSteps(2), 2);
+    ASSERT_EQ(UndoSteps(TestServices(), 2), 2);
     EXPECT_EQ(Image(device(first)), openedFirst);
     EXPECT_EQ(device(first).pendingMask, marksOpened);
     EXPECT_EQ(Image(device(second)), openedSecond);
-    ASSERT_EQ(RedoSteps(1), 1);
+    ASSERT_EQ(RedoSteps(TestServices(), 1), 1);
     EXPECT_EQ(FirstDifference(recordFirst, Record(device(first))), "") << "record after Redo";
     EXPECT_EQ(device(first).pendingMask, marksApplied);
     EXPECT_EQ(Image(device(second)), openedSecond);

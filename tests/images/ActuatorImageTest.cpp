@@ -4,6 +4,7 @@
 
 #include "images/DeviceImageTestUtil.h"
 #include "model/LoadBlocks.h"
+#include "support/TestServices.h"
 
 namespace actuator_image_test {
 
@@ -338,7 +339,7 @@ TEST(HeatingActuatorImage, UnknownPowerReturnBecomesOnAndIsLoadedAgain) {
         image[235] = k.at235;
         CComp decoded = DecodedFrom(c, image, {});
         decoded.pendingMask = 0;
-        DecodeParameterImage(decoded, loadblocks::kParameters);
+        DecodeParameterImage(TestServices(), decoded, loadblocks::kParameters);
         EXPECT_EQ(decoded.heizungsaktor.powerReturn, k.powerReturn) << int(k.at235);
         EXPECT_EQ((decoded.pendingMask & loadblocks::kParameters) != 0, k.pendingAgain)
             << int(k.at235);

@@ -12,6 +12,7 @@
 
 #include "images/ImageEncoding.h"
 #include "support/RoundTripWalk.h"
+#include "support/TestServices.h"
 
 namespace decode_build_round_trip_test {
 
@@ -39,7 +40,7 @@ void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory)
     comp.planned = 0;  // read from the device
     const Bytes decoded = comp.parameterImage;
     comp.pendingMask = RoundTripBlocks(type);
-    BuildParameterImage(comp);
+    BuildParameterImage(TestServices(), comp);
     EXPECT_EQ(
         Departures(RoundTripRanges(comp), AfterProgramRules(comp, decoded), comp.parameterImage),
         "");

@@ -14,6 +14,7 @@
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace deviceimage {
 
@@ -36,7 +37,7 @@ inline CComp DecodedFrom(const CComp& source, const Bytes& image,
     CComp c = Component(source.type, source.swMajor);
     c.batteryState = source.batteryState;
     c.parameterImage = image;
-    for (std::uint32_t mode : modes) DecodeParameterImage(c, mode);
+    for (std::uint32_t mode : modes) DecodeParameterImage(TestServices(), c, mode);
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include "images/DeviceText.h"
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerImageTestUtil.h"
+#include "support/TestServices.h"
 
 namespace device_text_test {
 
@@ -46,12 +47,12 @@ const CharsetCase kCharsetCases[] = {
 TEST_F(RoomManagerImageTest, CharacterSetsWriteAndReadTheirLetters) {
     for (const CharsetCase& k : kCharsetCases) {
         CComp& rm = RoomManager(k.version, k.variant);
-        ClearCharactersReplaced();
-        ASSERT_TRUE(ImagePutDeviceString(rm, k.variant, rm.parameterImage,
+        ClearCharactersReplaced(TestState());
+        ASSERT_TRUE(ImagePutDeviceString(TestState(), rm, k.variant, rm.parameterImage,
                                          std::string("a") + k.text, 100, 4));
         const std::string what = std::to_string(k.variant) + " " + k.text;
         EXPECT_EQ(Hex(ImageBytesAt(rm, 100, 4)), Hex({'a', k.written, 0, 0})) << what;
-        EXPECT_EQ(WereCharactersReplaced(), k.replaced) << what;
+        EXPECT_EQ(WereCharactersReplaced(TestState()), k.replaced) << what;
         EXPECT_EQ(ImageGetDeviceString(rm, k.variant, rm.parameterImage, 100, 4),
                   std::string("a") + k.readBack)
             << what;
@@ -61,10 +62,10 @@ TEST_F(RoomManagerImageTest, CharacterSetsWriteAndReadTheirLetters) {
 TEST_F(RoomManagerImageTest, TheBuilderWritesTextsInTheConfigurationsCharacterSet) {
     CComp& rm = RoomManager(36, 3);
     rm.roomManager.outputs[0]->name = "Kuchyně [1]";
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     EXPECT_EQ(Hex(ImageBytesAt(rm, 9001, 12)),
               Hex({'K', 'u', 'c', 'h', 'y', 'n', 0x8C, ' ', ' ', '1', ' ', 0}));
-    EXPECT_TRUE(WereCharactersReplaced());
+    EXPECT_TRUE(WereCharactersReplaced(TestState()));
 }
 
 TEST_F(RoomManagerImageTest, ReadingStopsAtTheWidthAndAtTheEndOfTheImage) {
@@ -74,7 +75,7 @@ TEST_F(RoomManagerImageTest, ReadingStopsAtTheWidthAndAtTheEndOfTheImage) {
     EXPECT_EQ(ImageGetDeviceString(rm, 255, image, 2, 20), "CD");
     EXPECT_EQ(ImageGetDeviceString(rm, 255, image, 9, 20), "");
     Bytes small(4, kFiller);
-    EXPECT_FALSE(ImagePutDeviceString(rm, 255, small, "Name", 2, 20));
+    EXPECT_FALSE(ImagePutDeviceString(TestState(), rm, 255, small, "Name", 2, 20));
     EXPECT_EQ(small, Bytes(4, kFiller));
 }
 

@@ -7,6 +7,7 @@
 #include "images/DeviceImageTestUtil.h"
 #include "images/DisplayRemoteImage.h"
 #include "model/LoadBlocks.h"
+#include "support/TestServices.h"
 
 namespace display_remote_image_test {
 
@@ -197,7 +198,7 @@ TEST(DisplayRemoteImage, VersionsAndTheirTextFromTheDevice) {
     const Bytes reported = {2, 1, 0, 7, 3, 2, 30, 1, 33};
     std::copy(reported.begin(), reported.end(), image.begin() + 350);
     c.parameterImage = image;
-    DecodeParameterImage(c, loadblocks::kParameters);
+    DecodeParameterImage(TestServices(), c, loadblocks::kParameters);
     const CFBDisplay& d = c.fbDisplay;
     EXPECT_EQ(d.text, "2,1,0,7,3,   2,30,1,33,");
     const std::array<std::int32_t, 4> second{2, 1, 0, 7};

@@ -8,6 +8,7 @@
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 // What the image holds before a build, so that untouched bytes show.
 inline constexpr std::uint8_t kFiller = 0xA5;
@@ -21,6 +22,6 @@ inline Bytes Slice(const Bytes& image, std::size_t at, std::size_t n) {
 // Builds the given blocks into the component's image and returns the image.
 inline Bytes BuildBlocks(CComp& c, std::uint32_t pending) {
     c.pendingMask = pending;
-    BuildParameterImage(c);
+    BuildParameterImage(TestServices(), c);
     return c.parameterImage;
 }

@@ -9,6 +9,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class ProjectPassword {
 public:
     explicit ProjectPassword(std::string password)
         : source_(&ProgramServices::projectPasswordSource, [password] { return password; }) {}
-    ~ProjectPassword() { SetSelectiveReadInPassword(std::nullopt); }
+    ~ProjectPassword() { SetSelectiveReadInPassword(TestState(), std::nullopt); }
 
 private:
     const ServiceSlot<std::function<std::string()>> source_;
@@ -90,7 +91,7 @@ TEST(ImagePassword, EmptyDevicePasswordAdoptsTheProjectsWhenLinksOrNameAreLoaded
 }
 
 TEST(ImagePassword, WithoutAnInstalledSourceTheLiveProjectsPasswordCounts) {
-    SetProjectPassword("live");
+    SetProjectPassword(TestState(), "live");
     CComp c = Placed(16);
     const Bytes image = BuildBlocks(c, kName);
     EXPECT_EQ(c.password, "live");
@@ -99,9 +100,9 @@ TEST(ImagePassword, WithoutAnInstalledSourceTheLiveProjectsPasswordCounts) {
     CComp read = Placed(16);
     read.foundOnRadio = 1;
     read.parameterImage = image;
-    DecodeParameterImage(read, kPassword);
+    DecodeParameterImage(TestServices(), read, kPassword);
     EXPECT_EQ(read.foundOnRadio, 0);  // the project's own password is not foreign
-    SetProjectPassword("");
+    SetProjectPassword(TestState(), "");
 }
 
 TEST(ImagePassword, DecodeMarksForeignPasswords) {
@@ -122,8 +123,8 @@ TEST(ImagePassword, DecodeMarksForeignPasswords) {
         CComp c = Placed(16);
         c.foundOnRadio = 1 - k.foundOnRadio;
         ImagePutString(c.parameterImage, k.inImage, 30, 17);
-        SetSelectiveReadInPassword(k.readIn);
-        DecodeParameterImage(c, kPassword);
+        SetSelectiveReadInPassword(TestState(), k.readIn);
+        DecodeParameterImage(TestServices(), c, kPassword);
         EXPECT_EQ(c.password, k.inImage);
         EXPECT_EQ(c.foundOnRadio, k.foundOnRadio) << k.inImage;
         EXPECT_EQ(c.aux4, Crc16OfString(k.inImage));
@@ -165,7 +166,7 @@ TEST(ImageParameterBlock, DecodeOfByteFortyNineAndTheThermostatsByteSeventyTwo) 
         c.aux27 = 7;
         c.parameterImage[49] = k.at49;
         c.parameterImage[234] = k.at234;
-        DecodeParameterImage(c, kParameters);
+        DecodeParameterImage(TestServices(), c, kParameters);
         EXPECT_EQ(c.aux27, k.aux27) << k.type << "/" << int(k.at49);
     }
     CComp thermostat = Placed(65);
@@ -173,7 +174,7 @@ TEST(ImageParameterBlock, DecodeOfByteFortyNineAndTheThermostatsByteSeventyTwo) 
     BuildBlocks(thermostat, kParameters);
     EXPECT_EQ(thermostat.parameterImage[72], 42);
     thermostat.aux24 = 0;
-    DecodeParameterImage(thermostat, kParameters);
+    DecodeParameterImage(TestServices(), thermostat, kParameters);
     EXPECT_EQ(thermostat.aux24, 42);
 
     CComp other = Placed(16);
@@ -246,7 +247,7 @@ TEST(ImageAreas, DecodeAcceptsOnlyAProperMarker) {
         img[123] = 5;
         img[125] = 6;
         img[129] = k.extension;
-        DecodeParameterImage(c, kPositionAndAreas);
+        DecodeParameterImage(TestServices(), c, kPositionAndAreas);
         SCOPED_TRACE(testing::Message() << std::hex << int(k.marker) << " " << int(k.extension));
         EXPECT_EQ((std::array<int, 3>{c.area1, c.area2, c.area3}), k.areas);
         EXPECT_EQ(c.x, k.x);
@@ -257,7 +258,7 @@ TEST(ImageAreas, DecodeAcceptsOnlyAProperMarker) {
     zero.x = 90;
     zero.placed = 1;
     zero.parameterImage[120] = 0x81;
-    DecodeParameterImage(zero, kPositionAndAreas);  // tenths 0: not a place
+    DecodeParameterImage(TestServices(), zero, kPositionAndAreas);  // tenths 0: not a place
     EXPECT_EQ(zero.placed, 0);
     EXPECT_EQ(zero.x, 90);
 }
@@ -333,7 +334,7 @@ TEST(ImageCommonBlocks, DecodeOfEachBlockRestoresWhatTheBuildWrote) {
     CComp c = Placed(16);
     c.parameterImage = source.parameterImage;
     for (std::uint32_t mode : {kDelayClass, kRadioTest, kTail, kSampleCase, kPositionAndAreas}) {
-        DecodeParameterImage(c, mode);
+        DecodeParameterImage(TestServices(), c, mode);
     }
     EXPECT_EQ(c.delayClassCode, 780);
     EXPECT_EQ(c.aux8to23, source.aux8to23);
@@ -393,7 +394,7 @@ TEST(ImageMeasurementBlock, LayoutByType) {
         CComp back = Placed(k.type);
         back.swMajor = k.swMajor;
         back.parameterImage = image;
-        DecodeParameterImage(back, kMeasurement);
+        DecodeParameterImage(TestServices(), back, kMeasurement);
         back.parameterImage.assign(back.parameterImage.size(), 0);
         EXPECT_EQ(Hex(Slice(BuildBlocks(back, kMeasurement), 280, 16)), Hex(k.bytes));
         if (k.type == 24) {
@@ -408,7 +409,7 @@ TEST(ImageMeasurementBlock, OneByteFieldsKeepTheirLowBits) {
     c.Aux(16) = 128;
     BuildBlocks(c, kMeasurement);
     c.Aux(16) = 0;
-    DecodeParameterImage(c, kMeasurement);
+    DecodeParameterImage(TestServices(), c, kMeasurement);
     EXPECT_EQ(c.Aux(16), -128);
 }
 
@@ -441,7 +442,7 @@ TEST(ImageIdentification, TypeVersionsSlotsAndTheReadMaskOfMissingTables) {
         img[12] = 0x21;
         img[13] = 0x42;
         img[14] = 2;
-        DecodeParameterImage(c, kIdentification);
+        DecodeParameterImage(TestServices(), c, kIdentification);
         EXPECT_EQ(c.type, k.type);
         EXPECT_EQ(c.swMajor, k.major);
         EXPECT_EQ(c.swMinor, 3);
@@ -460,12 +461,12 @@ TEST(ImageIdentification, RoomManagerAndDisplayRemoteGetTheirDefaultObjects) {
         CComp c(0, 0x30001, false, 0);
         c.parameterImage[8] = static_cast<std::uint8_t>(type);
         ASSERT_TRUE(c.roomManager.rooms.empty());
-        DecodeParameterImage(c, kIdentification);
+        DecodeParameterImage(TestServices(), c, kIdentification);
         EXPECT_FALSE(c.roomManager.rooms.empty()) << type;
     }
     CComp remote(0, 0x30001, false, 0);
     remote.parameterImage[8] = 50;
-    DecodeParameterImage(remote, kIdentification);
+    DecodeParameterImage(TestServices(), remote, kIdentification);
     EXPECT_EQ(remote.fbDisplay.outputs.size(), 12u);
 }
 
@@ -496,7 +497,7 @@ TEST(ImageName, DecodeTurnsTheFixedNameIntoTheDefaultName) {
         c.foundOnRadio = k.foundOnRadio;
         if (k.inImage.empty()) c.name = "unbekannt (N)";  // as the search created it
         ImagePutString(c.parameterImage, k.inImage, 50, 22);
-        DecodeParameterImage(c, kName);
+        DecodeParameterImage(TestServices(), c, kName);
         EXPECT_EQ(c.name, k.name) << k.inImage;
         EXPECT_EQ((c.pendingMask & kName) != 0, k.pending) << k.inImage;
     }
@@ -504,7 +505,7 @@ TEST(ImageName, DecodeTurnsTheFixedNameIntoTheDefaultName) {
     named.readMask = kIdentification;
     named.name = "Licht Flur";
     ImagePutString(named.parameterImage, "", 50, 22);
-    DecodeParameterImage(named, kName);
+    DecodeParameterImage(TestServices(), named, kName);
     EXPECT_EQ(named.name, "Licht Flur");
 }
 
@@ -541,7 +542,7 @@ TEST(ImageFrame, UnknownModesLeaveTheComponentUnchanged) {
     c.parameterImage[50] = 'X';
     for (std::uint32_t mode : {0u, 0x8u, 0x100u, 0x200u, 0x80u, 0x400u, 0x2000000u, 0x8000000u,
                                0x10000000u, kName | kPassword}) {
-        DecodeParameterImage(c, mode);
+        DecodeParameterImage(TestServices(), c, mode);
     }
     const CComp fresh = Placed(16);
     EXPECT_EQ(c.type, 16);
@@ -554,8 +555,8 @@ TEST(ImageFrame, ComponentWithoutImageIsNeitherWrittenNorGrown) {
     CComp c;  // as the archive creates it, before the record is read
     c.type = 16;
     c.pendingMask = loadblocks::kAll;
-    BuildParameterImage(c);
+    BuildParameterImage(TestServices(), c);
     EXPECT_TRUE(c.parameterImage.empty());
-    DecodeParameterImage(c, kName);
+    DecodeParameterImage(TestServices(), c, kName);
     EXPECT_EQ(c.name, "");
 }

@@ -23,6 +23,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "support/RoundTripWalk.h"
+#include "support/TestServices.h"
 #include "support/WalkSeed.h"
 
 namespace read_in_load_identity_test {
@@ -107,7 +108,7 @@ protected:
                   c.parameterImage.begin() + kIdentificationFirst);
         c.parameterImage[kVersionAddress] = static_cast<std::uint8_t>(version);
         c.roomManager.softwareVersion[0] = version;
-        DecodeParameterImage(c, loadblocks::kParameters);
+        DecodeParameterImage(TestServices(), c, loadblocks::kParameters);
         return c;
     }
 
@@ -115,7 +116,7 @@ protected:
     static Bytes LoadImage(CComp& c) {
         c.MarkAllForLoad();
         c.pendingMask |= loadblocks::kParameters;
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         return c.parameterImage;
     }
 
@@ -218,8 +219,8 @@ TEST_F(ReadInLoadIdentity, AnUntouchedLoadGivesBackWhatTheMemoryHeld) {
         const Bytes built = LoadImage(c);
         EXPECT_EQ(Departures(c, held, built, RuleBytes(c)), "");
         // The characters the device's set cannot show were its own: nothing was replaced.
-        EXPECT_FALSE(WereCharactersReplaced());
-        ClearCharactersReplaced();
+        EXPECT_FALSE(WereCharactersReplaced(TestState()));
+        ClearCharactersReplaced(TestState());
     });
 }
 
@@ -302,7 +303,7 @@ TEST_F(ReadInLoadIdentity, AChangedFieldIsTheOnlyChange) {
             EXPECT_EQ(Departures(c, held, built, ruled), "");
             doc->comps.clear();
         }
-        ClearCharactersReplaced();
+        ClearCharactersReplaced(TestState());
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerImageTestUtil.h"
+#include "support/TestServices.h"
 
 namespace room_manager_image_test {
 
@@ -121,7 +122,7 @@ TEST_F(RoomManagerImageTest, BytesAtTheirAddresses) {
         CComp& rm = RoomManager(k.version);
         k.setUp(rm.roomManager);
         if (k.fromZero) ZeroImage(rm, k.address, k.expected.size());
-        BuildRoomManagerImage(rm);
+        BuildRoomManagerImage(TestServices(), rm);
         EXPECT_EQ(Hex(ImageBytesAt(rm, k.address, k.expected.size())), Hex(k.expected)) << k.what;
     }
 }
@@ -161,7 +162,7 @@ const PlacementCase kPlacementCases[] = {
 TEST_F(RoomManagerImageTest, EachVersionWritesItsOwnNumberOfRecords) {
     for (const PlacementCase& k : kPlacementCases) {
         CComp& rm = RoomManager(k.version);
-        BuildRoomManagerImage(rm);
+        BuildRoomManagerImage(TestServices(), rm);
         const std::string what = std::to_string(k.version) + " " + k.block;
         for (int i = 0; i < k.records; ++i) {
             const std::size_t at = k.first + k.stride * static_cast<std::size_t>(i);
@@ -194,12 +195,12 @@ TEST_F(RoomManagerImageTest, UseBytesFollowTheConnectedDataPoints) {
         {19800, 0},           {6900, 1},       {17000, 1},       {17100, 0}};
     // A device that said "not in use" everywhere; the filler would already say "in use".
     for (const Use& u : uses) rm.parameterImage[u.address] = 0;
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     for (const Use& u : uses) EXPECT_EQ(rm.parameterImage[u.address], u.value) << u.address;
     // A use byte that is not 0 says "in use" as well and stays; one that says it wrongly does not.
     rm.parameterImage[7000 + 300] = 76;
     rm.parameterImage[7000 + 200] = 76;
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     EXPECT_EQ(rm.parameterImage[7000 + 300], 76);
     EXPECT_EQ(rm.parameterImage[7000 + 200], 0);
 }
@@ -211,7 +212,7 @@ TEST_F(RoomManagerImageTest, ConnectedDataPointsOfTheGeneralSettings) {
     Connect(rm, 17);
     rm.roomManager.askCode = 0;
     ZeroImage(rm, 6011, 9);
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     EXPECT_EQ(Hex(ImageBytesAt(rm, 6011, 1)), "01");
     EXPECT_EQ(Hex(ImageBytesAt(rm, 6015, 5)), Hex({0, 0, 0, 0, 1}));
 }
@@ -224,7 +225,7 @@ TEST_F(RoomManagerImageTest, RoomFeatureBits) {
     Connect(rm, 233);  // room 3's connection 4
     rm.roomManager.rooms[3]->heatingValve = 2;
     rm.parameterImage[14800 + 86] = 0;  // the filler would already say "free"
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     // Room 1's temperature always counts as connected; it is not connected as such (bit 4).
     EXPECT_EQ(rm.parameterImage[14000], 0x05);
     EXPECT_EQ(rm.parameterImage[14200], 0x06);  // heating demand, then cooling demand by 17
@@ -241,7 +242,7 @@ TEST_F(RoomManagerImageTest, RoomFeatureBits) {
 
 // The image a device of that version would hold: built from `source`, then its identification.
 Bytes DeviceImage(CComp& source, std::int32_t version) {
-    BuildRoomManagerImage(source);
+    BuildRoomManagerImage(TestServices(), source);
     Bytes image = source.parameterImage;
     image[355] = static_cast<std::uint8_t>(version);
     image[359] = static_cast<std::uint8_t>(source.roomManager.characterSet);
@@ -265,7 +266,7 @@ TEST_F(RoomManagerImageTest, AnUnusedRecordLeavesItsElementAlone) {
     device.roomManager.windowContacts[0]->closedText = "zu";
     device.roomManager.logicLinks[1]->inUse = 1;
     device.roomManager.logicLinks[1]->name = "Eigene Logik";
-    ParseRoomManagerImage(device);
+    ParseRoomManagerImage(TestServices(), device);
 
     EXPECT_EQ(device.roomManager.inputs[2]->name, "Taster");
     EXPECT_EQ(device.roomManager.inputs[3]->name, "Eigener Name");
@@ -289,7 +290,7 @@ TEST_F(RoomManagerImageTest, CallersWithoutTheActionAndPhoneDataWithoutAPhone) {
     device.parameterImage = image;
     device.roomManager.callSettings.callers = {4, 3, 2, 1, 0};
     device.roomManager.phoneData.text1[0] = "eigene Daten";
-    ParseRoomManagerImage(device);
+    ParseRoomManagerImage(TestServices(), device);
 
     EXPECT_EQ(device.roomManager.callSettings.actionEnabled, 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(device.roomManager.callSettings.callers[i], 255) << i;
@@ -304,7 +305,7 @@ TEST_F(RoomManagerImageTest, ANineCharacterUnitReadsWithoutSecondUnit) {
     const Bytes image = DeviceImage(device, 37);
     device.roomManager.energyInputs[0]->secondUnit = "alt";
     device.parameterImage = image;
-    ParseRoomManagerImage(device);
+    ParseRoomManagerImage(TestServices(), device);
     EXPECT_EQ(device.roomManager.energyInputs[0]->unit, "kWh/Monat");
     EXPECT_EQ(device.roomManager.energyInputs[0]->secondUnit, "");
 }
@@ -315,13 +316,13 @@ TEST_F(RoomManagerImageTest, TheSlotNibbleOfTheHeatingValveByteIsNotKept) {
     device.parameterImage[355] = 39;
     device.parameterImage[14000] = 1;
     device.parameterImage[14000 + 106] = 0x35;
-    ParseRoomManagerImage(device);
+    ParseRoomManagerImage(TestServices(), device);
     EXPECT_EQ(device.roomManager.rooms[0]->heatingValve, 5);
 
     // Below 39 the byte is not read at all.
     device.parameterImage[355] = 38;
     device.roomManager.rooms[0]->heatingValve = 9;
-    ParseRoomManagerImage(device);
+    ParseRoomManagerImage(TestServices(), device);
     EXPECT_EQ(device.roomManager.rooms[0]->heatingValve, 9);
 }
 
@@ -351,7 +352,7 @@ TEST_F(RoomManagerImageTest, TheParserReadsTheBlocksTheVersionHas) {
 
         CComp& device = RoomManager(g.version);
         device.parameterImage = image;
-        ParseRoomManagerImage(device);
+        ParseRoomManagerImage(TestServices(), device);
         const CRoomManager& d = device.roomManager;
         EXPECT_EQ(d.securityInputs[0]->name == "Tür", g.security) << g.version;
         EXPECT_EQ(d.energyInputs[0]->name == "Strom", g.energy) << g.version;
@@ -368,10 +369,10 @@ TEST_F(RoomManagerImageTest, TheDisplayBytesGoBackAsTheDeviceHoldsThem) {
         CComp& device = RoomManager(version);
         device.parameterImage[355] = static_cast<std::uint8_t>(version);
         std::copy(held.begin(), held.end(), device.parameterImage.begin() + 6021);
-        ParseRoomManagerImage(device);
+        ParseRoomManagerImage(TestServices(), device);
         std::fill(device.parameterImage.begin() + 6000, device.parameterImage.begin() + 6027,
                   std::uint8_t{0});
-        BuildRoomManagerImage(device);
+        BuildRoomManagerImage(TestServices(), device);
         EXPECT_EQ(ImageBytesAt(device, 6021, held.size()), held) << version;
     }
 }
@@ -380,7 +381,7 @@ TEST_F(RoomManagerImageTest, IdentificationGivesVersionsCharacterSetAndVersionTe
     CComp& device = RoomManager(30);
     const Bytes id = {1, 2, 3, 4, 5, 38, 1, 0, 7, 15};
     std::copy(id.begin(), id.end(), device.parameterImage.begin() + 350);
-    ParseRoomManagerImage(device);
+    ParseRoomManagerImage(TestServices(), device);
     const CRoomManager& d = device.roomManager;
     EXPECT_EQ(d.versionText, "1,2,3,4,5,   38,1,0,7,");
     EXPECT_EQ(d.hardwareVersion, (std::array<std::int32_t, 5>{1, 2, 3, 4, 5}));
@@ -393,14 +394,14 @@ TEST_F(RoomManagerImageTest, AShortImageIsNeitherReadNorWrittenBeyondItsEnd) {
     Connect(rm, 190);
     rm.parameterImage.assign(24340, kFiller);
     rm.parameterImage[24300] = 0;
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     EXPECT_EQ(rm.parameterImage.size(), 24340u);
     EXPECT_EQ(rm.parameterImage[24300], 1);  // the first energy input's use byte still fits
 
     rm.parameterImage[355] = 37;
     rm.roomManager.energyInputs[0]->value6 = 77;  // its bytes lie beyond the end
     rm.roomManager.energyInputs[0]->value9 = 77;
-    ParseRoomManagerImage(rm);
+    ParseRoomManagerImage(TestServices(), rm);
     EXPECT_EQ(rm.roomManager.energyInputs[0]->value6, 0);
     EXPECT_EQ(rm.roomManager.energyInputs[0]->value9, 0);
 }
@@ -416,7 +417,7 @@ TEST_F(RoomManagerImageTest, RoomTwosSlotNibbleComesFromItsThermostat) {
     Connect(rm, 227, 0x777777);       // connection 3: no such device
     Connect(rm, 228, thermostat.id);  // connection 4
     rm.roomManager.rooms[1]->heatingValve = 0x13;  // only the low nibble is the valve's
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     EXPECT_EQ(doc->FindRmOutputSensorSlot(rm, 1), 4);
     EXPECT_EQ(rm.parameterImage[14200 + 106], 0x43);
     EXPECT_EQ(rm.parameterImage[14200] & 0x10, 0x10);
@@ -470,13 +471,13 @@ TEST_F(RoomManagerImageTest, EnergyFeedDecidesTheGraphicsPage) {
         Connect(rm, 202, feeder.id, k.channel);
         EXPECT_EQ(doc->HasRmEnergyFeed(rm), k.fed) << k.what;
 
-        BuildRoomManagerImage(rm);
+        BuildRoomManagerImage(TestServices(), rm);
         EXPECT_EQ(rm.roomManager.energyGeneral.graphicsPageShown, k.fed ? 1 : 0) << k.what;
         EXPECT_EQ(rm.parameterImage[21023], k.fed ? 1 : 0) << k.what;
     }
     // Without any energy input in use the setting stays.
     CComp& rm = RoomManager(37);
-    BuildRoomManagerImage(rm);
+    BuildRoomManagerImage(TestServices(), rm);
     EXPECT_EQ(rm.roomManager.energyGeneral.graphicsPageShown, 1);
 }
 

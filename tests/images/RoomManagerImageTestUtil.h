@@ -25,11 +25,11 @@ protected:
         TestServices().settings = &settings;
         settings.SetInt("first", 1);  // the live project stays away from the gateway
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
-        ClearCharactersReplaced();
+        ClearCharactersReplaced(TestState());
     }
     void TearDown() override {
         doc.reset();
-        ClearCharactersReplaced();
+        ClearCharactersReplaced(TestState());
     }
 
     CComp& AddComp(int type) {

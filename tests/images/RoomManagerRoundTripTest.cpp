@@ -9,6 +9,7 @@
 
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerImageTestUtil.h"
+#include "support/TestServices.h"
 
 namespace room_manager_round_trip_test {
 
@@ -361,13 +362,13 @@ TEST_P(RoomManagerRoundTrip, ParseRestoresEveryMemberTheImageCarries) {
     c.softwareVersion = {v, 2, 6, 5};
     c.versionText = "3,1,4,1,5,   " + std::to_string(v) + ",2,6,5,";
 
-    BuildRoomManagerImage(source);
+    BuildRoomManagerImage(TestServices(), source);
     const Bytes id = {3, 1, 4, 1, 5, static_cast<std::uint8_t>(v), 2, 6, 5, 255};
     std::copy(id.begin(), id.end(), source.parameterImage.begin() + 350);
 
     CComp& device = RoomManager(v == 36 ? 39 : 36, 3);
     device.parameterImage = source.parameterImage;
-    ParseRoomManagerImage(device);
+    ParseRoomManagerImage(TestServices(), device);
 
     const auto expected = Records(c);
     const auto parsed = Records(device.roomManager);

@@ -13,6 +13,7 @@
 #include "model/LoadBlocks.h"
 #include "model/PercentToByte.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
 
         CComp back = deviceimage::Component(k.type, k.swMajor);
         back.parameterImage = img;
-        DecodeParameterImage(back, kSensorTable);
+        DecodeParameterImage(TestServices(), back, kSensorTable);
         ASSERT_EQ(back.sensorEntries.size(), 1u);
         ExpectSameSensorEntry(*back.sensorEntries[0], *c.sensorEntries[0]);
     }
@@ -173,7 +174,7 @@ TEST(ImageSensorTable, PresetPercentagesSurviveTheByteForm) {
         BuildBlocks(c, kSensorTable);
         CComp back = deviceimage::Component(17, 6);
         back.parameterImage = c.parameterImage;
-        DecodeParameterImage(back, kSensorTable);
+        DecodeParameterImage(TestServices(), back, kSensorTable);
         ASSERT_EQ(back.sensorEntries.size(), 15u);
         for (std::size_t i = 0; i < 15; ++i) {
             for (int s = 0; s < CSensorEntry::kSlots; ++s) {
@@ -206,7 +207,7 @@ TEST(ImageSensorTable, TheLargestKeptSlotTimesSurviveTheLoad) {
             BuildBlocks(c, kSensorTable);
             CComp back = deviceimage::Component(k.type, k.swMajor);
             back.parameterImage = c.parameterImage;
-            DecodeParameterImage(back, kSensorTable);
+            DecodeParameterImage(TestServices(), back, kSensorTable);
             ASSERT_EQ(back.sensorEntries.size(), 1u);
             for (int s = 0; s < CSensorEntry::kSlots; ++s) {
                 EXPECT_EQ(back.sensorEntries[0]->BZ[s], c.sensorEntries[0]->BZ[s]) << s;
@@ -230,7 +231,7 @@ TEST(ImageSensorTable, BlindRunTimes) {
 
     CComp back = deviceimage::Component(27);
     back.parameterImage = img;
-    DecodeParameterImage(back, kSensorTable);
+    DecodeParameterImage(TestServices(), back, kSensorTable);
     ASSERT_EQ(back.sensorEntries.size(), 1u);
     const CSensorEntry& r = *back.sensorEntries[0];
     EXPECT_EQ(r.EZ[0], 45000);
@@ -240,7 +241,7 @@ TEST(ImageSensorTable, BlindRunTimes) {
 
     CComp blind18 = deviceimage::Component(18);
     blind18.parameterImage = img;
-    DecodeParameterImage(blind18, kSensorTable);
+    DecodeParameterImage(TestServices(), blind18, kSensorTable);
     EXPECT_EQ(blind18.sensorEntries[0]->EZ[1], 600);
     EXPECT_EQ(blind18.sensorEntries[0]->EZ[0], 0xFFFF);  // only the type 27 knows "endless"
 }
@@ -280,7 +281,7 @@ CComp BlindReadIn() {
     BuildBlocks(device, kSensorTable);
     CComp c = deviceimage::Component(27);
     c.parameterImage = device.parameterImage;
-    DecodeParameterImage(c, kSensorTable);
+    DecodeParameterImage(TestServices(), c, kSensorTable);
     return c;
 }
 
@@ -369,7 +370,7 @@ TEST(ImageSensorTable, DecodeEndsAtTheFirstEmptySenderAndOnlyForSensorTableKinds
     CComp c = deviceimage::Component(16);
     c.sensorEntries.push_back(DistinctEntry(0x39999));
     c.parameterImage = image;
-    DecodeParameterImage(c, kSensorTable);
+    DecodeParameterImage(TestServices(), c, kSensorTable);
     ASSERT_EQ(c.sensorEntries.size(), 2u);
     EXPECT_EQ(c.sensorEntries[1]->Adress, 0x30011u);
     EXPECT_EQ(c.sensorEntries[1]->ChannelSensor, 4u);
@@ -377,7 +378,7 @@ TEST(ImageSensorTable, DecodeEndsAtTheFirstEmptySenderAndOnlyForSensorTableKinds
     CComp button = deviceimage::Component(1);
     button.sensorEntries.push_back(DistinctEntry(0x39999));
     button.parameterImage = image;
-    DecodeParameterImage(button, kSensorTable);
+    DecodeParameterImage(TestServices(), button, kSensorTable);
     ASSERT_EQ(button.sensorEntries.size(), 1u);
     EXPECT_EQ(button.sensorEntries[0]->Adress, 0x39999u);
 }
@@ -391,7 +392,7 @@ TEST(ImageSensorTable, FullShortTableOfARoomManagerRoundTrips) {
     EXPECT_EQ(ImageGetU32(c.parameterImage, 5000 + 69 * 7 + 1), 0x30100u + 69);
     CComp back = deviceimage::Component(67);
     back.parameterImage = c.parameterImage;
-    DecodeParameterImage(back, kSensorTable);
+    DecodeParameterImage(TestServices(), back, kSensorTable);
     ASSERT_EQ(back.sensorEntries.size(), 70u);
     EXPECT_EQ(back.sensorEntries[69]->ChannelAktor, 169u);
 }
@@ -421,7 +422,7 @@ TEST(ImageRoutingTable, DecodeEndsAtTheFirstEmptyNextAddress) {
     CComp c = deviceimage::Component(16);
     c.routingEntries.push_back(std::make_unique<CRoutingEntry>(9, 9, 9, 9, 9, 9));
     c.parameterImage = image;
-    DecodeParameterImage(c, kRoutingTable);
+    DecodeParameterImage(TestServices(), c, kRoutingTable);
     ASSERT_EQ(c.routingEntries.size(), 1u);
     const CRoutingEntry& r = *c.routingEntries[0];
     EXPECT_EQ((std::array{r.AdressFirst, r.ChannelFirst, r.AdressNext, r.AdressLast, r.ChannelLast,
@@ -431,7 +432,7 @@ TEST(ImageRoutingTable, DecodeEndsAtTheFirstEmptyNextAddress) {
     CComp sensor = deviceimage::Component(23);  // keeps no routing table
     sensor.routingEntries.push_back(std::make_unique<CRoutingEntry>(9, 9, 9, 9, 9, 9));
     sensor.parameterImage = image;
-    DecodeParameterImage(sensor, kRoutingTable);
+    DecodeParameterImage(TestServices(), sensor, kRoutingTable);
     EXPECT_EQ(sensor.routingEntries.size(), 1u);
 }
 
@@ -457,7 +458,7 @@ TEST(ImageTargetTable, RemovedTargetsAreEmptiedAndMarkedEvenWithNothingPending) 
     removed.ChannelTarget = 5;
     removed.Flags = 0x84;
     c.pendingMask = 0;
-    BuildParameterImage(c);
+    BuildParameterImage(TestServices(), c);
     const CTargetEntry& e = *c.targetEntries[2];
     EXPECT_EQ((std::array{e.AdressNext, e.AdressTarget, e.ChannelTarget, e.Flags}),
               (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
@@ -489,13 +490,13 @@ TEST(ImageTargetTable, OnlyASlotEmptiedInTheProgramIsClearedAfterARead) {
         CComp c = deviceimage::Component(2);  // two slots at 360
         const Bytes held = Cat({LE32(0x30002), {5}, LE32(0x30003), {k.heldFlags}});
         std::copy(held.begin(), held.end(), c.parameterImage.begin() + 370);
-        DecodeParameterImage(c, kTargetTable);
+        DecodeParameterImage(TestServices(), c, kTargetTable);
         CTargetEntry& e = *c.targetEntries[1];
         e.Changed = 0;
         if (k.emptiedInProgram) e.Flags |= CTargetEntry::kFlagEmpty;
         if (k.targetSetInProgram != 0) e.AdressTarget = k.targetSetInProgram;
         c.pendingMask = 0;
-        BuildParameterImage(c);
+        BuildParameterImage(TestServices(), c);
         EXPECT_EQ(Hex(Slice(c.parameterImage, 370, 10)), Hex(k.cleared ? Zeros(10) : held));
         EXPECT_EQ((c.pendingMask & kTargetTable) != 0, k.cleared);
         EXPECT_EQ(e.Changed, k.cleared ? 1u : 0u);
@@ -545,7 +546,7 @@ TEST(ImageTargetTable, DecodeMakesOneEntryPerSlotEmptyOnesIncluded) {
     ImagePutByte(c.parameterImage, 3, 364);
     ImagePutU32(c.parameterImage, 0x30003, 365);
     ImagePutByte(c.parameterImage, 0x80, 379);
-    DecodeParameterImage(c, kTargetTable);
+    DecodeParameterImage(TestServices(), c, kTargetTable);
     ASSERT_EQ(c.targetEntries.size(), 2u);
     const CTargetEntry& a = *c.targetEntries[0];
     EXPECT_EQ((std::array{a.AdressNext, a.ChannelTarget, a.AdressTarget, a.Flags}),
@@ -555,12 +556,12 @@ TEST(ImageTargetTable, DecodeMakesOneEntryPerSlotEmptyOnesIncluded) {
 
     CComp damaged = deviceimage::Component(2);
     damaged.targetSlots = 1000000;
-    DecodeParameterImage(damaged, kTargetTable);
+    DecodeParameterImage(TestServices(), damaged, kTargetTable);
     EXPECT_EQ(damaged.targetEntries.size(), (30000u - 360) / 10);
 
     CComp actuator = deviceimage::Component(16);  // keeps no target table
     actuator.targetEntries.push_back(std::make_unique<CTargetEntry>(1, 1, 1, 1));
-    DecodeParameterImage(actuator, kTargetTable);
+    DecodeParameterImage(TestServices(), actuator, kTargetTable);
     EXPECT_EQ(actuator.targetEntries.size(), 1u);
 }
 
@@ -579,7 +580,7 @@ TEST(ImageNeighbours, MainsPoweredDevicesReadTheListUpToTheFirstEmptyRecord) {
         c.batteryState = battery;
         c.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(0x30002, 100));
         c.parameterImage = image;
-        DecodeParameterImage(c, kReceptionTable);
+        DecodeParameterImage(TestServices(), c, kReceptionTable);
         if (battery != 7) {
             ASSERT_EQ(c.neighbourEntries.size(), 1u);
             EXPECT_EQ(c.neighbourEntries[0]->Rssi, 100);
@@ -595,6 +596,6 @@ TEST(ImageNeighbours, MainsPoweredDevicesReadTheListUpToTheFirstEmptyRecord) {
 TEST(ImageNeighbours, FiftyRecordsAtMost) {
     CComp c = deviceimage::Component(16);
     for (int i = 0; i < 60; ++i) ImagePutU32(c.parameterImage, 0x30001 + i, 900 + 5 * i);
-    DecodeParameterImage(c, kReceptionTable);
+    DecodeParameterImage(TestServices(), c, kReceptionTable);
     EXPECT_EQ(c.neighbourEntries.size(), 50u);
 }

@@ -5,6 +5,7 @@
 #include "images/DeviceImageTestUtil.h"
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
+#include "support/TestServices.h"
 
 namespace thermostat_image_test {
 
@@ -176,7 +177,7 @@ TEST(ThermostatImage, DeviceReportedBytesOutsideTheBlock) {
         c.parameterImage = image;
         c.heizVentil.field22 = 5;
         c.heizVentil.field40 = 77;
-        DecodeParameterImage(c, loadblocks::kParameters);
+        DecodeParameterImage(TestServices(), c, loadblocks::kParameters);
         EXPECT_EQ(c.heizVentil.field22, 200) << k.swMajor;
         EXPECT_EQ(c.heizVentil.field40, k.field40) << k.swMajor;
     }

@@ -12,8 +12,10 @@
 #include "model/LoadBlocks.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
+#include "platform/Ui.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -323,7 +325,7 @@ TEST(CompMasks, ResetDeviceDataEmptiesTheProjectsViewOfTheDevice) {
     CComp sensor(1, 0x40001, true, 0);
     CComp comp(19, kDevice, true, 0);
     comp.SetTarget(0, 0x50001, 0x50001, 2, 0);
-    comp.AddSensorEntry(&sensor, 0, 0, 10, 2);
+    comp.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 2);
     comp.AddRoutingEntry(0x40001, 0, 0x50001, 0x50002, 1, 0);
     comp.area1 = 1;
     comp.area2 = 2;
@@ -525,7 +527,7 @@ public:
         Bytes encoded;
     };
     bool Send(CMsg& msg, bool repeat) override {
-        msg.Encode(repeat);
+        msg.Encode(TestState(), repeat);
         sent.push_back({msg.msgType, msg.msgClass, msg.requestFlag, msg.origin, msg.batteryState,
                         msg.srcSerial, msg.dstSerial, msg.dataType, msg.payload, repeat, msg.raw});
         return accept;
@@ -548,24 +550,36 @@ TEST(CompRequests, EachRequestGoesDirectlyFromTheToolToTheDevice) {
         Bytes payload;
     };
     const Case cases[] = {
-        {"factory reset", [](const CComp& c) { return c.SendFactoryReset(); }, 68, NO_DATA, {}},
-        {"kill", [](const CComp& c) { return c.SendKill(); }, 67, NO_DATA, {}},
-        {"status", [](const CComp& c) { return c.SendStatusRequest(); }, 112, NO_DATA, {}},
-        {"103", [](const CComp& c) { return c.SendCommand103(); }, 103, NO_DATA, {}},
-        {"18", [](const CComp& c) { return c.SendCommand18(); }, 18, NO_DATA, {}},
-        {"19", [](const CComp& c) { return c.SendCommand19(false); }, 19, NO_DATA, {}},
+        {"factory reset",
+         [](const CComp& c) { return c.SendFactoryReset(TestServices()); },
+         68,
+         NO_DATA,
+         {}},
+        {"kill", [](const CComp& c) { return c.SendKill(TestServices()); }, 67, NO_DATA, {}},
+        {"status",
+         [](const CComp& c) { return c.SendStatusRequest(TestServices()); },
+         112,
+         NO_DATA,
+         {}},
+        {"103", [](const CComp& c) { return c.SendCommand103(TestServices()); }, 103, NO_DATA, {}},
+        {"18", [](const CComp& c) { return c.SendCommand18(TestServices()); }, 18, NO_DATA, {}},
+        {"19",
+         [](const CComp& c) { return c.SendCommand19(TestServices(), false); },
+         19,
+         NO_DATA,
+         {}},
         {"102",
-         [](const CComp& c) { return c.SendCommand102(1000); },
+         [](const CComp& c) { return c.SendCommand102(TestServices(), 1000); },
          102,
          13,
          {0xE8, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"time",
-         [](const CComp& c) { return c.SendTime(0x5F5E1000); },
+         [](const CComp& c) { return c.SendTime(TestServices(), 0x5F5E1000); },
          55,
          14,
          {0x00, 0x10, 0x5E, 0x5F}},
         {"date",
-         [](const CComp& c) { return c.SendDate(0x01020304); },
+         [](const CComp& c) { return c.SendDate(TestServices(), 0x01020304); },
          56,
          14,
          {0x04, 0x03, 0x02, 0x01}},
@@ -594,8 +608,8 @@ TEST(CompRequests, EachRequestGoesDirectlyFromTheToolToTheDevice) {
 TEST(CompRequests, Command19PassesTheRepeatOn) {
     RecordingSender sender;
     CComp comp(16, kDevice, true, 0);
-    comp.SendCommand19(false);
-    comp.SendCommand19(true);
+    comp.SendCommand19(TestServices(), false);
+    comp.SendCommand19(TestServices(), true);
     ASSERT_EQ(sender.sent.size(), 2u);
     EXPECT_TRUE(sender.sent[1].repeat);
     EXPECT_EQ(sender.sent[1].encoded[3], sender.sent[0].encoded[3]);  // same sequence number
@@ -603,8 +617,8 @@ TEST(CompRequests, Command19PassesTheRepeatOn) {
 
 TEST(CompRequests, WithoutSenderOrWhenSendingFailsTheRequestReportsFailure) {
     CComp comp(16, kDevice, true, 0);
-    EXPECT_FALSE(comp.SendKill());
+    EXPECT_FALSE(comp.SendKill(TestServices()));
     RecordingSender sender;
     sender.accept = false;
-    EXPECT_FALSE(comp.SendKill());
+    EXPECT_FALSE(comp.SendKill(TestServices()));
 }

@@ -7,7 +7,9 @@
 
 #include "model/Comp.h"
 #include "model/VersionGates.h"
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -151,9 +153,9 @@ TEST(CompSensorTable, AddToAnExistingEntryOnlyReplacesItsFlags) {
     ScriptedUi ui;
     CComp sensor(1, kSensorId, true, 0);
     CComp actuator(16, 1, true, 0);
-    ASSERT_TRUE(actuator.AddSensorEntry(&sensor, 0, 0, 10, 2));
+    ASSERT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 2));
     actuator.sensorEntries[0]->Funktion[0] = 12;
-    EXPECT_TRUE(actuator.AddSensorEntry(&sensor, 0, 0, 10, 0x1008));
+    EXPECT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 0x1008));
     ASSERT_EQ(actuator.sensorEntries.size(), 1u);
     EXPECT_EQ(actuator.sensorEntries[0]->Flags, 0x1008u);
     EXPECT_EQ(actuator.sensorEntries[0]->Funktion[0], 12);
@@ -165,8 +167,8 @@ TEST(CompSensorTable, AddToAFullTableIsRefusedSilently) {
     CComp sensor(1, kSensorId, true, 0);
     CComp actuator(16, 1, true, 0);
     AddSensorEntries(actuator, 15);
-    EXPECT_FALSE(actuator.AddSensorEntry(&sensor, 0, 0, 10, 2));
-    EXPECT_FALSE(actuator.AddSensorEntry(nullptr, 0, 0, 10, 2));
+    EXPECT_FALSE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 2));
+    EXPECT_FALSE(actuator.AddSensorEntry(UiOf(TestServices()), nullptr, 0, 0, 10, 2));
     EXPECT_EQ(actuator.sensorEntries.size(), 15u);
     EXPECT_EQ(Beeps(ui), 0);
 }
@@ -203,7 +205,7 @@ TEST(CompSensorTable, NewEntryGetsTheStandardFunctionOfTheTwoKinds) {
         sensor.binareingang.operatingMode = c.inputKind;
         sensor.celvanaSensor.operatingMode = c.inputKind;
         CComp actuator(c.actuator, 1, true, 0);
-        ASSERT_TRUE(actuator.AddSensorEntry(&sensor, c.channel, 0, 10, 2));
+        ASSERT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, c.channel, 0, 10, 2));
         const CSensorEntry& e = *actuator.sensorEntries.back();
         EXPECT_EQ(Functions(e), c.functions);
         EXPECT_EQ(RunTimes(e), c.runTimes);
@@ -219,18 +221,18 @@ TEST(CompSensorTable, BlindEntriesTakeTheActuatorsOwnRunTime) {
     CComp sensor(5, kSensorId, true, 0);
     CComp actuator(27, 1, true, 0);
     actuator.jalousie.runTime = 450;
-    actuator.AddSensorEntry(&sensor, 0, 0, 10, 0);
+    actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 0);
     EXPECT_EQ(RunTimes(*actuator.sensorEntries[0]), (std::vector<std::int32_t>{450, 0, 450, 0}));
     EXPECT_EQ(actuator.sensorEntries[0]->BZ[0], 0) << "the operation time is no run time";
     actuator.jalousie.runTime = 0;
-    actuator.AddSensorEntry(&sensor, 1, 0, 10, 0);
+    actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 1, 0, 10, 0);
     EXPECT_EQ(RunTimes(*actuator.sensorEntries[1]), (std::vector<std::int32_t>{600, 0, 600, 0}));
 }
 
 TEST(CompSensorTable, AnExplicitKindIsKept) {
     CComp sensor(1, kSensorId, true, 0);
     CComp actuator(16, 1, true, 0);
-    actuator.AddSensorEntry(&sensor, 0, 0, 37, 0);
+    actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 37, 0);
     EXPECT_EQ(Functions(*actuator.sensorEntries[0]), (std::vector<std::int32_t>{32, 0, 33, 0}));
 }
 
@@ -431,9 +433,9 @@ TEST(CompTargetTable, EthernetInterfaceMarksRoutedTargetsOverTheLan) {
 
 TEST(CompTargetTable, ManualRoutingModeAddsFlag16) {
     CComp sensor(2, kSensorId, true, 0);
-    CComp::SetManualRoutingMode(true);
+    CComp::SetManualRoutingMode(TestState(), true);
     sensor.SetTarget(0, kOtherId, kOtherId, 0, 2);
-    CComp::SetManualRoutingMode(false);
+    CComp::SetManualRoutingMode(TestState(), false);
     sensor.SetTarget(1, kOtherId, kOtherId, 0, 2);
     EXPECT_EQ(sensor.targetEntries[0]->Flags, 18u);
     EXPECT_EQ(sensor.targetEntries[1]->Flags, 2u);

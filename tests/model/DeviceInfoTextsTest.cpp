@@ -9,7 +9,9 @@
 #include "model/Comp.h"
 #include "model/DeviceInfoTexts.h"
 #include "model/LoadBlocks.h"
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -125,9 +127,9 @@ TEST(DeleteWarning, OnlyYesConfirmsAndTheCaptionIsTheDevicesNameOrEmpty) {
     CComp comp(16, kActuatorId, true, 0);
     comp.name = "Licht";
     ui.Answer(IDYES);
-    EXPECT_TRUE(AskDeleteDevices(&comp, 1));
+    EXPECT_TRUE(AskDeleteDevices(UiOf(TestServices()), &comp, 1));
     ui.Answer(IDNO);
-    EXPECT_FALSE(AskDeleteDevices(nullptr, 1));
+    EXPECT_FALSE(AskDeleteDevices(UiOf(TestServices()), nullptr, 1));
     ASSERT_EQ(ui.calls.size(), 2u);
     EXPECT_EQ(ui.calls[0].caption, "Licht");
     EXPECT_EQ(ui.calls[0].type, static_cast<unsigned>(MB_YESNO | MB_ICONQUESTION));

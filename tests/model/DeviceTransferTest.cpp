@@ -18,6 +18,7 @@
 #include "model/ReceptionThresholds.h"
 #include "model/TypeSettingsCopy.h"
 #include "platform/Archive.h"
+#include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
 #include "routing/DeviceTransfer.h"
 #include "support/DocTestSupport.h"
@@ -605,7 +606,8 @@ TEST_F(DeviceTransferTest, PairChecksRefuseANonEmptyDeviceAndOlderDimmerOrAnalog
         old.sensorEntries.push_back(std::make_unique<CSensorEntry>(9, 0, 0, 15, 0));
         if (c.newHasLink)
             replacement.sensorEntries.push_back(std::make_unique<CSensorEntry>(9, 0, 0, 15, 0));
-        EXPECT_EQ(CheckReplacementPair(old, replacement), c.message == 0) << c.type;
+        EXPECT_EQ(CheckReplacementPair(UiOf(TestServices()), old, replacement), c.message == 0)
+            << c.type;
         EXPECT_EQ(local.MessageIds(),
                   c.message ? std::vector<int>({c.message}) : std::vector<int>())
             << c.type;
@@ -805,7 +807,7 @@ protected:
         DeviceTransferTest::SetUp();
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
         AddComp(*doc, 16, 987654321);
-        SetProjectPassword("geheim");
+        SetProjectPassword(TestState(), "geheim");
         transferUi.points = {{100, 100}, {200, 200}};
     }
     void Import(const fs::path& file, bool asTemplate, bool frames = true, bool notes = true) {
@@ -874,10 +876,10 @@ TEST_F(ImportTest, TemplateGivesEveryComponentANewIdUniqueInBothProjects) {
 }
 
 TEST_F(ImportTest, DifferingPasswordsGiveTheImportedDevicesTheOpenProjectsPassword) {
-    SetProjectPassword("anders");
+    SetProjectPassword(TestState(), "anders");
     Import(kProjects / "v163-mixed.vyr", false);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kImportPasswordTaken}));
-    EXPECT_EQ(GetProjectPassword(), "anders");
+    EXPECT_EQ(GetProjectPassword(TestState()), "anders");
     for (std::size_t i = 1; i < doc->comps.size(); ++i) {
         EXPECT_EQ(doc->comps[i]->password, "anders");
         EXPECT_TRUE(doc->comps[i]->pendingMask & loadblocks::kPassword);
@@ -944,7 +946,7 @@ TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
     };
     doc->goodConnectionsOnly = 0;
     doc->ApplyQualityThresholds();
-    const int usable = CurrentReceptionThresholds().usable;
+    const int usable = ReceptionThresholdsOf(TestState()).usable;
     const auto before = ProjectBytes(*doc);
     const bool modified = doc->IsModified();
     for (const Case& c : cases) {
@@ -953,8 +955,8 @@ TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
         Import(c.file, false);
         EXPECT_EQ(ProjectBytes(*doc), before) << c.file;
         EXPECT_EQ(doc->IsModified(), modified) << c.file;
-        EXPECT_EQ(GetProjectPassword(), "geheim") << c.file;
-        EXPECT_EQ(CurrentReceptionThresholds().usable, usable) << c.file;
+        EXPECT_EQ(GetProjectPassword(TestState()), "geheim") << c.file;
+        EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, usable) << c.file;
         EXPECT_EQ(local.MessageIds(),
                   c.message ? std::vector<int>({c.message}) : std::vector<int>())
             << c.file;

@@ -14,13 +14,13 @@
 TEST_F(DocTest, LiveDocumentConnectsRegistersAndDisconnectsAtTheEnd) {
     {
         CZinkoDoc doc(false, TestServices());
-        EXPECT_EQ(LiveDocument(), &doc);
+        EXPECT_EQ(LiveDocument(TestState()), &doc);
         EXPECT_TRUE(doc.IsLive());
         EXPECT_EQ(gatewayLog.connects, 1);
         EXPECT_TRUE(doc.IsGatewayConnected());
         EXPECT_EQ(doc.dirtyMark, 0);
     }
-    EXPECT_EQ(LiveDocument(), nullptr);
+    EXPECT_EQ(LiveDocument(TestState()), nullptr);
     EXPECT_EQ(gatewayLog.disconnects, 1);
 }
 
@@ -28,29 +28,29 @@ TEST_F(DocTest, FirstStartKeepsTheGatewayClosed) {
     settings.SetInt("first", 1);
     CZinkoDoc doc(false, TestServices());
     EXPECT_EQ(gatewayLog.connects, 0);
-    EXPECT_EQ(LiveDocument(), &doc);
+    EXPECT_EQ(LiveDocument(TestState()), &doc);
 }
 
 TEST_F(DocTest, SecondaryDocumentNeverTouchesGatewayOrLiveDocument) {
     CZinkoDoc live(false, TestServices());
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     {
         CZinkoDoc copy(true, TestServices());
         EXPECT_TRUE(copy.IsSecondary());
         EXPECT_EQ(copy.gateway, nullptr);
         EXPECT_EQ(copy.dirtyMark, 1);
         copy.Initialise();
-        EXPECT_EQ(LiveDocument(), &live);
+        EXPECT_EQ(LiveDocument(TestState()), &live);
     }
-    EXPECT_EQ(LiveDocument(), &live);
-    EXPECT_EQ(GetProjectPassword(), "geheim");
+    EXPECT_EQ(LiveDocument(TestState()), &live);
+    EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(gatewayLog.connects, 1);
     EXPECT_EQ(gatewayLog.disconnects, 0);
 }
 
 TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
     CZinkoDoc doc(false, TestServices());
-    SetProjectPassword("alt");
+    SetProjectPassword(TestState(), "alt");
     doc.password = "alt";
     AddComp(doc, 16, 200000);
     doc.loadedVersion = 163;
@@ -69,14 +69,14 @@ TEST_F(DocTest, InitialisationSetsPatternsCountersAndEmptiesTheProject) {
     EXPECT_EQ(doc.recording, 1);
     EXPECT_EQ(doc.goodConnectionsOnly, 1);
     EXPECT_EQ(doc.remotePathSearch, 0);
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     EXPECT_EQ(doc.password, "");
-    EXPECT_EQ(CComp::NextPlanX(), 40);
-    EXPECT_EQ(CComp::NextPlanY(), 10);
+    EXPECT_EQ(CComp::NextPlanX(TestState()), 40);
+    EXPECT_EQ(CComp::NextPlanY(TestState()), 10);
     ASSERT_NE(doc.rootLevel, nullptr);
     EXPECT_EQ(doc.rootLevel->number, 1);
     EXPECT_EQ(doc.eciList.image.size(), 24u);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     EXPECT_GE(gatewayLog.resets, 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(DocTest, AddressNames) {
                                            {300, false, "300"},
                                            {300, true, "0x12c"},
                                            {0xFFFFFFFF, false, "4294967295"}}) {
-        SetAddressNamesInHex(c.hex);
+        SetAddressNamesInHex(TestState(), c.hex);
         EXPECT_EQ(doc.GetAddressName(c.address), c.expected) << c.address;
     }
 }
@@ -174,8 +174,8 @@ TEST_F(PlaceTest, EmptyProjectRestartsThePlaceCounters) {
     CZinkoDoc live(false, TestServices());
     CComp::SetPlanPlaceCounters(TestState(), 300, 300);
     live.PlaceNewComp();
-    EXPECT_EQ(CComp::NextPlanX(), 40);
-    EXPECT_EQ(CComp::NextPlanY(), 10);
+    EXPECT_EQ(CComp::NextPlanX(TestState()), 40);
+    EXPECT_EQ(CComp::NextPlanY(TestState()), 10);
 }
 
 TEST_F(PlaceTest, ActuatorsAndOthersFillTheirOwnColumns) {
@@ -197,8 +197,8 @@ TEST_F(PlaceTest, LiveDocumentHandsTheActuatorColumnToTheCounters) {
     live.comps.push_back(MakeComp(16, 2));
     for (auto& c : live.comps) c->placed = 0;
     live.PlaceNewComp();
-    EXPECT_EQ(CComp::NextPlanX(), 70);
-    EXPECT_EQ(CComp::NextPlanY(), 130);
+    EXPECT_EQ(CComp::NextPlanX(TestState()), 70);
+    EXPECT_EQ(CComp::NextPlanY(TestState()), 130);
 }
 
 TEST_F(PlaceTest, TakenPlacesAreSkippedAndRejectedDevicesIgnored) {
@@ -498,12 +498,12 @@ TEST_F(SwitchTest, TestOperationRestsWhileBusyOrDisconnected) {
     actuator.testActive = 1;
     actuator.testInterval = 0;
     doc->lastTestTelegramMs = NowMs() - 100;
-    SetLoadActive(true);
+    SetLoadActive(TestState(), true);
     doc->TestOperationStep();
-    SetLoadActive(false);
-    SetReadInActive(true);
+    SetLoadActive(TestState(), false);
+    SetReadInActive(TestState(), true);
     doc->TestOperationStep();
-    SetReadInActive(false);
+    SetReadInActive(TestState(), false);
     doc->OnDisconnectGateway();
     doc->TestOperationStep();
     EXPECT_TRUE(gatewayLog.sent.empty());
@@ -515,18 +515,18 @@ TEST_F(DocTest, ThresholdsFollowOnlyTheLiveDocument) {
     CZinkoDoc live(false, TestServices());
     live.goodConnectionsOnly = 0;
     live.ApplyQualityThresholds();
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
-    EXPECT_EQ(CurrentReceptionThresholds().good, 76);
-    EXPECT_EQ(CurrentReceptionThresholds().veryGood, 68);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 88);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).good, 76);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).veryGood, 68);
     CZinkoDoc other(true, TestServices());
     other.goodConnectionsOnly = 1;
     other.ApplyQualityThresholds();
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 88);
     live.goodConnectionsOnly = 1;
     live.ApplyQualityThresholds();
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
-    EXPECT_EQ(CurrentReceptionThresholds().good, 70);
-    EXPECT_EQ(CurrentReceptionThresholds().veryGood, 64);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).good, 70);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).veryGood, 64);
 }
 
 // ---- deep copy ----
@@ -617,7 +617,7 @@ TEST_F(DocTest, CopyIntoTheLiveDocumentSetsTheProjectPassword) {
     CZinkoDoc source(true, TestServices());
     source.password = "neu";
     live.CopyDocument(source);
-    EXPECT_EQ(GetProjectPassword(), "neu");
+    EXPECT_EQ(GetProjectPassword(TestState()), "neu");
     EXPECT_EQ(live.CurrentPassword(), "neu");
 }
 

@@ -403,7 +403,7 @@ TEST_F(DocEciTest, InterfacesWithoutTheProjectListMustGetIt) {
 TEST_F(DocEciTest, NoCheckWhileAReadInRuns) {
     CComp& eci = AddEci(1, {10, 0, 0, 1});
     eci.pendingMask = 0;
-    SetReadInActive(true);
+    SetReadInActive(TestState(), true);
     doc.UpdateEciList();
     EXPECT_EQ(eci.pendingMask, 0u);
 }
@@ -525,9 +525,9 @@ TEST_F(DocEciTest, VersionMessageTellsTheResetInterfacesOnce) {
     };
     for (const Case& c : cases) {
         ui.calls.clear();
-        OperationState().changedVersionCount = c.count;
+        OperationState(TestState()).changedVersionCount = c.count;
         ShowEciVersionMessage(doc);
-        EXPECT_EQ(OperationState().changedVersionCount, 0u);
+        EXPECT_EQ(OperationState(TestState()).changedVersionCount, 0u);
         if (c.message == 0) {
             EXPECT_TRUE(ui.MessageIds().empty());
         } else {

@@ -4,6 +4,7 @@
 
 #include "model/Comp.h"
 #include "model/ReceptionThresholds.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -47,18 +48,18 @@ TEST(Group, MembershipByKind) {
 }
 
 TEST(Group, SmallGroupsAndTheStartOfLargeOnes) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     const std::pair<std::size_t, std::size_t> cases[] = {{1, 0}, {2, 2}, {5, 5}};
     for (const auto& [receivers, routers] : cases) {
         Mesh mesh;
         CGroup group = mesh.Group(receivers);
-        group.SelectRouters();
+        group.SelectRouters(ReceptionThresholdsOf(TestState()));
         EXPECT_EQ(group.routers.size(), routers) << receivers;
     }
     Mesh mesh;
     CGroup group = mesh.Group(6);
     for (std::size_t i = 1; i < 6; ++i) Mesh::Link(group.sensor, group.receivers[i], 50);
-    group.SelectRouters();
+    group.SelectRouters(ReceptionThresholdsOf(TestState()));
     ASSERT_FALSE(group.routers.empty());
     EXPECT_EQ(group.routers.front(), group.sensor);  // the sensor is the first router
     EXPECT_TRUE(group.toReach.empty());              // every receiver hears the sensor well
@@ -103,24 +104,24 @@ TEST(Group, LowestDelayClass) {
 }
 
 TEST(Group, RelaxesWhenNoRouterMeetsTheVeryGoodLimit) {
-    ApplyGoodConnectionsOnly(false);  // limits 88, 76, 68
+    ApplyGoodConnectionsOnly(TestState(), false);  // limits 88, 76, 68
     Mesh mesh;
     CGroup group = mesh.Group(6);
     CComp* hub = group.receivers[1];
     Mesh::Link(group.sensor, hub, 72);  // above 68: usable only after relaxing
     for (std::size_t i = 2; i < 6; ++i) Mesh::Link(hub, group.receivers[i], 72);
-    group.SelectRouters();
+    group.SelectRouters(ReceptionThresholdsOf(TestState()));
     ASSERT_GE(group.routers.size(), 2u);
     EXPECT_EQ(group.routers[1], hub);  // found on the relaxed ways, before any fallback
 }
 
 TEST(Group, FallsBackToNeighboursWhenNothingIsUsable) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     Mesh mesh;
     CGroup group = mesh.Group(6);
     for (std::size_t i = 1; i + 1 < 6; ++i) Mesh::Link(group.receivers[i], group.receivers[i + 1], 100);
     Mesh::Link(group.sensor, group.receivers[1], 100);
-    group.SelectRouters();
+    group.SelectRouters(ReceptionThresholdsOf(TestState()));
     EXPECT_EQ(group.routers.size(), 6u);  // every receiver that neighbours one still to reach
 }
 
@@ -133,7 +134,7 @@ struct DirectAndRoutedWay : testing::Test {
     CComp* x = group.receivers[2];
 
     void SetUp() override {
-        ApplyGoodConnectionsOnly(false);  // limits 88, 76, 68
+        ApplyGoodConnectionsOnly(TestState(), false);  // limits 88, 76, 68
         group.routers = {sensor, router};
         group.toReach = {x};
         Mesh::Link(x, router, 60);
@@ -144,7 +145,9 @@ struct DirectAndRoutedWay : testing::Test {
 TEST_F(DirectAndRoutedWay, LaterPassesRunAfterTheFirstWayIsFound) {
     Mesh::Link(x, sensor, 72);
     WayList ways;
-    EXPECT_EQ(group.WaysOfAllReceivers(ways, CGroup::kRouters, 76, 4, x), 2u);
+    EXPECT_EQ(group.WaysOfAllReceivers(ReceptionThresholdsOf(TestState()), ways, CGroup::kRouters,
+                                       76, 4, x),
+              2u);
     ASSERT_EQ(ways.size(), 2u);
     EXPECT_EQ(ways[0]->Hops.size(), 2u);  // X, S
     EXPECT_EQ(ways[1]->Hops.size(), 3u);  // X, R, S
@@ -152,7 +155,8 @@ TEST_F(DirectAndRoutedWay, LaterPassesRunAfterTheFirstWayIsFound) {
 
 TEST_F(DirectAndRoutedWay, LongerButStrongerWayIsTheBest) {
     Mesh::Link(x, sensor, 80);  // more than 3 worse than the routed way's links
-    auto best = group.SearchWays(x, CWay(x->id, 0, 0), CGroup::kReceivers, 88, 4, nullptr);
+    auto best = group.SearchWays(ReceptionThresholdsOf(TestState()), x, CWay(x->id, 0, 0),
+                                 CGroup::kReceivers, 88, 4, nullptr);
     ASSERT_NE(best, nullptr);
     ASSERT_EQ(best->Hops.size(), 3u);
     EXPECT_EQ(best->Hops[1]->Adress, router->id);
@@ -160,7 +164,7 @@ TEST_F(DirectAndRoutedWay, LongerButStrongerWayIsTheBest) {
 
 TEST_F(DirectAndRoutedWay, WayThroughARouterThinsOutTheComponent) {
     Mesh::Link(x, sensor, 72);  // too weak to count as a direct link on its own
-    EXPECT_TRUE(group.ThinOutToReach(76, 3));
+    EXPECT_TRUE(group.ThinOutToReach(ReceptionThresholdsOf(TestState()), 76, 3));
     EXPECT_TRUE(group.toReach.empty());
 }
 

@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "model/Comp.h"
+#include "platform/Ui.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace {
 

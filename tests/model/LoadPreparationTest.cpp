@@ -98,11 +98,11 @@ class ReadInHelpersTest : public LoadPreparationTest {
 protected:
     void SetUp() override {
         LoadPreparationTest::SetUp();
-        OperationState().kind = OperationKind::ReadInWithCleanup;
-        OperationState().phase = OperationPhase::Mains;
+        OperationState(TestState()).kind = OperationKind::ReadInWithCleanup;
+        OperationState(TestState()).phase = OperationPhase::Mains;
     }
     void TearDown() override {
-        OperationState() = LongOperationState{};
+        OperationState(TestState()) = LongOperationState{};
         LoadPreparationTest::TearDown();
     }
 };
@@ -128,27 +128,27 @@ TEST_F(ReadInHelpersTest, LargeOldInstallationsUseSmallBatches) {
     doc.comps[3]->swMajor = version_gate::kOldMainsGeneration;
     ReleaseTestBatch(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false);
     EXPECT_EQ(CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 10);
-    OperationState().kind = OperationKind::ReceptionQuality;  // needs 18 devices then
+    OperationState(TestState()).kind = OperationKind::ReceptionQuality;  // needs 18 devices then
     EXPECT_FALSE(IsLargeOldInstallation(doc));
 }
 
 TEST_F(ReadInHelpersTest, SearchRoundsEndBySevenOrFifteenHundred) {
-    OperationState().phase = OperationPhase::None;
+    OperationState(TestState()).phase = OperationPhase::None;
     EXPECT_FALSE(IsSearchExhausted(doc, 6));
     EXPECT_TRUE(IsSearchExhausted(doc, 7));
-    OperationState().phase = OperationPhase::Mains;
+    OperationState(TestState()).phase = OperationPhase::Mains;
     EXPECT_FALSE(IsSearchExhausted(doc, 1499));
     EXPECT_TRUE(IsSearchExhausted(doc, 1500));
-    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    OperationState(TestState()).kind = OperationKind::LoadOrPlainReadIn;
     EXPECT_FALSE(IsSearchExhausted(doc, 100000));
 }
 
 TEST_F(ReadInHelpersTest, TheTurnCounterContinuesAtTwoAfterOneHundredThousand) {
-    OperationState().turnCount = 99999;
-    CountReadInTurn();
-    EXPECT_EQ(OperationState().turnCount, 100000u);
-    CountReadInTurn();
-    EXPECT_EQ(OperationState().turnCount, 2u);
+    OperationState(TestState()).turnCount = 99999;
+    CountReadInTurn(TestState());
+    EXPECT_EQ(OperationState(TestState()).turnCount, 100000u);
+    CountReadInTurn(TestState());
+    EXPECT_EQ(OperationState(TestState()).turnCount, 2u);
 }
 
 TEST_F(ReadInHelpersTest, CompletingTaskBitsCountsOnlyOpenOnes) {

@@ -577,8 +577,8 @@ TEST_F(TargetRepair, OnlyTheGivenComponent) {
 
 class PasswordCommands : public ProjectFixture {
 protected:
-    void SetUp() override { SetProjectPassword(""); }
-    void TearDown() override { SetProjectPassword(""); }
+    void SetUp() override { SetProjectPassword(TestState(), ""); }
+    void TearDown() override { SetProjectPassword(TestState(), ""); }
     CZinkoDoc live{false, TestServices()};
 };
 
@@ -588,7 +588,7 @@ TEST_F(PasswordCommands, DefineGivesThePasswordToEveryPlacedDevice) {
     same.password = "geheim";
     CComp& found = Add(live, 16, "Gefunden", false);
     found.password = "fremd";
-    SetProjectPassword("alt");
+    SetProjectPassword(TestState(), "alt");
     dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Ok("geheim"));
     dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Ok("geheim"));
     ui.Answer(IDYES);
@@ -600,7 +600,7 @@ TEST_F(PasswordCommands, DefineGivesThePasswordToEveryPlacedDevice) {
                                         "Bitte das Passwort zur Bestätigung noch einmal eingeben:"}));
     // The masked field starts with the current password; the confirmation starts empty.
     EXPECT_EQ(dialogs.shownPasswords, (std::vector<std::string>{"alt", ""}));
-    EXPECT_EQ(GetProjectPassword(), "geheim");
+    EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(none.password, "geheim");
     EXPECT_EQ(none.pendingMask, kPassword);
     EXPECT_EQ(same.pendingMask, 0u);
@@ -622,13 +622,13 @@ TEST_F(PasswordCommands, DefiningThePasswordEveryDeviceHasAsksNothing) {
 
     dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Cancel());
     live.OnDefinePassword();
-    EXPECT_EQ(GetProjectPassword(), "pw");
+    EXPECT_EQ(GetProjectPassword(TestState()), "pw");
 }
 
 TEST_F(PasswordCommands, AMistypedConfirmationChangesNothing) {
     CComp& comp = Add(live, 16, "A");
     comp.password = "pw";
-    SetProjectPassword("pw");
+    SetProjectPassword(TestState(), "pw");
     struct Case {
         const char* name;
         ScriptedProjectDialogs::PasswordAnswer confirmation;
@@ -643,7 +643,7 @@ TEST_F(PasswordCommands, AMistypedConfirmationChangesNothing) {
         ui.calls.clear();
         dialogs.projectAnswers = {ScriptedProjectDialogs::Ok("neu"), c.confirmation};
         live.OnDefinePassword();
-        EXPECT_EQ(GetProjectPassword(), "pw");
+        EXPECT_EQ(GetProjectPassword(TestState()), "pw");
         EXPECT_EQ(comp.password, "pw");
         EXPECT_EQ(comp.pendingMask, 0u);
         EXPECT_FALSE(live.IsModified());
@@ -655,11 +655,11 @@ TEST_F(PasswordCommands, AnEmptyPasswordIsHandedToTheDevicesThatHadOne) {
     CComp& had = Add(live, 16, "Mit");
     had.password = "pw";
     CComp& without = Add(live, 16, "Ohne");
-    SetProjectPassword("pw");
+    SetProjectPassword(TestState(), "pw");
     dialogs.projectAnswers = {ScriptedProjectDialogs::Ok(""), ScriptedProjectDialogs::Ok("")};
     ui.Answer(IDNO);
     live.OnDefinePassword();
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     EXPECT_EQ(had.password, "");
     EXPECT_EQ(had.pendingMask, kPassword);
     EXPECT_EQ(without.pendingMask, 0u);
@@ -667,7 +667,7 @@ TEST_F(PasswordCommands, AnEmptyPasswordIsHandedToTheDevicesThatHadOne) {
 }
 
 TEST_F(PasswordCommands, RemoveEmptiesEveryDeviceThatMayHoldOne) {
-    SetProjectPassword("pw");
+    SetProjectPassword(TestState(), "pw");
     CComp& holds = Add(live, 16, "Mit");
     holds.password = "pw";
     holds.readMask &= ~kPassword;
@@ -683,11 +683,11 @@ TEST_F(PasswordCommands, RemoveEmptiesEveryDeviceThatMayHoldOne) {
 
     ui.Answer(IDNO);
     live.OnRemovePassword();
-    EXPECT_EQ(GetProjectPassword(), "pw");
+    EXPECT_EQ(GetProjectPassword(TestState()), "pw");
 
     ui.Answer(IDYES);
     live.OnRemovePassword();
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     for (CComp* c : {&holds, &read, &pending}) {
         EXPECT_EQ(c->password, "") << c->name;
         EXPECT_EQ(c->pendingMask, kPassword) << c->name;
@@ -698,17 +698,17 @@ TEST_F(PasswordCommands, RemoveEmptiesEveryDeviceThatMayHoldOne) {
 }
 
 TEST_F(PasswordCommands, RemoveWithoutAnyDevicePasswordStillEmptiesTheProjects) {
-    SetProjectPassword("pw");
+    SetProjectPassword(TestState(), "pw");
     Add(live, 16, "Nie").readMask &= ~kPassword;
     ui.Answer(IDYES);
     live.OnRemovePassword();
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     EXPECT_EQ(live.deferredLoadRequest, 0);
     EXPECT_EQ(live.comps[0]->pendingMask, 0u);
 }
 
 TEST_F(PasswordCommands, ResetAllDevicesOnlyOnYes) {
-    SetProjectPassword("pw");
+    SetProjectPassword(TestState(), "pw");
     CComp& c = Add(live, 16, "A");
     c.sensorEntries.push_back(std::make_unique<CSensorEntry>(5, 0, 0, 10, 0));
     ui.Answer(IDNO);
@@ -720,13 +720,13 @@ TEST_F(PasswordCommands, ResetAllDevicesOnlyOnYes) {
     live.OnResetAllDevices();
     EXPECT_TRUE(c.sensorEntries.empty());
     EXPECT_NE(c.pendingMask, 0u);
-    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(GetProjectPassword(TestState()), "");
     EXPECT_EQ(live.deferredLoadRequest, 1);
 }
 
 TEST_F(PasswordCommands, StatusSaysWhetherAPasswordIsSetNeverWhichOne) {
     EXPECT_EQ(live.PasswordStatusText(), "Kein Projekt-Passwort");
-    SetProjectPassword("Sesam");
+    SetProjectPassword(TestState(), "Sesam");
     EXPECT_EQ(live.PasswordStatusText(), "Projekt-Passwort gesetzt");
 
     EXPECT_FALSE(live.CanLoadPasswords());
@@ -817,7 +817,7 @@ TEST_F(FoundDevices, RightPasswordConfirmsTheDeviceAndBecomesTheProjects) {
         "Es sind Geräte vorhanden, die mit einem anderen Passwort geschützt sind. Bitte geben "
         "Sie dieses Passwort ein: ");
     EXPECT_TRUE(dialogs.foundRequests[0].useAsProjectPassword);  // preset: no project password
-    EXPECT_EQ(GetProjectPassword(), "haus");
+    EXPECT_EQ(GetProjectPassword(TestState()), "haus");
     EXPECT_EQ(device.foundOnRadio, 0);
     EXPECT_EQ(device.pendingMask, 0u);  // it has the project password already
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kLoadPasswordNowQuestion});
@@ -825,14 +825,14 @@ TEST_F(FoundDevices, RightPasswordConfirmsTheDeviceAndBecomesTheProjects) {
 }
 
 TEST_F(FoundDevices, ConfirmedDeviceTakesTheKeptProjectPassword) {
-    SetProjectPassword("projekt");
+    SetProjectPassword(TestState(), "projekt");
     CComp& device = Found(16, "Licht", "haus");
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Ok("haus", false));
 
     AskPasswordOfFoundDevices(live);
 
     EXPECT_FALSE(dialogs.foundRequests[0].useAsProjectPassword);
-    EXPECT_EQ(GetProjectPassword(), "projekt");
+    EXPECT_EQ(GetProjectPassword(TestState()), "projekt");
     EXPECT_EQ(device.password, "projekt");
     EXPECT_EQ(device.pendingMask, kPassword);
     EXPECT_EQ(device.foundOnRadio, 0);

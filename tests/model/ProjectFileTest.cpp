@@ -236,7 +236,7 @@ TEST_F(ProjectFileTest, ComponentsAreTaggedOnceByClass) {
 }
 
 TEST_F(ProjectFileTest, WritingTakesTheLivePasswordIntoTheDocument) {
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     const Bytes bytes = live->WriteProjectBytes();
     EXPECT_EQ(Hex(Bytes(bytes.begin() + 4, bytes.begin() + 11)), Hex(ArString("geheim")));
     EXPECT_EQ(live->password, "geheim");
@@ -255,7 +255,7 @@ TEST_F(ProjectFileTest, UnusedAreasAreNotWritten) {
 }
 
 TEST_F(ProjectFileTest, WriteReadWriteKeepsEveryByte) {
-    SetProjectPassword("geheim");
+    SetProjectPassword(TestState(), "geheim");
     live->goodConnectionsOnly = 0;
     live->autoPathSearch = 1;
     AddEveryType(*live);
@@ -263,13 +263,13 @@ TEST_F(ProjectFileTest, WriteReadWriteKeepsEveryByte) {
     live->UpdateEciList();
     const Bytes first = live->WriteProjectBytes();
 
-    SetProjectPassword("anderes");
+    SetProjectPassword(TestState(), "anderes");
     ASSERT_TRUE(live->ReadProjectBytes(first, "projekt.vyr"));
     EXPECT_EQ(live->comps.size(), 47u);
     EXPECT_EQ(live->loadedVersion, 163);
-    EXPECT_EQ(GetProjectPassword(), "geheim");
+    EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(live->goodConnectionsOnly, 0);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 88);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 88);
     EXPECT_EQ(live->frames.size(), 2u);
     ASSERT_EQ(live->notes.size(), 1u);
     EXPECT_EQ(live->notes[0]->text, "Zählerschrank");
@@ -314,14 +314,14 @@ TEST_F(ProjectFileTest, OldFilesAreWrittenAgainAsTheCurrentVersion) {
 
 TEST_F(ProjectFileTest, ANewerVersionIsRefusedAndChangesNothing) {
     live->comps = OneActuator();
-    SetProjectPassword("offen");
+    SetProjectPassword(TestState(), "offen");
     const Bytes before = live->WriteProjectBytes();
     const Bytes file = Cat({Header(164, "neu", 0, 0, 0), Zeros(40)});
 
     EXPECT_FALSE(live->ReadProjectBytes(file, "neu.vyr"));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({doc_text::kNewerFileVersion}));
-    EXPECT_EQ(GetProjectPassword(), "offen");
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(GetProjectPassword(TestState()), "offen");
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     EXPECT_EQ(live->WriteProjectBytes(), before);
 
     CZinkoDoc other(true, TestServices());
@@ -392,13 +392,13 @@ TEST_F(ProjectFileTest, DamagedFilesFailCleanlyAndLeaveTheProject) {
          Cat({FileOfVersion(163, OneActuator()), FileOfVersion(163, OneActuator())})},
     };
     live->comps = OneActuator();
-    SetProjectPassword("bleibt");
+    SetProjectPassword(TestState(), "bleibt");
     const Bytes before = live->WriteProjectBytes();
     for (const Case& c : cases) {
         ui.calls.clear();
         EXPECT_FALSE(live->ReadProjectBytes(c.file, "kaputt.vyr")) << c.name;
         EXPECT_EQ(ui.MessageIds(), std::vector<int>({doc_text::kFileUnreadable})) << c.name;
-        EXPECT_EQ(GetProjectPassword(), "bleibt") << c.name;
+        EXPECT_EQ(GetProjectPassword(TestState()), "bleibt") << c.name;
         EXPECT_EQ(live->WriteProjectBytes(), before) << c.name;
     }
 }
@@ -447,9 +447,9 @@ TEST_F(ProjectFileTest, EveryTruncationFails) {
 // ---- secondary documents, thresholds ----
 
 TEST_F(ProjectFileTest, ReadingAnotherProjectLeavesTheLiveLimitsAndPassword) {
-    SetProjectPassword("live");
+    SetProjectPassword(TestState(), "live");
     ASSERT_TRUE(live->ReadProjectBytes(FileOfVersion(163, OneActuator()), "a.vyr"));  // good only
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     CZinkoDoc importSource(true, TestServices());
     CArchive ar(Cat({Header(163, "fremd", 0, 0, 0), LE16(0), TreeSection(), MapsSection(),
                      EmptyEciSection(), DecorationsSection()}));
@@ -457,8 +457,8 @@ TEST_F(ProjectFileTest, ReadingAnotherProjectLeavesTheLiveLimitsAndPassword) {
     EXPECT_EQ(importSource.loadedVersion, 163);
     EXPECT_EQ(importSource.password, "fremd");
     EXPECT_EQ(importSource.goodConnectionsOnly, 0);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
-    EXPECT_EQ(GetProjectPassword(), "pw");
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
+    EXPECT_EQ(GetProjectPassword(TestState()), "pw");
 }
 
 TEST_F(ProjectFileTest, TheLiveDocumentPlacesUnplacedComponents) {
@@ -593,9 +593,9 @@ TEST_F(ProjectFileTest, MixedFixtureOfTheCurrentVersion) {
     for (const auto& c : live->comps) types.push_back(c->type);
     EXPECT_EQ(types, std::vector<int>({16, 1, 26, 65, 70}));
     EXPECT_EQ(live->comps[0]->name, "Licht Flur");
-    EXPECT_EQ(GetProjectPassword(), "geheim");
+    EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(live->goodConnectionsOnly, 1);
-    EXPECT_EQ(CurrentReceptionThresholds().usable, 80);
+    EXPECT_EQ(ReceptionThresholdsOf(TestState()).usable, 80);
     EXPECT_EQ(
         live->areaMaps[0].GetCount() + live->areaMaps[1].GetCount() + live->areaMaps[2].GetCount(),
         3u);

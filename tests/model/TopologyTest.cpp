@@ -430,17 +430,17 @@ TEST_F(Topology, DevicesOfDifferentAreasAreDroppedOnlyAfterYes) {
     CComp& a = Device(1000, {1, 0, 0});
     CComp& b = Device(1001, {2, 1, 0});
     ui.Answer(IDNO);
-    EXPECT_FALSE(AssignDroppedDevices(*flur, {&a, &b}));
+    EXPECT_FALSE(AssignDroppedDevices(UiOf(TestServices()), *flur, {&a, &b}));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kDifferentAreasQuestion});
     EXPECT_EQ(PathOf(a), (AreaPath{1, 0, 0}));
     EXPECT_EQ(a.pendingMask | b.pendingMask, 0u);
     ui.Answer(IDYES);
-    EXPECT_TRUE(AssignDroppedDevices(*flur, {&a, &b}));
+    EXPECT_TRUE(AssignDroppedDevices(UiOf(TestServices()), *flur, {&a, &b}));
     EXPECT_EQ(PathOf(a), (AreaPath{1, 1, 0}));
     EXPECT_EQ(PathOf(b), (AreaPath{1, 1, 0}));
     // Devices of one area are not asked about.
     ui.calls.clear();
-    EXPECT_TRUE(AssignDroppedDevices(*doc.rootLevel, {&a, &b}));
+    EXPECT_TRUE(AssignDroppedDevices(UiOf(TestServices()), *doc.rootLevel, {&a, &b}));
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(PathOf(b), (AreaPath{0, 0, 0}));
 }
@@ -562,8 +562,8 @@ TEST_F(AreaMenu, LoadingAllDevicesOfAnAreaArmsALoadOfThem) {
     RunAreaMenuCommand(doc, *eg, kAreaReadReception, {});
     EXPECT_EQ(doc.singleTarget, nullptr);
     EXPECT_EQ(doc.deferredReadInRequest, 1);
-    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
-    OperationState() = LongOperationState{};
+    EXPECT_EQ(OperationState(TestState()).kind, OperationKind::ReceptionQuality);
+    OperationState(TestState()) = LongOperationState{};
 }
 
 TEST_F(AreaMenu, CopyingAnAreaTakesItsDevicesAndTheirCommonRectangle) {

@@ -23,14 +23,14 @@ class TransferProgressTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        OperationState() = LongOperationState{};
-        SetAbortRequested(false);
+        OperationState(TestState()) = LongOperationState{};
+        SetAbortRequested(TestState(), false);
         TestServices().transferWindows = &windows;
     }
     void TearDown() override {
         doc.CloseProgressDialog();
-        OperationState() = LongOperationState{};
-        SetAbortRequested(false);
+        OperationState(TestState()) = LongOperationState{};
+        SetAbortRequested(TestState(), false);
         DocTest::TearDown();
     }
     CComp& AddNamed(int type, std::uint32_t id, const std::string& name) {
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(TransferProgressTest, OpeningShowsTheWindowShiftedWithTheOneItemMenuAndClosingUndoesIt) {
-    OperationState().phase = OperationPhase::Mains;
+    OperationState(TestState()).phase = OperationPhase::Mains;
     doc.StartProgressDialog();
     ASSERT_TRUE(doc.progress);
     EXPECT_EQ(windows.menus, std::vector<bool>{false});
@@ -84,7 +84,7 @@ TEST_F(TransferProgressTest, ThePhaseButtonNamesTheOtherPhaseAndShowsOnlyWhileAP
         {OperationPhase::Battery, true, progress_text::kToMainsPhase},
     };
     for (const Case& c : cases) {
-        OperationState().phase = c.phase;
+        OperationState(TestState()).phase = c.phase;
         doc.StartProgressDialog();
         EXPECT_EQ(windows.log.buttonVisible, c.visible) << static_cast<int>(c.phase);
         EXPECT_EQ(windows.log.buttonText, LoadString(c.text)) << static_cast<int>(c.phase);
@@ -93,26 +93,26 @@ TEST_F(TransferProgressTest, ThePhaseButtonNamesTheOtherPhaseAndShowsOnlyWhileAP
 }
 
 TEST_F(TransferProgressTest, EndingAsksTheStepToStopAndASecondPressChangesNothing) {
-    OperationState().phase = OperationPhase::Battery;
-    SetLoadActive(true);
+    OperationState(TestState()).phase = OperationPhase::Battery;
+    SetLoadActive(TestState(), true);
     doc.StartProgressDialog();
     doc.progress->OnEnd();
     EXPECT_TRUE(IsAbortRequested(TestState()));
-    EXPECT_EQ(OperationState().phase, OperationPhase::None);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::None);
     EXPECT_EQ(windows.log.pictures, std::vector<int>{TransferProgress::kPictureStop});
     EXPECT_TRUE(doc.progress);  // the running step closes it
     EXPECT_FALSE(windows.log.destroyed);
 
     doc.progress->OnEnd();
     EXPECT_TRUE(IsAbortRequested(TestState()));
-    EXPECT_EQ(OperationState().phase, OperationPhase::None);
+    EXPECT_EQ(OperationState(TestState()).phase, OperationPhase::None);
     EXPECT_EQ(windows.log.pictures.size(), 1u);  // no redraw for the same picture
 }
 
 TEST_F(TransferProgressTest, SkipIsLeftForTheReadInToConsume) {
     doc.StartProgressDialog();
     doc.progress->OnSkip();
-    EXPECT_TRUE(OperationState().skipRequested);
+    EXPECT_TRUE(OperationState(TestState()).skipRequested);
     EXPECT_FALSE(IsAbortRequested(TestState()));
 }
 
@@ -134,12 +134,12 @@ TEST_F(TransferProgressTest, ThePhaseButtonSwitchesPhasePictureAndTheLoadsTexts)
          false},
     };
     for (const Case& c : cases) {
-        OperationState().phase = c.from;
-        SetLoadActive(c.load);
+        OperationState(TestState()).phase = c.from;
+        SetLoadActive(TestState(), c.load);
         doc.StartProgressDialog();
         doc.progress->texts.heading = "vorher";
         doc.progress->OnPhaseButton();
-        EXPECT_EQ(OperationState().phase, c.to);
+        EXPECT_EQ(OperationState(TestState()).phase, c.to);
         EXPECT_EQ(windows.log.pictures.back(), c.picture);
         EXPECT_EQ(windows.log.buttonText, LoadString(c.buttonText));
         EXPECT_TRUE(windows.log.buttonVisible);

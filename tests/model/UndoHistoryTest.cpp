@@ -33,7 +33,7 @@ protected:
     // An edit: one more component, then the snapshot every edit takes.
     void Edit() {
         AddComp(*live, 16, 200000 + static_cast<std::uint32_t>(live->comps.size()));
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(TestServices(), false);
     }
     std::size_t TestState() const { return live->comps.size(); }
 
@@ -43,37 +43,37 @@ protected:
 };
 
 TEST_F(UndoTest, ASeventhSnapshotDropsTheOldest) {
-    PushUndoSnapshot(true);  // the opened project: state 0
+    PushUndoSnapshot(TestServices(), true);  // the opened project: state 0
     for (int i = 0; i < 6; ++i) Edit();
     EXPECT_EQ(history.Size(), 6);
     EXPECT_EQ(history.UndoIndex(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(UndoSteps(1), 1) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(UndoSteps(TestServices(), 1), 1) << i;
     EXPECT_EQ(TestState(), 1u);  // state 0 went with the seventh snapshot
     EXPECT_FALSE(history.CanUndo(::State()));
-    EXPECT_EQ(UndoSteps(1), 0);
+    EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
     EXPECT_EQ(history.RedoCount(), 5);
 }
 
 TEST_F(UndoTest, UndoAndRedoRestoreTheProject) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     Edit();
     Edit();
-    EXPECT_EQ(UndoSteps(2), 2);
+    EXPECT_EQ(UndoSteps(TestServices(), 2), 2);
     EXPECT_EQ(TestState(), 0u);
     EXPECT_TRUE(history.CanRedo(::State()));
-    EXPECT_EQ(RedoSteps(1), 1);
+    EXPECT_EQ(RedoSteps(TestServices(), 1), 1);
     EXPECT_EQ(TestState(), 1u);
-    EXPECT_EQ(RedoSteps(5), 1);  // cut to the redo count
+    EXPECT_EQ(RedoSteps(TestServices(), 5), 1);  // cut to the redo count
     EXPECT_EQ(TestState(), 2u);
     EXPECT_FALSE(history.CanRedo(::State()));
-    EXPECT_EQ(RedoSteps(1), 0);
+    EXPECT_EQ(RedoSteps(TestServices(), 1), 0);
 }
 
 TEST_F(UndoTest, AnEditAfterUndoDropsTheRedoTail) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     for (int i = 0; i < 3; ++i) Edit();
-    UndoSteps(1);
-    UndoSteps(1);
+    UndoSteps(TestServices(), 1);
+    UndoSteps(TestServices(), 1);
     EXPECT_EQ(history.RedoCount(), 2);
     Edit();
     EXPECT_EQ(history.RedoCount(), 0);
@@ -83,52 +83,52 @@ TEST_F(UndoTest, AnEditAfterUndoDropsTheRedoTail) {
 }
 
 TEST_F(UndoTest, StepsAreCutToTheIndex) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     for (int i = 0; i < 3; ++i) Edit();
     EXPECT_EQ(history.UndoIndex(), 3);
-    EXPECT_EQ(UndoSteps(10), 3);
+    EXPECT_EQ(UndoSteps(TestServices(), 10), 3);
     EXPECT_EQ(history.UndoIndex(), 0);
     EXPECT_EQ(TestState(), 0u);
-    EXPECT_EQ(UndoSteps(0), 0);
-    EXPECT_EQ(RedoSteps(-2), 0);
+    EXPECT_EQ(UndoSteps(TestServices(), 0), 0);
+    EXPECT_EQ(RedoSteps(TestServices(), -2), 0);
 }
 
 TEST_F(UndoTest, RefusedWhileAReadInOrLoadRuns) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     Edit();
     Edit();
-    UndoSteps(1);
-    using SetBusy = void (*)(bool);
+    UndoSteps(TestServices(), 1);
+    using SetBusy = void (*)(ProgramState&, bool);
     for (SetBusy setBusy : std::initializer_list<SetBusy>{&SetReadInActive, &SetLoadActive}) {
-        setBusy(true);
-        EXPECT_EQ(UndoSteps(1), 0);
-        EXPECT_EQ(RedoSteps(1), 0);
+        setBusy(::TestState(), true);
+        EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
+        EXPECT_EQ(RedoSteps(TestServices(), 1), 0);
         EXPECT_FALSE(history.CanUndo(::State()));
         EXPECT_FALSE(history.CanRedo(::State()));
         EXPECT_EQ(TestState(), 1u);
-        setBusy(false);
+        setBusy(::TestState(), false);
     }
-    EXPECT_EQ(UndoSteps(1), 1);
+    EXPECT_EQ(UndoSteps(TestServices(), 1), 1);
 }
 
 TEST_F(UndoTest, ClearFirstRestartsWithOneCopy) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     Edit();
     Edit();
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     EXPECT_EQ(history.Size(), 1);
     EXPECT_EQ(history.UndoIndex(), 0);
-    ClearUndoHistory();
+    ClearUndoHistory(TestServices());
     EXPECT_EQ(history.Size(), 0);
     EXPECT_EQ(history.UndoIndex(), -1);
     EXPECT_EQ(history.RedoCount(), 0);
-    EXPECT_EQ(UndoSteps(1), 0);
+    EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
 }
 
 TEST_F(UndoTest, RestoringRefreshesTheAreaBarAndTheViews) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     Edit();
-    UndoSteps(1);
+    UndoSteps(TestServices(), 1);
     EXPECT_EQ(view.areaBarRefreshes, 1);
     EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(),
                             [](const auto& c) { return c.kind == "redraw"; }),
@@ -136,30 +136,30 @@ TEST_F(UndoTest, RestoringRefreshesTheAreaBarAndTheViews) {
 }
 
 TEST_F(UndoTest, UndoBringsBackTheProjectPassword) {
-    SetProjectPassword("eins");
-    PushUndoSnapshot(true);
-    SetProjectPassword("zwei");  // the password commands change the program-wide one
-    PushUndoSnapshot(false);
-    UndoSteps(1);
-    EXPECT_EQ(GetProjectPassword(), "eins");
-    RedoSteps(1);
-    EXPECT_EQ(GetProjectPassword(), "zwei");
+    SetProjectPassword(::TestState(), "eins");
+    PushUndoSnapshot(TestServices(), true);
+    SetProjectPassword(::TestState(), "zwei");  // the password commands change the program-wide one
+    PushUndoSnapshot(TestServices(), false);
+    UndoSteps(TestServices(), 1);
+    EXPECT_EQ(GetProjectPassword(::TestState()), "eins");
+    RedoSteps(TestServices(), 1);
+    EXPECT_EQ(GetProjectPassword(::TestState()), "zwei");
     EXPECT_EQ(live->password, "zwei");
 }
 
 TEST_F(UndoTest, CopiesAreSecondaryAndLeaveTheGatewayAlone) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     Edit();
-    EXPECT_EQ(LiveDocument(), live.get());
+    EXPECT_EQ(LiveDocument(::TestState()), live.get());
     EXPECT_EQ(gatewayLog.connects, 1);
-    UndoSteps(1);
-    EXPECT_EQ(LiveDocument(), live.get());
+    UndoSteps(TestServices(), 1);
+    EXPECT_EQ(LiveDocument(::TestState()), live.get());
     EXPECT_EQ(gatewayLog.connects, 1);
     EXPECT_EQ(gatewayLog.disconnects, 0);
 }
 
 TEST_F(UndoTest, NewDocumentRestartsTheHistory) {
-    PushUndoSnapshot(true);
+    PushUndoSnapshot(TestServices(), true);
     Edit();
     Edit();
     EXPECT_TRUE(live->OnNewDocument());
@@ -168,10 +168,10 @@ TEST_F(UndoTest, NewDocumentRestartsTheHistory) {
 }
 
 TEST(UndoWithoutHistory, CallsDoNothing) {
-    PushUndoSnapshot(true);
-    ClearUndoHistory();
-    EXPECT_EQ(UndoSteps(1), 0);
-    EXPECT_EQ(RedoSteps(1), 0);
+    PushUndoSnapshot(TestServices(), true);
+    ClearUndoHistory(TestServices());
+    EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
+    EXPECT_EQ(RedoSteps(TestServices(), 1), 0);
 }
 
 TEST(UndoWithoutLiveDocument, SnapshotTakesNothing) {
@@ -222,7 +222,7 @@ protected:
         for (std::size_t i = 0; i < opened.comps.size(); ++i)
             EXPECT_TRUE(*live->comps[i] == *opened.comps[i]) << what << ": component " << i;
         EXPECT_EQ(live->WriteProjectBytes(), bytes) << what;
-        EXPECT_EQ(GetProjectPassword(), opened.password) << what;
+        EXPECT_EQ(GetProjectPassword(::TestState()), opened.password) << what;
     }
 
     std::filesystem::path made;
@@ -245,12 +245,12 @@ TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
         settings.SetString("RM-Bedienercode", "4321");
         const std::size_t count = TestState();
         Edit();
-        ASSERT_EQ(UndoSteps(1), 1) << what;
+        ASSERT_EQ(UndoSteps(TestServices(), 1), 1) << what;
         ExpectSameDocument(opened, bytes, what);
         // Forth and back again: the entry read once serves again.
-        ASSERT_EQ(RedoSteps(1), 1) << what;
+        ASSERT_EQ(RedoSteps(TestServices(), 1), 1) << what;
         EXPECT_EQ(TestState(), count + 1) << what;
-        ASSERT_EQ(UndoSteps(1), 1) << what;
+        ASSERT_EQ(UndoSteps(TestServices(), 1), 1) << what;
         ExpectSameDocument(opened, bytes, what);
     }
 }
@@ -270,7 +270,7 @@ TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
     ASSERT_TRUE(source.WriteProjectFile(made));
     ASSERT_TRUE(live->OnOpenDocument(made));
     const std::vector<std::uint8_t> opened = live->WriteProjectBytes();
-    ASSERT_EQ(GetProjectPassword(), "Tor7");
+    ASSERT_EQ(GetProjectPassword(::TestState()), "Tor7");
 
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"move", [this] { live->comps[2]->x += 300; }},
@@ -291,35 +291,35 @@ TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
              EXPECT_GE(key, 0);
              live->comps[1]->area1 = key;
          }},
-        {"password", [] { SetProjectPassword("neu"); }},
+        {"password", [] { SetProjectPassword(::TestState(), "neu"); }},
     };
     std::vector<std::vector<std::uint8_t>> after;
     for (const auto& [name, edit] : edits) {
         edit();
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(TestServices(), false);
         after.push_back(live->WriteProjectBytes());
         EXPECT_NE(after.back(), after.size() > 1 ? after[after.size() - 2] : opened) << name;
     }
     const int steps = static_cast<int>(edits.size());
-    ASSERT_EQ(UndoSteps(steps), steps);
+    ASSERT_EQ(UndoSteps(TestServices(), steps), steps);
     EXPECT_EQ(live->WriteProjectBytes(), opened);
-    EXPECT_EQ(GetProjectPassword(), "Tor7");
-    ASSERT_EQ(RedoSteps(steps), steps);
+    EXPECT_EQ(GetProjectPassword(::TestState()), "Tor7");
+    ASSERT_EQ(RedoSteps(TestServices(), steps), steps);
     EXPECT_EQ(live->WriteProjectBytes(), after.back());
-    EXPECT_EQ(GetProjectPassword(), "neu");
+    EXPECT_EQ(GetProjectPassword(::TestState()), "neu");
     // Back one step at a time, each state as its edit left it.
     for (int k = steps - 2; k >= 0; --k) {
-        ASSERT_EQ(UndoSteps(1), 1) << k;
+        ASSERT_EQ(UndoSteps(TestServices(), 1), 1) << k;
         EXPECT_EQ(live->WriteProjectBytes(), after[static_cast<std::size_t>(k)]) << k;
     }
-    ASSERT_EQ(UndoSteps(1), 1);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     EXPECT_EQ(live->WriteProjectBytes(), opened);
     edits[0].second();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     EXPECT_EQ(history.RedoCount(), 0);
-    ASSERT_EQ(UndoSteps(1), 1);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     EXPECT_EQ(live->WriteProjectBytes(), opened);
-    EXPECT_EQ(GetProjectPassword(), "Tor7");
+    EXPECT_EQ(GetProjectPassword(::TestState()), "Tor7");
 }
 
 // The file's bytes are kept from the opening: a file changed or gone on disk since does not
@@ -339,11 +339,11 @@ TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
             AddComp(other, 16, 320001);
             ASSERT_TRUE(other.WriteProjectFile(file));
         }
-        ASSERT_EQ(UndoSteps(1), 1);
+        ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
         EXPECT_EQ(TestState(), count);
         EXPECT_EQ(live->WriteProjectBytes(), opened);
-        ASSERT_EQ(RedoSteps(1), 1);
-        ASSERT_EQ(UndoSteps(1), 1);
+        ASSERT_EQ(RedoSteps(TestServices(), 1), 1);
+        ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     }
 }
 
@@ -353,7 +353,7 @@ TEST_F(UndoOpenedTest, TheOpenedEntryLeavesLikeAnyOther) {
     ASSERT_TRUE(live->OnOpenDocument(MadeProject()));
     const std::size_t count = TestState();
     for (int i = 0; i < CUndoHistory::kMaxCopies; ++i) Edit();
-    EXPECT_EQ(UndoSteps(100), CUndoHistory::kMaxCopies - 1);
+    EXPECT_EQ(UndoSteps(TestServices(), 100), CUndoHistory::kMaxCopies - 1);
     EXPECT_EQ(TestState(), count + 1);
 
     ASSERT_TRUE(live->OnOpenDocument(made));
@@ -362,7 +362,7 @@ TEST_F(UndoOpenedTest, TheOpenedEntryLeavesLikeAnyOther) {
     Edit();
     live->OnNewDocument();
     EXPECT_FALSE(history.CanUndo(::State()));
-    EXPECT_EQ(UndoSteps(1), 0);
+    EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
 }
 
 // The address type of the project's ECI list follows the "LAN-Routing" setting when a project is
@@ -377,7 +377,7 @@ TEST_F(UndoOpenedTest, GoingBackKeepsTheEciListAsOpeningBuiltIt) {
     const std::uint16_t checksum = live->eciList.checksum;
     settings.SetInt("LAN-Routing", 0);
     Edit();
-    ASSERT_EQ(UndoSteps(1), 1);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     EXPECT_EQ(live->eciList.flags, flags);
     EXPECT_EQ(live->eciList.checksum, checksum);
     EXPECT_EQ(live->WriteProjectBytes(), opened);

@@ -40,7 +40,7 @@ std::vector<std::uint8_t> RecordOf(CComp& comp) {
 std::vector<std::uint8_t> ImageOf(const CComp& comp) {
     CComp copy(comp);
     copy.pendingMask = kAll;
-    BuildParameterImage(copy);
+    BuildParameterImage(TestServices(), copy);
     copy.parameterImage.insert(copy.parameterImage.end(), copy.thirdImage.begin(),
                                copy.thirdImage.end());
     return copy.parameterImage;
@@ -326,24 +326,25 @@ TEST_F(WindowCommitTest, ADeviceOutsideTheReachIsLeftAloneAndReportedUnderTheChe
     CComp& other = Add(kHeatingActuator, 0x20002);
     for (const bool check : {false, true}) {
         SCOPED_TRACE(check ? "check on" : "check off");
-        WindowCommit::SetCheckWholeProject(check);
+        WindowCommit::SetCheckWholeProject(TestState(), check);
         named.heizungsaktor.powerReturn = 1;
         other.heizungsaktor.powerReturn = 1;
         WindowCommit commit(doc, WindowReach::Devices({named.id}));
         named.heizungsaktor.powerReturn = 2;
         EXPECT_TRUE(commit.Commit());
         EXPECT_EQ(named.pendingMask, kParameters);
-        EXPECT_TRUE(WindowCommit::TakeOutsideChanges().empty()) << "only the named device changed";
+        EXPECT_TRUE(WindowCommit::TakeOutsideChanges(TestState()).empty())
+            << "only the named device changed";
         other.heizungsaktor.powerReturn = 2;
         named.heizungsaktor.powerReturn = 3;
         commit.Restore();
         EXPECT_EQ(named.heizungsaktor.powerReturn, 2) << "given back as the Apply left it";
         EXPECT_EQ(other.heizungsaktor.powerReturn, 2) << "not held, not given back";
         EXPECT_EQ(other.pendingMask, 0u);
-        EXPECT_EQ(WindowCommit::TakeOutsideChanges().size(), check ? 1u : 0u);
+        EXPECT_EQ(WindowCommit::TakeOutsideChanges(TestState()).size(), check ? 1u : 0u);
         named.pendingMask = 0;
     }
-    WindowCommit::SetCheckWholeProject(false);
+    WindowCommit::SetCheckWholeProject(TestState(), false);
 }
 
 // The devices linked with a device either way are in its reach; an unlinked one is not.

@@ -15,6 +15,7 @@
 #include "rmpages/RmEnergyTexts.h"
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
+#include "support/TestServices.h"
 
 namespace energy_input_family_test {
 
@@ -126,7 +127,7 @@ TEST_F(EnergyInputFamily, OkAfterEditingEveryInputPageTakesOneUndoCopyAndCancelW
     for (int button : {IDCANCEL, IDOK}) {
         CComp& rm = PlaceRoomManager(37);
         for (int i = 0; const int type : {53, 54, 63, 62}) FedBy(rm, type, i++, 15);
-        PushUndoSnapshot(false);
+        PushUndoSnapshot(TestServices(), false);
         const int before = UndoIndex();
         OpenSheet(rm, [&](PropertySheet& sheet) {
             for (int resource : resources) {
@@ -190,8 +191,8 @@ TEST_F(EnergyInputFamily, Co2PerKwhTakesWhatTheDevicesWordHolds) {
         OnPage<Sensor>(rm, [&](Sensor& page) { Type(EditOf(page, Base::kCo2), c.typed); });
         EXPECT_EQ(stayedOpen, !c.taken);
         CComp device(rm);
-        BuildRoomManagerImage(device);
-        ParseRoomManagerImage(device);
+        BuildRoomManagerImage(TestServices(), device);
+        ParseRoomManagerImage(TestServices(), device);
         if (c.taken) {
             EXPECT_TRUE(ui.MessageIds().empty());
             EXPECT_EQ(Input(device).value14, QString(c.typed).toInt());

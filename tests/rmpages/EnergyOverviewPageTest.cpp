@@ -11,6 +11,7 @@
 #include "rmpages/PropPageRMEnergieImp.h"
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
+#include "support/TestServices.h"
 
 namespace energy_overview_page_test {
 
@@ -183,7 +184,7 @@ TEST_F(EnergyOverviewPage, BelowVersion37ThereAreTrendsAndTwoPeriods) {
 
 TEST_F(EnergyOverviewPage, AnInputPagesApplyShowsInTheSourcesAndEachApplyTakesOneUndoCopy) {
     CComp& rm = PulseFed();
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     const int before = UndoIndex();
     OpenSheet(rm, [&](PropertySheet& sheet) {
         auto* input = ShowPage<CPropPageRMEnergieImp>(sheet, CPropPageRMEnergieImp::kResource);
@@ -211,7 +212,7 @@ TEST_F(EnergyOverviewPage, AnInputPagesApplyShowsInTheSourcesAndEachApplyTakesOn
 TEST_F(EnergyOverviewPage, OkAfterEditingEveryEnergyPageTakesOneUndoCopy) {
     CComp& rm = PulseFed();
     Feed(rm, 54, 196, "Energiesensor");
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     const int before = UndoIndex();
     OpenSheet(rm, [&](PropertySheet& sheet) {
         auto* input = ShowPage(sheet, CPropPageRMEnergieImp::kResource);
@@ -228,7 +229,7 @@ TEST_F(EnergyOverviewPage, OkAfterEditingEveryEnergyPageTakesOneUndoCopy) {
     EXPECT_EQ(General(rm).name, "Haus");
     EXPECT_EQ(General(rm).lines[0].dataPointInUse, 48);
     const std::uint32_t id = rm.id;
-    ASSERT_EQ(UndoSteps(1), 1);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     CComp& back = *doc->FindCompById(id);
     EXPECT_EQ(General(back).name, "Energie");
     EXPECT_EQ(Input(back).name, "Energie 1");

@@ -20,6 +20,7 @@
 #include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
+#include "support/TestServices.h"
 
 namespace programme_pages_test {
 
@@ -249,8 +250,8 @@ TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByNa
                 continue;
             }
             CComp device(rm);
-            BuildRoomManagerImage(device);
-            ParseRoomManagerImage(device);
+            BuildRoomManagerImage(TestServices(), device);
+            ParseRoomManagerImage(TestServices(), device);
             const CBereich& held = c.programme(device.roomManager).Range(0, 0);
             EXPECT_EQ((std::array<int, 4>{held.startHour, held.startMinute, held.endHour,
                                           held.endMinute}),

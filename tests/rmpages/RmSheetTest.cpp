@@ -11,6 +11,7 @@
 #include "rmpages/PropPageRMBetart.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
+#include "support/TestServices.h"
 
 namespace rm_sheet_test {
 
@@ -140,7 +141,7 @@ TEST_F(RmSheet, OkAfterEditingFivePagesTakesOneUndoCopyThatOneUndoTakesBack) {
     Feed(rm, 19, 11, "Umschalter");
     rm.roomManager.furtherFunctions = 1;
     rm.roomManager.presenceSimulation.release = CRMVar(5, 0, 0);
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     const std::uint32_t id = rm.id;
     const int before = UndoIndex();
     OpenSheet(rm, [&](PropertySheet& sheet) {
@@ -164,14 +165,14 @@ TEST_F(RmSheet, OkAfterEditingFivePagesTakesOneUndoCopyThatOneUndoTakesBack) {
     EXPECT_EQ(m.presenceSimulation.release.kind, CRMVar::kFlag);
     EXPECT_EQ(m.askCode, 1);
 
-    ASSERT_EQ(UndoSteps(1), 1);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     const CRoomManager& back = doc->FindCompById(id)->roomManager;
     EXPECT_EQ(back.outputs[0]->name, CRMAusgang::DefaultName(0));
     EXPECT_EQ(back.inputs[0]->name, CRMEingang::DefaultName(0));
     EXPECT_EQ(back.switchOffMode, 0);
     EXPECT_EQ(back.presenceSimulation.release.kind, 5);
     EXPECT_EQ(back.askCode, 0);
-    ASSERT_EQ(RedoSteps(1), 1);
+    ASSERT_EQ(RedoSteps(TestServices(), 1), 1);
     EXPECT_EQ(doc->FindCompById(id)->roomManager.askCode, 1);
 }
 
@@ -202,7 +203,7 @@ TEST_F(RmSheet, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
     Target(rm, 120);
     rm.pendingMask = 0;
     const std::uint32_t id = rm.id;
-    PushUndoSnapshot(false);
+    PushUndoSnapshot(TestServices(), false);
     const int before = UndoIndex();
     OpenSheet(rm, [&](PropertySheet& sheet) {
         auto* outputs = ShowPage(sheet, CPropPageRMAusgang::kResource);
@@ -214,10 +215,10 @@ TEST_F(RmSheet, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
     EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), before + 1);
 
-    ASSERT_EQ(UndoSteps(1), 1);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
     EXPECT_EQ(doc->FindCompById(id)->roomManager.outputs[0]->name, CRMAusgang::DefaultName(0));
     EXPECT_EQ(doc->FindCompById(id)->pendingMask, 0u);
-    ASSERT_EQ(RedoSteps(1), 1);
+    ASSERT_EQ(RedoSteps(TestServices(), 1), 1);
     EXPECT_EQ(doc->FindCompById(id)->roomManager.outputs[0]->name, "Licht");
     EXPECT_EQ(doc->FindCompById(id)->pendingMask, loadblocks::kParameters);
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/StringTable.h"
+#include "platform/Ui.h"
 #include "roommanager/EnergyArchiveExport.h"
 #include "roommanager/RMPartTexts.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ TEST_F(EnergyArchiveFile, WritesTheFileReplacingAnOldOneAndSaysWhere) {
     const fs::path file = dir / "Energie Küche.txt";
     std::ofstream(file) << std::string(5000, 'x');  // longer than the export: must be truncated
 
-    EXPECT_TRUE(ExportEnergyArchive(Archive(0), file.string()));
+    EXPECT_TRUE(ExportEnergyArchive(UiOf(TestServices()), Archive(0), file.string()));
 
     EXPECT_EQ(ReadFile(file), Lines(1, 62) + Lines(0, 0) + kTail + "0");
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{IDS_RM_ARCHIVE_EXPORTED});
@@ -121,8 +123,8 @@ TEST_F(EnergyArchiveFile, BadRingIndexWritesNothingAndSaysSo) {
     const fs::path old = dir / "alt.txt";
     std::ofstream(old) << "alte Daten";
 
-    EXPECT_FALSE(ExportEnergyArchive(Archive(200), fresh.string()));
-    EXPECT_FALSE(ExportEnergyArchive(Archive(63), old.string()));
+    EXPECT_FALSE(ExportEnergyArchive(UiOf(TestServices()), Archive(200), fresh.string()));
+    EXPECT_FALSE(ExportEnergyArchive(UiOf(TestServices()), Archive(63), old.string()));
 
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(ReadFile(old), "alte Daten");
@@ -134,7 +136,7 @@ TEST_F(EnergyArchiveFile, BadRingIndexWritesNothingAndSaysSo) {
 TEST_F(EnergyArchiveFile, FileThatCannotBeCreatedIsAFailure) {
     const fs::path file = dir / "fehlt" / "archiv.txt";  // its folder does not exist
 
-    EXPECT_FALSE(ExportEnergyArchive(Archive(0), file.string()));
+    EXPECT_FALSE(ExportEnergyArchive(UiOf(TestServices()), Archive(0), file.string()));
 
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{IDS_RM_ARCHIVE_WRITE_FAILED});
     EXPECT_EQ(ui.calls[0].text.find("Die Datei '" + file.string() + "'"), 0u) << ui.calls[0].text;

@@ -4,6 +4,7 @@
 
 #include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
+#include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/ChannelMenus.h"
 #include "routing/ConnectOperation.h"
@@ -236,7 +237,7 @@ TEST_P(ConnectRefusalTest, IsToldAndChangesNothing) {
 const Refusal kRefusals[] = {
     {"BusyThermostat", 65, 28, 0,
      [](CZinkoDoc&, CComp& t, CComp& c, ScriptedConnectChoices&) {
-         t.AddSensorEntry(&c, 1, 0, 10, 0);
+         t.AddSensorEntry(UiOf(TestServices()), &c, 1, 0, 10, 0);
      },
      "Das Heizkörperthermostat ist bereits belegt !"},
     {"CelvanaLeftChannel", 68, 16, 0, nullptr,
@@ -264,7 +265,7 @@ const Refusal kRefusals[] = {
      [](CZinkoDoc& doc, CComp&, CComp& a, ScriptedConnectChoices&) {
          for (std::uint32_t i = 0; i < 15; ++i) {
              doc.comps.push_back(std::make_unique<CComp>(1, 0x50000 + i, true, 0));
-             a.AddSensorEntry(doc.comps.back().get(), 0, 0, 10, 0);
+             a.AddSensorEntry(UiOf(TestServices()), doc.comps.back().get(), 0, 0, 10, 0);
          }
      },
      "Keine weiteren Zuordnungen möglich, es sind bereits 15 Zuordnungen zu 'B' definiert."},
@@ -289,7 +290,7 @@ const Refusal kRefusals[] = {
      "'Einzeltaster' gewählt."},
     {"HeatingActuatorWithWindowContactToRoomManager", 55, 67, 0,
      [](CZinkoDoc&, CComp& h, CComp& s, ScriptedConnectChoices&) {
-         h.AddSensorEntry(&s, 3, 3, 10, 0);
+         h.AddSensorEntry(UiOf(TestServices()), &s, 3, 3, 10, 0);
      },
      "Zuseisung nicht möglich, weil beim Heizungsaktor ein externer Fensterkontakt zugewiesen "
      "ist."},
@@ -301,7 +302,7 @@ const Refusal kRefusals[] = {
      "Der Datenpunkt muss im Bereich 1..99 liegen."},
     {"ExistingConnectionToAnInterface", 1, 28, 0,
      [](CZinkoDoc&, CComp& s, CComp& c, ScriptedConnectChoices&) {
-         c.AddSensorEntry(&s, 0, 7, 10, 0);
+         c.AddSensorEntry(UiOf(TestServices()), &s, 0, 7, 10, 0);
      },
      "Es besteht bereits eine Verbindung mit A (Datenpunkt 7)"},
 };
@@ -321,9 +322,9 @@ TEST_F(ConnectTest, InManualRoutingModeAnAutomaticTargetIsNotMixedIn) {
     CComp& s = Add(1, 0x10001, "S");
     CComp& a = Add(kSwitch, 0x20001, "A");
     s.SetTarget(0, 0x777, 0x777, 0, 0);
-    CComp::SetManualRoutingMode(true);
+    CComp::SetManualRoutingMode(TestState(), true);
     EXPECT_EQ(Draw(s, a), kConnectRefused);
-    CComp::SetManualRoutingMode(false);
+    CComp::SetManualRoutingMode(TestState(), false);
     EXPECT_EQ(
         LastMessage(),
         "Kein Mix von Zuordnungen mit manuellem und automatischem Routing möglich. Zu 'S (0)' "
@@ -347,7 +348,7 @@ TEST_F(ConnectTest, AStatusAlreadySentToAnInterfaceIsNotEnteredTwice) {
     settings.SetInt("conmode", 2);
     CComp& combo = Add(59, 0x10001, "Kombi");
     CComp& comm = Add(28, 0x20001, "Komm");
-    comm.AddSensorEntry(&combo, 3, 7, 10, 0);
+    comm.AddSensorEntry(UiOf(TestServices()), &combo, 3, 7, 10, 0);
     choices.menuPicks = {"Status 3"};
     choices.dialogAnswers = {1};  // Kombi => Komm
     EXPECT_EQ(Draw(combo, comm), kConnectRefused);
@@ -501,7 +502,7 @@ TEST_F(ConnectTest, AnEnergySensorWithThreeExtrasNeedsFourConsecutiveDataPoints)
     CComp& comm = Add(28, 0x20001, "Komm");
     CComp& other = Add(1, 0x30001, "T");
     e.energieMS.transmitPower = e.energieMS.transmitCurrent = e.energieMS.transmitVoltage = 1;
-    comm.AddSensorEntry(&other, 0, 12, 10, 0);
+    comm.AddSensorEntry(UiOf(TestServices()), &other, 0, 12, 10, 0);
     choices.dialogAnswers = {10};
     EXPECT_EQ(Draw(e, comm), kConnectRefused);
     EXPECT_EQ(LastMessage(),
@@ -551,8 +552,9 @@ TEST_F(ConnectTest, AHeatingActuatorWithAllInputsTakenOffersNoMenuAndEndsSilentl
     CComp& w = Add(1, 0x30001, "W");
     s.binareingang.operatingMode = 1;
     h.heizungsaktor.assignedRcRcf = 1;
-    for (std::uint32_t dp = 2; dp <= 4; ++dp) h.AddSensorEntry(&w, 0, dp, 10, 0);
-    h.AddSensorEntry(&w, 0, 1, 10, 0);
+    for (std::uint32_t dp = 2; dp <= 4; ++dp)
+        h.AddSensorEntry(UiOf(TestServices()), &w, 0, dp, 10, 0);
+    h.AddSensorEntry(UiOf(TestServices()), &w, 0, 1, 10, 0);
     EXPECT_EQ(PickHeatingInputMenu(TestServices(), h, true), kMenuCancelled);
     EXPECT_TRUE(choices.menus.empty());
     EXPECT_EQ(Draw(s, h), kConnectRefused);
@@ -565,7 +567,7 @@ TEST_F(ConnectTest, AWindowContactTakesTheFirstFreeWindowInput) {
     CComp& h = Add(55, 0x20001, "HA");
     CComp& w = Add(1, 0x30001, "W");
     s.binareingang.operatingMode = 1;
-    h.AddSensorEntry(&w, 0, 2, 10, 0);
+    h.AddSensorEntry(UiOf(TestServices()), &w, 0, 2, 10, 0);
     choices.menuPicks = {"Fensterkontakt"};
     EXPECT_EQ(Draw(s, h), kConnectEntered);
     EXPECT_EQ(choices.menus.at(0), (std::vector<std::string>{"Absenkung=2", "Fensterkontakt=1"}));
@@ -603,7 +605,8 @@ TEST_F(ConnectTest, ADivoZovavezWhoseInputsAreAllUsedOffersNoInput) {
     EXPECT_EQ(rm.roomManager.inputs[0]->sensorType, 19);
     EXPECT_EQ(rm.roomManager.inputs[0]->name, "BE");
 
-    for (std::uint32_t n = 101; n <= 109; ++n) rm.AddSensorEntry(&w, 0, n, 10, 0);
+    for (std::uint32_t n = 101; n <= 109; ++n)
+        rm.AddSensorEntry(UiOf(TestServices()), &w, 0, n, 10, 0);
     choices.menuPicks = {""};
     EXPECT_EQ(Draw(b, rm, 1), kConnectRefused);
     for (const std::string& entry : choices.menus.at(1))
@@ -690,9 +693,9 @@ TEST_F(ConnectTest, SensorLookUpsFindTheLastSenderOfAType) {
     CComp& b1 = Add(1, 0x20001, "B1");
     CComp& b2 = Add(1, 0x20002, "B2");
     CComp& rc = Add(5, 0x30001, "RC");
-    a.AddSensorEntry(&b1, 0, 0, 10, 0);
-    a.AddSensorEntry(&rc, 0, 2, 10, 0);
-    a.AddSensorEntry(&b2, 0, 4, 10, 0);
+    a.AddSensorEntry(UiOf(TestServices()), &b1, 0, 0, 10, 0);
+    a.AddSensorEntry(UiOf(TestServices()), &rc, 0, 2, 10, 0);
+    a.AddSensorEntry(UiOf(TestServices()), &b2, 0, 4, 10, 0);
     EXPECT_TRUE(HasSensorOfType(*doc, a, 1));
     EXPECT_FALSE(HasSensorOfType(*doc, a, 23));
     EXPECT_EQ(FindSensorCompOfType(*doc, a, 1), &b2);

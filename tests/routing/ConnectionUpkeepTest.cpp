@@ -3,12 +3,14 @@
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "platform/Format.h"
+#include "platform/Ui.h"
 #include "routing/AreaRouteRecalc.h"
 #include "routing/ConnectionUpkeep.h"
 #include "routing/HeatingLinks.h"
 #include "routing/RouteCalculation.h"
 #include "routing/RouteTestSupport.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ protected:
     void MakeManualConnection(CComp& router) {
         s2 = &Add(kButton, 0x10002, "S2");
         a2 = &Add(kSwitch, 0x20002, "A2");
-        a2->AddSensorEntry(s2, 0, 0, 10,
+        a2->AddSensorEntry(UiOf(TestServices()), s2, 0, 0, 10,
                            CSensorEntry::kFlagManualRouting | CSensorEntry::kFlagCalculated | 2);
         s2->SetTarget(0, router.id, a2->id, 0, CTargetEntry::kFlagManualRouting);
         router.AddRoutingEntry(s2->id, 0, a2->id, a2->id, 0, CRoutingEntry::kFlagManualRouting);
@@ -65,15 +67,15 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     CComp& s3 = Add(kButton, 0x10003, "S3");
     CComp& a3 = Add(kSwitch, 0x20003, "A3");
     Link(s3, a3, 110);
-    a3.AddSensorEntry(&s3, 0, 0, 10, 2);
+    a3.AddSensorEntry(UiOf(TestServices()), &s3, 0, 0, 10, 2);
     // Two receivers that hear S but not each other, and no router in common.
     CComp& s4 = Add(kButton, 0x10004, "S4");
     CComp& a4 = Add(kSwitch, 0x20004, "A4a");
     CComp& a5 = Add(kSwitch, 0x20005, "A4b");
     Link(s4, a4, 50);
     Link(s4, a5, 50);
-    a4.AddSensorEntry(&s4, 0, 0, 10, 2);
-    a5.AddSensorEntry(&s4, 0, 0, 10, 2);
+    a4.AddSensorEntry(UiOf(TestServices()), &s4, 0, 0, 10, 2);
+    a5.AddSensorEntry(UiOf(TestServices()), &s4, 0, 0, 10, 2);
     // S now hears A itself: the recalculation drops the way over R.
     Link(*s, *a, 50);
     const std::uint32_t manualFlags = Entry(*a2, *s2)->Flags;
@@ -146,7 +148,7 @@ TEST_F(UpkeepTest, WithConmode2TheSlotTurnsToTheNextReceiver) {
     settings.SetInt("conmode", 2);
     MakeRoutedConnection();
     CComp& other = Add(kSwitch, 0x20009, "B");
-    other.AddSensorEntry(s, 0, 3, 10, 2);
+    other.AddSensorEntry(UiOf(TestServices()), s, 0, 3, 10, 2);
     DeleteConnection(*doc, s, 0, a, 0);
     EXPECT_EQ(s->targetEntries[0]->AdressTarget, other.id);
     EXPECT_EQ(s->targetEntries[0]->AdressNext, other.id);
@@ -284,8 +286,8 @@ TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
         CComp& a1 = Add(kSwitch, 0x20001, "A");
         CComp& b1 = Add(kSwitch, 0x20002, "B");
         CComp& s2 = Add(kButton, 0x10002, "S2");
-        a1.AddSensorEntry(&sender, 0, 0, 10, 2);
-        b1.AddSensorEntry(&s2, 0, 0, 10, 2);
+        a1.AddSensorEntry(UiOf(TestServices()), &sender, 0, 0, 10, 2);
+        b1.AddSensorEntry(UiOf(TestServices()), &s2, 0, 0, 10, 2);
         if (c.aRead) Link(sender, a1, 110);
         if (c.bRead) Link(s2, b1, 110);
         ui.Answer(IDYES);
@@ -312,7 +314,7 @@ TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
     CComp& sender = Add(kButton, 0x10001, "S");
     CComp& target = Add(kSwitch, 0x20001, "A");
     Add(kSwitch, 0x20002, "B");
-    target.AddSensorEntry(&sender, 0, 0, 10, 2);
+    target.AddSensorEntry(UiOf(TestServices()), &sender, 0, 0, 10, 2);
     Link(sender, target, 110);
     ui.Answer(IDYES);
     RecalcAllConnectionsCommand(*doc);
@@ -412,7 +414,8 @@ TEST_F(UpkeepTest, RoomManagerOutputFollowsItsReceivers) {
         doc->comps.resize(1);
         ui.calls.clear();
         std::uint32_t id = 0x40000;
-        for (int type : c.types) Add(type, ++id, "R").AddSensorEntry(&m, 121, 0, 10, 2);
+        for (int type : c.types)
+            Add(type, ++id, "R").AddSensorEntry(UiOf(TestServices()), &m, 121, 0, 10, 2);
         if (c.answer) ui.Answer(c.answer);
         ClassifyRoomManagerOutput(*doc, m, 121, true);
         EXPECT_EQ(m.roomManager.outputs[1]->actuatorType, c.commonType);
@@ -506,8 +509,8 @@ TEST_F(UpkeepTest, HeatingLinksFollowTheSenders) {
     CComp& rc = Add(5, 0x50001, "RC");
     CComp& h = Add(55, 0x55001, "H");
     CComp& m = Add(26, 0x26001, "DZ");
-    h.AddSensorEntry(&rc, 0, 0, 10, 2);
-    h.AddSensorEntry(&m, 81, 0, 10, 2);
+    h.AddSensorEntry(UiOf(TestServices()), &rc, 0, 0, 10, 2);
+    h.AddSensorEntry(UiOf(TestServices()), &m, 81, 0, 10, 2);
     h.heizungsaktor.useAssignedActualTemp = 1;
     h.heizungsaktor.setpointSource = 1;
     rc.raumcontroller.heatingActuatorMode = 1;
@@ -537,8 +540,9 @@ TEST_F(UpkeepTest, UnlinkedHeatingPartiesGetTheirParametersLoadedEvenWhenAlready
         CComp& rc = Add(senderType, 0x50001, "RC");
         CComp& sw = Add(kSwitch, 0x20001, "SW");
         CComp& h = Add(55, 0x55001, "H");
-        h.AddSensorEntry(&rc, 1, 0, 10, 2);  // another channel of it still feeds H
-        sw.AddSensorEntry(&rc, 0, 0, 10, 2);
+        h.AddSensorEntry(UiOf(TestServices()), &rc, 1, 0, 10,
+                         2);  // another channel of it still feeds H
+        sw.AddSensorEntry(UiOf(TestServices()), &rc, 0, 0, 10, 2);
         ClearPending();
         UpdateHeatingActuatorLinks(*doc, &rc, 0, &sw, 0);
         EXPECT_EQ(rc.pendingMask, 0u) << senderType;  // it still feeds H
@@ -584,7 +588,7 @@ TEST_F(UpkeepTest, RecalculatingAllCountsAThermostatsRoutesAndStopsInterfaceBroa
     CComp& gateway = Add(28, 0x28001, "USB");
     Link(*s, *r, 50);
     Link(*r, t, 50);
-    t.AddSensorEntry(s, 0, 0, 10, 2);
+    t.AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, 2);
     ASSERT_FALSE(gateway.targetEntries.empty());
     gateway.targetEntries[0]->Flags = CTargetEntry::kFlagBroadcast;
     ClearPending();

@@ -5,12 +5,13 @@
 #include "model/Comp.h"
 #include "model/ReceptionThresholds.h"
 #include "routing/LinkQuality.h"
+#include "support/TestServices.h"
 
 namespace {
 
 class LinkQualityTest : public ::testing::Test {
 protected:
-    void TearDown() override { ApplyGoodConnectionsOnly(false); }
+    void TearDown() override { ApplyGoodConnectionsOnly(TestState(), false); }
 
     void SetUp() override {
         comp.SetNeighbour(0x30002, 55);
@@ -38,8 +39,8 @@ TEST_F(LinkQualityTest, LevelsSitJustBelowTheThresholdsInForce) {
         {false, LinkLevel::Bad, 87},  {false, LinkLevel::Unreachable, 120},
     };
     for (const auto& c : cases) {
-        ApplyGoodConnectionsOnly(c.goodOnly);
-        EXPECT_EQ(LinkLevelValue(c.level), c.value)
+        ApplyGoodConnectionsOnly(TestState(), c.goodOnly);
+        EXPECT_EQ(LinkLevelValue(ReceptionThresholdsOf(TestState()), c.level), c.value)
             << "good only " << c.goodOnly << ", level " << static_cast<int>(c.level);
     }
 }

@@ -1,9 +1,11 @@
 // The manual route: its segment rules, cutting it, and committing it into connections.
 
 #include "model/LoadBlocks.h"
+#include "platform/Ui.h"
 #include "routing/ManualRoute.h"
 #include "routing/PlanLineSets.h"
 #include "routing/RouteTestSupport.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ class ManualRouteTest : public RouteTest {
 protected:
     void SetUp() override {
         RouteTest::SetUp();
-        CComp::SetManualRoutingMode(true);
+        CComp::SetManualRoutingMode(TestState(), true);
         s = &Add(kButton, 0x10001, "S");
         r = &Add(kRouter, 0x30001, "R");
         r2 = &Add(kRouter, 0x30002, "R2");
@@ -25,7 +27,7 @@ protected:
         b = &Add(kSwitch, 0x20002, "B");
     }
     void TearDown() override {
-        CComp::SetManualRoutingMode(false);
+        CComp::SetManualRoutingMode(TestState(), false);
         RouteTest::TearDown();
     }
     std::vector<std::pair<CComp*, CComp*>> Ends() const {
@@ -208,7 +210,7 @@ TEST_F(ManualRouteTest, TwoIntelligentDevicesHaveNoClearDirection) {
 }
 
 TEST_F(ManualRouteTest, OtherReceiversOfTheChannelMakeAGroup) {
-    b->AddSensorEntry(s, 0, 0, 10, 2);
+    b->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, 2);
     ClearPending();
     ASSERT_TRUE(route.AddSegment(s, 0, a, 0));
     ASSERT_EQ(route.Commit(*doc, {}), 1);

@@ -5,10 +5,12 @@
 #include "RouteTestSupport.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "platform/Ui.h"
 #include "roommanager/RMLogik.h"
 #include "roommanager/RMSzene.h"
 #include "routing/PlanDisconnect.h"
 #include "routing/PlanMenuTextIds.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ class PlanDisconnectTest : public RouteTest {
 protected:
     // A direct connection of the sensor's channel into the receiver's data point.
     static void Enter(CComp& sensor, std::uint32_t channel, CComp& receiver, std::uint32_t point) {
-        ASSERT_TRUE(receiver.AddSensorEntry(&sensor, channel, point, 0, 0));
+        ASSERT_TRUE(receiver.AddSensorEntry(UiOf(TestServices()), &sensor, channel, point, 0, 0));
         sensor.SetTarget(static_cast<int>(channel), receiver.id, receiver.id, point, 0);
     }
 };

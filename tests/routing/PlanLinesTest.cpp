@@ -1,10 +1,12 @@
 // The plan's lines worked out without drawing: the hit test, the connection points, the text
 // width estimate and the lines of each view mode on a small project.
 
+#include "platform/Ui.h"
 #include "routing/Connection.h"
 #include "routing/PlanLineSets.h"
 #include "routing/RouteTestSupport.h"
 #include "routing/TextWidth.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -94,9 +96,9 @@ protected:
     }
     // The sensor entries of the fixture: S -> A plain, S2 left -> A manual, S2 right -> B bad.
     void Connect() {
-        a->AddSensorEntry(s, 0, 0, 10, 2);
-        a->AddSensorEntry(s2, 0, 0, 10, CSensorEntry::kFlagManualRouting);
-        b->AddSensorEntry(s2, 1, 0, 10, CSensorEntry::kFlagBadConn);
+        a->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, 2);
+        a->AddSensorEntry(UiOf(TestServices()), s2, 0, 0, 10, CSensorEntry::kFlagManualRouting);
+        b->AddSensorEntry(UiOf(TestServices()), s2, 1, 0, 10, CSensorEntry::kFlagBadConn);
     }
 
     CComp* s = nullptr;
@@ -164,7 +166,7 @@ TEST_F(PlanLinesTest, RoutingPathsColourHopsByReception) {
     Link(*r, *a, 60);
     s->SetTarget(0, r->id, a->id, 0, 0);
     r->AddRoutingEntry(s->id, 0, a->id, a->id, 0, 0);
-    a->AddSensorEntry(s, 0, 0, 10, 2);
+    a->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, 2);
     // An emptied slot keeps its addresses but shows nothing.
     s2->SetTarget(1, r->id, b->id, 0, 0);
     s2->SetTarget(1, 0, 0, 0, 0);
@@ -179,8 +181,8 @@ TEST_F(PlanLinesTest, RoutingPathsColourHopsByReception) {
 
 TEST_F(PlanLinesTest, GroupRepeatersAndNetworkHops) {
     // A repeats S's telegram for B, which it hears within the first threshold.
-    a->AddSensorEntry(s, 0, 0, 10, CSensorEntry::kFlagResender);
-    b->AddSensorEntry(s, 0, 0, 10, 2);
+    a->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, CSensorEntry::kFlagResender);
+    b->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, 2);
     Link(*a, *b, 80);
     r->AddRoutingEntry(s->id, 0, b->id, b->id, 0, CRoutingEntry::kFlagLanRouting);
     const std::vector<PlanLine> lines = CollectRoutingPaths(Scene(), false);
@@ -249,8 +251,8 @@ TEST_F(PlanLinesTest, RouteOfOneConnectionAndItsRepeaters) {
     s->SetTarget(0, r->id, a->id, 0, 0);
     r->AddRoutingEntry(s->id, 0, a->id, a->id, 0, 17);
     r->AddRoutingEntry(s2->id, 0, b->id, b->id, 0, 17);  // another sensor's: not shown
-    a->AddSensorEntry(s, 0, 0, 10, CSensorEntry::kFlagResender);
-    b->AddSensorEntry(s, 0, 0, 10, 2);
+    a->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, CSensorEntry::kFlagResender);
+    b->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, 2);
     const CConnection shown(a, 0, 0, *doc);
     ASSERT_EQ(shown.partner, s);
     std::vector<CComp*> repeaters;
@@ -265,8 +267,8 @@ TEST_F(PlanLinesTest, RouteOfOneConnectionAndItsRepeaters) {
 
 TEST_F(PlanLinesTest, ARouteRepeaterReachesEveryReceiverOfTheSensor) {
     // A repeats S2's left rocker; B only listens to the right one.
-    a->AddSensorEntry(s2, 0, 0, 10, CSensorEntry::kFlagResender);
-    b->AddSensorEntry(s2, 1, 0, 10, 2);
+    a->AddSensorEntry(UiOf(TestServices()), s2, 0, 0, 10, CSensorEntry::kFlagResender);
+    b->AddSensorEntry(UiOf(TestServices()), s2, 1, 0, 10, 2);
     Link(*a, *b, 70);
     // The routing paths keep a group to its channel: no repeat line to B.
     EXPECT_TRUE(CollectRoutingPaths(Scene(), false).empty());
@@ -279,7 +281,7 @@ TEST_F(PlanLinesTest, ARouteRepeaterReachesEveryReceiverOfTheSensor) {
 }
 
 TEST_F(PlanLinesTest, ConnectionReferenceCopiesItsEntry) {
-    b->AddSensorEntry(s2, 1, 0, 10, 2);
+    b->AddSensorEntry(UiOf(TestServices()), s2, 1, 0, 10, 2);
     const CConnection ref(b, 3, 0, *doc);
     EXPECT_EQ(ref.partner, s2);
     EXPECT_EQ(ref.sensorChannel, 1u);

@@ -4,9 +4,11 @@
 
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
+#include "platform/Ui.h"
 #include "routing/Group.h"
 #include "routing/RouteCalculation.h"
 #include "routing/RouteTestSupport.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ TEST_F(RouteTest, DirectLinkIsUsedUpToTheUsableThreshold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         doc->comps.clear();
-        ApplyGoodConnectionsOnly(c.goodOnly);
+        ApplyGoodConnectionsOnly(TestState(), c.goodOnly);
         CComp& s = Add(kButton, 0x10001, "S");
         CComp& a = Add(kSwitch, 0x20001, "A");
         Link(s, a, c.value);
@@ -107,7 +109,7 @@ TEST_F(RouteTest, LongChainsNeedTheLargerHopLimits) {
     for (const Case c : {Case{3, 4}, Case{5, 8}, Case{9, 20}}) {
         SCOPED_TRACE(c.links);
         doc->comps.clear();
-        SetHopLimit(4);
+        SetHopLimit(TestState(), 4);
         CComp* previous = &Add(kButton, 0x10001, "S");
         std::vector<CComp*> chain{previous};
         for (int i = 1; i < c.links; ++i) {
@@ -120,7 +122,7 @@ TEST_F(RouteTest, LongChainsNeedTheLargerHopLimits) {
         Link(*previous, a, 60);
         chain.push_back(&a);
         ASSERT_EQ(Connect(*chain.front(), a), 0);
-        EXPECT_EQ(HopLimit(), c.limitLeft);
+        EXPECT_EQ(HopLimit(TestState()), c.limitLeft);
         // Every router passes the telegram on to the next device of the chain.
         for (std::size_t k = 1; k + 1 < chain.size(); ++k)
             EXPECT_EQ(Nexts(*chain[k]), std::vector<std::uint32_t>{chain[k + 1]->id});
@@ -139,7 +141,7 @@ TEST_F(RouteTest, ChainTooLongForAnyLimitFails) {
     CComp& a = Add(kSwitch, 0x20001, "A");
     Link(*previous, a, 60);
     EXPECT_EQ(Connect(s, a), CZinkoDoc::kRouteNoWay);
-    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(HopLimit(TestState()), 20);
 }
 
 TEST_F(RouteTest, LanLinkBetweenInterfacesIsUsedOnceAndFlagged) {
@@ -213,11 +215,11 @@ TEST_F(RouteTest, ReceiverHeardOnlyOverTheLanGetsAGroupOfItsOwn) {
     Link(s, a, 70);
     Link(e1, a, 60);
     Link(e1, e2, 120);
-    SetLinkOverride(e1, e2, kRssiLanLink);
+    SetLinkOverride(TestState(), e1, e2, kRssiLanLink);
     CGroup group;
     group.sensor = &s;
     group.receivers = {&e1, &e2, &a};
-    for (CComp* r : group.receivers) r->AddSensorEntry(&s, 0, 0, 10, 2);
+    for (CComp* r : group.receivers) r->AddSensorEntry(UiOf(TestServices()), &s, 0, 0, 10, 2);
     CGroup rest;
     EXPECT_EQ(SplitGroup(*doc, group, rest), 1u);
     EXPECT_EQ(group.master, &e1);
@@ -401,12 +403,12 @@ TEST_F(RouteTest, AreaGroupThatSplitsIntoAMasterlessRestServesTheRestAndReportsI
     Link(e1, a1, 50);
     Link(e1, e2, 120);
     Link(e2, a2, 50);
-    for (CComp* r : {&a1, &a2, &a3}) r->AddSensorEntry(&s, 0, 0, 10, 2);
+    for (CComp* r : {&a1, &a2, &a3}) r->AddSensorEntry(UiOf(TestServices()), &s, 0, 0, 10, 2);
 
     // The group without master is left out and the others are served, but the channel is not
     // served whole: the longer hop limits were tried, and the failure is reported.
     EXPECT_EQ(CalculateConnection(*doc, &s, 0, &a1, 0, false), CZinkoDoc::kRouteGroupFailed);
-    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(HopLimit(TestState()), 20);
     EXPECT_EQ(s.targetEntries[0]->AdressNext, e1.id);
     EXPECT_EQ(Nexts(e1), (std::vector<std::uint32_t>{a1.id, e2.id}));
     EXPECT_EQ(Nexts(e2), std::vector<std::uint32_t>{a2.id});
@@ -493,11 +495,11 @@ TEST_F(AreaMeshTest, ReceiverJoiningNextToTheSensorKeepsTheLongWayOfTheOther) {
         Build(areaBit);
         PlaceInAreas();
         ASSERT_EQ(Connect(*s, *a2), 0);
-        ASSERT_EQ(HopLimit(), 8);
+        ASSERT_EQ(HopLimit(TestState()), 8);
         ExpectA2Routed();
 
         EXPECT_EQ(Connect(*s, *a1), 0);
-        EXPECT_EQ(HopLimit(), 8);
+        EXPECT_EQ(HopLimit(TestState()), 8);
         ExpectA2Routed();
         EXPECT_EQ(Nexts(*r1), (std::vector<std::uint32_t>{a1->id, e1->id}));
         ASSERT_NE(Entry(*a1, *s), nullptr);
@@ -527,7 +529,7 @@ TEST_F(AreaMeshTest, UnreachableNewReceiverIsRefusedAndLeavesTheOthersAsTheyWere
         for (const auto& comp : doc->comps) comp->pendingMask = 0;
 
         EXPECT_EQ(Connect(*s, a3), CZinkoDoc::kRouteGroupFailed);
-        EXPECT_EQ(HopLimit(), 20);
+        EXPECT_EQ(HopLimit(TestState()), 20);
         EXPECT_EQ(Entry(a3, *s), nullptr);
         EXPECT_EQ(Routes(), before);
         for (const auto& comp : doc->comps)
@@ -548,7 +550,7 @@ TEST_F(AreaMeshTest, RecalculationKeepsTheRoutesOfAReceiverItCannotServe) {
     a2->neighbourEntries.clear();
 
     EXPECT_EQ(CalculateConnection(*doc, s, 0, a1, 0, false), CZinkoDoc::kRouteGroupFailed);
-    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(HopLimit(TestState()), 20);
     EXPECT_EQ(Nexts(*r3), std::vector<std::uint32_t>{a2->id});
     EXPECT_NE(Entry(*a2, *s)->Flags & CSensorEntry::kFlagBadConn, 0u);
     ASSERT_FALSE(Nexts(*r1).empty());

@@ -34,7 +34,7 @@ protected:
 
     void SetUp() override {
         DocTest::SetUp();
-        SetHopLimit(4);
+        SetHopLimit(TestState(), 4);
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
         doc->goodConnectionsOnly = 0;
         doc->ApplyQualityThresholds();
@@ -42,8 +42,8 @@ protected:
     }
     void TearDown() override {
         doc.reset();
-        ApplyGoodConnectionsOnly(false);
-        SetHopLimit(4);
+        ApplyGoodConnectionsOnly(TestState(), false);
+        SetHopLimit(TestState(), 4);
         DocTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 #include "model/ReceptionThresholds.h"
 #include "model/RoutingRecords.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ CSensorEntry FilledSensorEntry() {
 // Restores the wider thresholds that other tests expect.
 class ThresholdGuard {
 public:
-    ~ThresholdGuard() { ApplyGoodConnectionsOnly(false); }
+    ~ThresholdGuard() { ApplyGoodConnectionsOnly(TestState(), false); }
 };
 
 }  // namespace
@@ -198,8 +199,8 @@ TEST(Way, GoodEnoughFollowsTheThresholds) {
         {false, 4, 76, false}, {false, 3, 75, false},
     };
     for (const auto& c : cases) {
-        ApplyGoodConnectionsOnly(c.goodOnly);
-        EXPECT_EQ(wayOf(c.hops, c.worst).IsGoodEnough(), c.good)
+        ApplyGoodConnectionsOnly(TestState(), c.goodOnly);
+        EXPECT_EQ(wayOf(c.hops, c.worst).IsGoodEnough(ReceptionThresholdsOf(TestState())), c.good)
             << "good only " << c.goodOnly << ", " << c.hops << " hops, worst " << c.worst;
     }
 }

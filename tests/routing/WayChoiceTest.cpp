@@ -4,6 +4,7 @@
 
 #include "model/ReceptionThresholds.h"
 #include "routing/WayTree.h"
+#include "support/TestServices.h"
 
 namespace {
 // A way from 1 over the given hop values; the last hop goes to `last`.
@@ -19,7 +20,7 @@ std::unique_ptr<CWay> Way(std::vector<std::int32_t> values, std::uint32_t last) 
 }  // namespace
 
 TEST(WayChoice, PickBetterWay) {
-    ApplyGoodConnectionsOnly(false);  // good = 76
+    ApplyGoodConnectionsOnly(TestState(), false);  // good = 76
     struct Case {
         std::vector<std::int32_t> a, b;
         std::size_t winner;
@@ -35,19 +36,19 @@ TEST(WayChoice, PickBetterWay) {
         WayList ways;
         ways.push_back(Way(c.a, 9));
         ways.push_back(Way(c.b, 9));
-        EXPECT_EQ(PickBetterWay(ways, 0, 1), c.winner);
+        EXPECT_EQ(PickBetterWay(ReceptionThresholdsOf(TestState()), ways, 0, 1), c.winner);
     }
 }
 
 TEST(WayChoice, MergeKeepsOneWayPerLastHop) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     WayList ways;
     ways.push_back(Way({70, 70}, 9));
     ways.push_back(Way({60}, 9));
     ways.push_back(Way({65}, 8));
     WayList frontier;
     frontier.push_back(Way({10}, 7));
-    MergeWaysByLastHop(ways, frontier);
+    MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), ways, frontier);
     ASSERT_EQ(frontier.size(), 2u);
     EXPECT_EQ(frontier[0]->GetLastHopAddress(), 9u);
     EXPECT_EQ(frontier[0]->Hops.size(), 2u);
@@ -57,11 +58,11 @@ TEST(WayChoice, MergeKeepsOneWayPerLastHop) {
     three.push_back(Way({70}, 9));
     three.push_back(Way({60}, 9));
     three.push_back(Way({60}, 9));
-    EXPECT_EQ(PickBestWay(three), 1u);  // earlier on a full tie
+    EXPECT_EQ(PickBestWay(ReceptionThresholdsOf(TestState()), three), 1u);  // earlier on a full tie
 }
 
 TEST(WayChoice, FullTieMergeKeepsTheLaterWay) {
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     WayList ways;
     for (std::uint32_t via : {50u, 51u, 52u}) {
         auto way = std::make_unique<CWay>(1, 0, 0);
@@ -70,7 +71,7 @@ TEST(WayChoice, FullTieMergeKeepsTheLaterWay) {
         ways.push_back(std::move(way));
     }
     WayList frontier;
-    MergeWaysByLastHop(ways, frontier);
+    MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), ways, frontier);
     ASSERT_EQ(frontier.size(), 1u);
     EXPECT_EQ(frontier[0]->Hops[1]->Adress, 52u);
 }
@@ -89,7 +90,8 @@ std::vector<std::size_t> MergeOneByOne(const WayList& ways) {
                 ways[j]->GetLastHopAddress() != ways[best]->GetLastHopAddress()) {
                 continue;
             }
-            const std::size_t winner = PickBetterWay(ways, best, j);
+            const std::size_t winner =
+                PickBetterWay(ReceptionThresholdsOf(TestState()), ways, best, j);
             gone[winner == best ? j : best] = true;
             best = winner;
         }
@@ -103,7 +105,7 @@ std::vector<std::size_t> MergeOneByOne(const WayList& ways) {
 TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
     // Values close together make full ties and the rule's intransitive cases (within 3 on one
     // pair, more than 3 apart on another) frequent.
-    ApplyGoodConnectionsOnly(false);
+    ApplyGoodConnectionsOnly(TestState(), false);
     std::uint32_t seed = 12345;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1103515245u + 12345u;
@@ -151,7 +153,7 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         for (const CWay* w : expectedWays) expectedHops.push_back(addresses(*w));
 
         // The tree keeps the same survivors, in the same order.
-        tree.BeginStage();
+        tree.BeginStage(ReceptionThresholdsOf(TestState()));
         for (std::size_t k = 0; k < offers.size(); ++k)
             tree.Offer(offers[k].from, WayTree::StepOf(*entries[k]), 0, nullptr,
                        static_cast<int>(offers[k].last));
@@ -164,7 +166,7 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         }
 
         WayList frontierWays;
-        MergeWaysByLastHop(ways, frontierWays);
+        MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), ways, frontierWays);
         ASSERT_EQ(frontierWays.size(), expectedHops.size());
         for (std::size_t i = 0; i < frontierWays.size(); ++i)
             EXPECT_EQ(addresses(*frontierWays[i]), expectedHops[i]) << round;

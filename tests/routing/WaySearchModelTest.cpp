@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <random>
 
+#include "model/ReceptionThresholds.h"
 #include "routing/Group.h"
 #include "routing/RouteCalculation.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteTestSupport.h"
 #include "routing/WayChoice.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ bool RunsFromTo(const CWay& way, const CComp& s, const CComp& t) {
 void Extend(CZinkoDoc& doc, const CWay& way, const CComp& t, const CGroup* group, WayList& next) {
     CComp* last = doc.FindCompById(way.GetLastHopAddress());
     if (!last) return;
-    const std::int32_t usable = CurrentReceptionThresholds().usable;
+    const std::int32_t usable = ReceptionThresholdsOf(TestState()).usable;
     const bool lanOnlyDevice =
         IsLanRoutingEci(*last) && (last->aux27 == 0 || last->GetFreeRoutingEntries(1, 2) <= 0);
     const std::int32_t lastValue = way.Hops.back()->EffectiveRssi();
@@ -60,18 +62,18 @@ std::unique_ptr<CWay> ModelSearch(CZinkoDoc& doc, CComp& s, CComp& t, const CNei
     }
     if (RunsFromTo(*frontier[0], s, t)) return Copy(*frontier[0]);
     WayList found;
-    for (; stage <= HopLimit(); ++stage) {
+    for (; stage <= HopLimit(TestState()); ++stage) {
         WayList next;
         for (const auto& way : frontier) Extend(doc, *way, t, group, next);
         const bool anything = !next.empty();
-        MergeWaysByLastHop(next, frontier);
+        MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), next, frontier);
         bool goodEnough = false;
         for (auto it = frontier.begin(); it != frontier.end();) {
             if (!RunsFromTo(**it, s, t)) {
                 ++it;
                 continue;
             }
-            goodEnough = goodEnough || (*it)->IsGoodEnough();
+            goodEnough = goodEnough || (*it)->IsGoodEnough(ReceptionThresholdsOf(TestState()));
             found.push_back(std::move(*it));
             it = frontier.erase(it);
         }
@@ -79,7 +81,7 @@ std::unique_ptr<CWay> ModelSearch(CZinkoDoc& doc, CComp& s, CComp& t, const CNei
     }
     if (found.empty()) return nullptr;
     WayList best;
-    MergeWaysByLastHop(found, best);
+    MergeWaysByLastHop(ReceptionThresholdsOf(TestState()), found, best);
     return std::move(best.front());
 }
 
@@ -161,7 +163,8 @@ protected:
         found += search ? 1 : 0;
         EXPECT_EQ(Figures(search.get()), Figures(model.get()))
             << std::hex << s.id << " to " << t.id << (first ? " with first hop" : "")
-            << (withGroup ? " in a group" : "") << std::dec << ", hop limit " << HopLimit();
+            << (withGroup ? " in a group" : "") << std::dec << ", hop limit "
+            << HopLimit(TestState());
     }
 };
 
@@ -170,8 +173,8 @@ TEST_F(WaySearchModelTest, SearchFindsTheWaysOfThePlainRules) {
     int found = 0;
     for (int mesh = 0; mesh < 30; ++mesh) {
         BuildMesh(random, 25 + mesh % 3 * 10);
-        SetHopLimit(mesh % 3 == 0 ? 4 : mesh % 3 == 1 ? 8 : 20);
-        ApplyGoodConnectionsOnly(mesh % 2 == 0);
+        SetHopLimit(TestState(), mesh % 3 == 0 ? 4 : mesh % 3 == 1 ? 8 : 20);
+        ApplyGoodConnectionsOnly(TestState(), mesh % 2 == 0);
         for (int k = 0; k < 30; ++k) Compare(random, found);
     }
     EXPECT_GT(found, 100);  // the meshes do carry ways
@@ -184,13 +187,13 @@ TEST_F(WaySearchModelTest, SearchesOfOneCalculationSeeItsChangesBetweenThem) {
     int found = 0;
     for (int mesh = 0; mesh < 10; ++mesh) {
         BuildMesh(random, 30);
-        SetHopLimit(8);
+        SetHopLimit(TestState(), 8);
         const RouteCalculationScope scope(*doc);
         for (int k = 0; k < 60; ++k) {
             Compare(random, found);
             switch (random() % 5) {
                 case 0:
-                    SetLinkOverride(Pick(random), Pick(random),
+                    SetLinkOverride(TestState(), Pick(random), Pick(random),
                                     random() % 2 ? kRssiLanLink : kRssiUnreachable);
                     break;
                 case 1:

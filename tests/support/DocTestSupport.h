@@ -102,15 +102,15 @@ protected:
         services.gatewayPortFactory = [this](CZinkoDoc& doc) {
             return std::make_unique<FakeGatewayPort>(doc, gatewayLog);
         };
-        SetReadInActive(false);
-        SetLoadActive(false);
-        SetProjectPassword({});
+        SetReadInActive(TestState(), false);
+        SetLoadActive(TestState(), false);
+        SetProjectPassword(TestState(), {});
     }
     void TearDown() override {
-        SetReadInActive(false);
-        SetLoadActive(false);
-        SetAddressNamesInHex(false);
-        SetProjectPassword({});
+        SetReadInActive(TestState(), false);
+        SetLoadActive(TestState(), false);
+        SetAddressNamesInHex(TestState(), false);
+        SetProjectPassword(TestState(), {});
     }
 
     // A component the user placed, with the given id.

@@ -5,11 +5,12 @@
 
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "support/TestServices.h"
 
 inline void ResetOperationStates() {
-    OperationState() = LongOperationState{};
-    ReadInProcess() = ReadInState{};
-    LoadProcess() = LoadState{};
+    OperationState(TestState()) = LongOperationState{};
+    ReadInProcess(TestState()) = ReadInState{};
+    LoadProcess(TestState()) = LoadState{};
 }
 
 // What a test left of a long operation: its flags, a pending end turn or a state machine that is
@@ -20,20 +21,20 @@ inline std::string LeftoverOperationState() {
     const auto note = [&left](bool isLeft, const char* what) {
         if (isLeft) left += std::string(left.empty() ? "" : ", ") + what;
     };
-    const LongOperationState& op = OperationState();
-    note(IsReadInActive(), "read-in flag set");
-    note(IsLoadActive(), "load flag set");
+    const LongOperationState& op = OperationState(TestState());
+    note(IsReadInActive(TestState()), "read-in flag set");
+    note(IsLoadActive(TestState()), "load flag set");
     note(op.finishingPending, "end turn pending");
     note(op.skipRequested, "skip requested");
     note(op.phase != OperationPhase::None, "phase not none");
-    note(ReadInProcess().state != ReadInState::kIdle,
-         ("read-in state " + std::to_string(ReadInProcess().state)).c_str());
+    note(ReadInProcess(TestState()).state != ReadInState::kIdle,
+         ("read-in state " + std::to_string(ReadInProcess(TestState()).state)).c_str());
     return left;
 }
 
 // Clears the flags and states for the next test.
 inline void EndAllOperations() {
-    SetReadInActive(false);
-    SetLoadActive(false);
+    SetReadInActive(TestState(), false);
+    SetLoadActive(TestState(), false);
     ResetOperationStates();
 }

@@ -89,7 +89,7 @@ inline void DecodeEveryBlock(CComp& comp) {
     for (std::uint32_t block : {kIdentification, kPassword, kRadioTest, kPositionAndAreas, kName,
                                 kDelayClass, kTail, kSampleCase, kMeasurement, kParameters,
                                 kExtraParameters, kRoutingTable, kSensorTable, kTargetTable}) {
-        DecodeParameterImage(comp, block);
+        DecodeParameterImage(TestServices(), comp, block);
     }
 }
 
@@ -298,7 +298,7 @@ inline std::vector<FixtureDevice> FixtureDevices() {
         if (!project.ReadProjectFile(folder / file)) continue;
         for (const auto& comp : project.comps) {
             comp->pendingMask = loadblocks::kAll;
-            BuildParameterImage(*comp);
+            BuildParameterImage(TestServices(), *comp);
             Bytes bytes = comp->parameterImage;
             bytes.resize(kMemoryBytes, 0);
             const int version =
@@ -337,7 +337,7 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
     for (const std::uint8_t fill : {0x00, 0xFF}) {
         std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
         comp.pendingMask = loadblocks::kAll;
-        BuildParameterImage(comp);
+        BuildParameterImage(TestServices(), comp);
         for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
             if (comp.parameterImage[i] != fill) layout.push_back(static_cast<std::int64_t>(i));
         }

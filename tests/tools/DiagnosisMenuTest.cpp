@@ -12,6 +12,7 @@
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "sim/SimTelegram.h"
+#include "support/TestServices.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -49,9 +50,9 @@ protected:
 TEST_F(DiagnosisMenu, TheNeighbourhoodCommandsAreGreyWhileBusy) {
     for (int id : {cmd::kAllHearEachOther, cmd::kNobodyHears, cmd::kShowDelays}) {
         EXPECT_TRUE(Enabled(id)) << id;
-        SetLoadActive(true);
+        SetLoadActive(TestState(), true);
         EXPECT_FALSE(Enabled(id)) << id;
-        SetLoadActive(false);
+        SetLoadActive(TestState(), false);
     }
     EXPECT_TRUE(Enabled(cmd::kOneToN));
     EXPECT_TRUE(Enabled(cmd::kTestTelegramFirst));

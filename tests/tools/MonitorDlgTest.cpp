@@ -180,7 +180,7 @@ class MonitorDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ProgramMonitorOptions(TestState()) = MonitorOptions{};
-        SetAddressNamesInHex(false);
+        SetAddressNamesInHex(TestState(), false);
         doc.comps.push_back(std::make_unique<CComp>(16, 500, true, 0));
         doc.comps.back()->name = "Licht";
         doc.comps.push_back(std::make_unique<CComp>(62, 600, true, 0));
@@ -204,7 +204,7 @@ protected:
         dialog.reset();
         saveAnswer.reset();
         ProgramMonitorOptions(TestState()) = MonitorOptions{};
-        SetAddressNamesInHex(false);
+        SetAddressNamesInHex(TestState(), false);
         SetBeepOnError(TestServices(), false);
     }
 
@@ -282,7 +282,7 @@ TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
 
     Ctl<QCheckBox>(Dlg::kCheckHex)->click();
     Ctl<QCheckBox>(Dlg::kCheckBeep)->click();
-    EXPECT_TRUE(AddressNamesInHex());
+    EXPECT_TRUE(AddressNamesInHex(TestState()));
     EXPECT_TRUE(BeepOnError(TestServices()));
 
     Ctl<QPushButton>(IDOK)->click();

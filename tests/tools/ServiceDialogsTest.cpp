@@ -435,7 +435,7 @@ TEST_F(ServiceDialogs, RfCalculatorFillsTheOlderFamilysRegisters) {
 
 TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
     CComp& actuator = Device(16, true, 100);
-    SetAddressNamesInHex(false);
+    SetAddressNamesInHex(TestState(), false);
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
         EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), QString::number(actuator.id));
         Edit(&d, CRfSettingsDlg::kSerial)->setText("123456");
@@ -451,7 +451,7 @@ TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
 // beside it is asked about first; "Nein" keeps the window as typed and marks nothing.
 TEST_F(ServiceDialogs, LoadingTheSerialAsksBeforeDroppingOtherChanges) {
     CComp& thermostat = Device(65, true, 140);
-    SetAddressNamesInHex(false);
+    SetAddressNamesInHex(TestState(), false);
     thermostat.parameterImage[177] = 0x01;
     const sim::Bytes imageBefore = ImageBytes(thermostat, 0, 400);
     const struct {
@@ -763,7 +763,7 @@ constexpr const char* kBadKHz[] = {"86a", "10000000", "", "-1", "999999999999999
 
 TEST_F(ServiceDialogs, EveryRfParameterFieldRefusesBadInput) {
     CComp& thermostat = Device(65, true, 140);
-    SetAddressNamesInHex(false);
+    SetAddressNamesInHex(TestState(), false);
     for (int i = 0; i < 30; ++i) thermostat.parameterImage[177 + std::size_t(i)] = std::uint8_t(i + 1);
     const sim::Bytes imageBefore = ImageBytes(thermostat, 0, 400);
 
@@ -851,11 +851,12 @@ protected:
         comp.readMask = loadblocks::kTableConfirmation | loadblocks::kReceptionTable |
                         loadblocks::kLockTimes | loadblocks::kStatusRequest |
                         loadblocks::kFlashLock | loadblocks::kReachability;
-        OperationState().kind = OperationKind::ReadInWithCleanup;
-        SetAbortRequested(false);  // as the read-in's start does; a finished load leaves it set
+        OperationState(TestState()).kind = OperationKind::ReadInWithCleanup;
+        SetAbortRequested(TestState(),
+                          false);  // as the read-in's start does; a finished load leaves it set
         CDeviceLoader loader(*doc);
         EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
-        OperationState() = LongOperationState{};
+        OperationState(TestState()) = LongOperationState{};
         EXPECT_EQ(comp.readMask, loadblocks::kAll);
         comp.pendingMask = 0;
         memoryBefore = gateway->DeviceMemory(comp.id, 0, kMemorySize);
@@ -868,7 +869,7 @@ protected:
         do {
             app->OnIdle(1);
             QApplication::processEvents();
-        } while ((IsLoadActive() || OperationState().finishingPending ||
+        } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending ||
                   doc->deferredLoadRequest) &&
                  ++turns < 400);
     }
@@ -937,7 +938,7 @@ TEST_F(ReadInDevice, RfParametersShowWhatTheDeviceHoldsAndLoadOnlyTheChange) {
 // back, whichever button then closes the dialog: the load leaves the device's number alone, and
 // the neighbour lists know the device under its own number again.
 TEST_F(ReadInDevice, TypingTheOwnSerialBackWithdrawsTheWaitingOne) {
-    SetAddressNamesInHex(false);
+    SetAddressNamesInHex(TestState(), false);
     CComp& thermostat = ReadInThermostat();
     const std::uint32_t id = thermostat.id;
     CComp& neighbour = Device(16, false);
@@ -1150,7 +1151,7 @@ TEST_F(GatewayRfMenu, TheGatewayFormShowsTheGatewayAndWritesItsConfiguration) {
 }
 
 TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
-    SetAddressNamesInHex(true);
+    SetAddressNamesInHex(TestState(), true);
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
         EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), "a1b2c3");
         Edit(&d, CRfSettingsDlg::kGatewayName)->setText("Halle 9");
@@ -1183,7 +1184,7 @@ TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
 // "Nein" leaves the window open with everything as typed and nothing sent, "Ja" runs the
 // button's own action alone. A field typed back to what it showed, in another form, asks nothing.
 TEST_F(GatewayRfMenu, AButtonAsksBeforeDroppingChangesItDoesNotLoad) {
-    SetAddressNamesInHex(true);
+    SetAddressNamesInHex(TestState(), true);
     const QString reg0 = rfsettings::RegisterName(false, 0);
     const QString reg29 = rfsettings::RegisterName(false, 29);
     const struct {
@@ -1274,7 +1275,7 @@ TEST_F(GatewayRfMenu, LadenTakesTheGatewaysOwnSerialNumberTypedInAnyForm) {
                  {false, "10597060", true}};
     for (const auto& t : cases) {
         SCOPED_TRACE(testing::Message() << (t.hex ? "hex " : "decimal ") << '"' << t.typed << '"');
-        SetAddressNamesInHex(t.hex);
+        SetAddressNamesInHex(TestState(), t.hex);
         ui.calls.clear();
         bool open = false;
         WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
@@ -1309,7 +1310,7 @@ TEST_F(GatewayRfMenu, TheGatewayFormRefusesBadInput) {
         EveryFieldBad(registers, {std::begin(kBadBytes), std::end(kBadBytes)});
     cases.push_back({CRfSettingsDlg::kReceive, "Empfangsfrequenz", "99999999999999999999"});
     const sim::Bytes configBefore = gateway->Config();
-    SetAddressNamesInHex(true);
+    SetAddressNamesInHex(TestState(), true);
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
         TypeEachBadInput(d, ui, cases, IDOK);
         TypeEachBadInput(d, ui,
@@ -1495,9 +1496,9 @@ std::vector<std::int32_t> CalibrationList(const CComp& comp) {
 // The device gives back what its measurement block was built with.
 std::vector<std::int32_t> CalibrationReadBack(CComp& comp) {
     comp.pendingMask = loadblocks::kMeasurement;
-    BuildParameterImage(comp);
+    BuildParameterImage(TestServices(), comp);
     servicedata::TakeCalibration(comp, {});
-    DecodeParameterImage(comp, loadblocks::kMeasurement);
+    DecodeParameterImage(TestServices(), comp, loadblocks::kMeasurement);
     comp.pendingMask = 0;
     return CalibrationList(comp);
 }
@@ -1613,7 +1614,7 @@ std::vector<TypedField> RfFields(bool newer, bool device, bool serialInHex) {
 
 TEST_F(ServiceDialogs, EveryRfParameterNumberIsTakenExactlyOrRefusedByName) {
     CComp& thermostat = Device(65, true, 140);
-    SetAddressNamesInHex(false);
+    SetAddressNamesInHex(TestState(), false);
     for (int i = 0; i < 30; ++i)
         thermostat.parameterImage[177 + std::size_t(i)] = std::uint8_t(i + 1);
     const sim::Bytes imageBefore = ImageBytes(thermostat, 0, 400);
@@ -1644,7 +1645,7 @@ TEST_F(GatewayRfMenu, EveryGatewayRfNumberIsRefusedByNameAndNothingReachesTheGat
     const sim::Bytes configBefore = gateway->Config();
     for (const bool hex : {true, false}) {
         SCOPED_TRACE(hex);
-        SetAddressNamesInHex(hex);
+        SetAddressNamesInHex(TestState(), hex);
         const std::vector<TypedField> fields = RfFields(false, false, hex);
         WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
             TypeRefusedTexts(d, ui, fields, {CRfSettingsDlg::kGatewayName});

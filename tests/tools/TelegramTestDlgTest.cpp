@@ -19,6 +19,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "support/qt/PictureChecks.h"
 #include "tools/TelegramTestDlg.h"
@@ -844,9 +845,9 @@ protected:
         do {
             app->OnIdle(1);
             QApplication::processEvents();
-        } while (
-            (IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
-            ++turns < 200);
+        } while ((IsLoadActive(TestState()) || OperationState(TestState()).finishingPending ||
+                  doc->deferredLoadRequest) &&
+                 ++turns < 200);
         return turns;
     }
     // The first bytes of the memory writes at the template's address.

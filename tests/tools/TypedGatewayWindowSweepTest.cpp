@@ -38,6 +38,7 @@
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
 #include "support/OperationStates.h"
+#include "support/TestServices.h"
 #include "support/TypeTable.h"
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/NumberFieldSweep.h"
@@ -106,7 +107,7 @@ protected:
     void SetUp() override {
         // Serial numbers in decimal, as the sweep reads what is typed.
         ConnectedProgram::SetUp();
-        SetAddressNamesInHex(false);
+        SetAddressNamesInHex(TestState(), false);
         if (HasFatalFailure()) return;
         app->Frame()->resize(900, 600);
         app->Frame()->show();
@@ -700,7 +701,7 @@ protected:
     void SetUp() override {
         TypedGatewayWindowSweep::SetUp();
         if (HasFatalFailure()) return;
-        SetAddressNamesInHex(GetParam());
+        SetAddressNamesInHex(TestState(), GetParam());
     }
 
     Opener GatewayForm() {

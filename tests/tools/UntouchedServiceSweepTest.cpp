@@ -21,11 +21,12 @@
 #include "model/LongOperations.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/OperationStates.h"
+#include "support/TestServices.h"
+#include "support/TypeTable.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
 #include "support/TypeTable.h"
-#include "support/TestServices.h"
 
 namespace untouched_service_sweep_test {
 
@@ -73,7 +74,7 @@ Bytes Stored(CComp& comp) {
 Bytes Image(CComp& comp) {
     const std::uint32_t pending = comp.pendingMask;
     comp.pendingMask = ~std::uint32_t{0};
-    BuildParameterImage(comp);
+    BuildParameterImage(TestServices(), comp);
     comp.pendingMask = pending;
     return comp.parameterImage;
 }
@@ -93,7 +94,7 @@ void ReadIn(CComp& comp, std::uint8_t fill) {
     using namespace loadblocks;
     std::memset(comp.parameterImage.data(), fill, comp.parameterImage.size());
     for (std::uint32_t block : {kTail, kSampleCase, kMeasurement, kParameters, kExtraParameters}) {
-        DecodeParameterImage(comp, block);
+        DecodeParameterImage(TestServices(), comp, block);
     }
 }
 

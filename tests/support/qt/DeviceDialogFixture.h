@@ -31,6 +31,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/PictureChecks.h"
 #include "support/qt/ProgramFixture.h"
 #include "support/TestServices.h"
@@ -145,7 +146,7 @@ protected:
         slider->triggerAction(QAbstractSlider::SliderMove);
     }
 
-    int UndoIndex() const { return CurrentUndoHistory()->UndoIndex(); }
+    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
     bool LoadArmed() const { return doc->singleTarget != nullptr || doc->deferredLoadRequest != 0; }
 
     ScriptedUi ui;

@@ -12,6 +12,7 @@
 #include "app/ZinkoApp.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "support/TestServices.h"
 
 // Runs `act` on the first modal window of type W that comes up while `start` runs (with W =
 // QWidget, on whichever modal window comes up first); whether one came up. The window is closed
@@ -41,7 +42,8 @@ inline bool IdleUntilLoaded(CZinkoApp& app, const CZinkoDoc& doc,
     do {
         app.OnIdle(1);
         QApplication::processEvents();
-        if (!IsLoadActive() && !OperationState().finishingPending && !doc.deferredLoadRequest)
+        if (!IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending &&
+            !doc.deferredLoadRequest)
             return true;
     } while (std::chrono::steady_clock::now() < until);
     return false;

@@ -25,6 +25,7 @@
 #include "images/WindowCommit.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "support/TestServices.h"
 #include "support/TestState.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
@@ -103,7 +104,7 @@ void CloseProgram(std::unique_ptr<CZinkoApp>& app) {
     app.reset();
     // What the program leaves ends with it, as with a process: a start that follows begins on a
     // fresh state. What its windows changed outside their reach still fails the test.
-    const std::vector<std::string> outside = WindowCommit::TakeOutsideChanges();
+    const std::vector<std::string> outside = WindowCommit::TakeOutsideChanges(TestState());
     RenewTestState();
     for (const std::string& change : outside) ADD_FAILURE() << change;
 }

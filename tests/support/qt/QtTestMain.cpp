@@ -14,6 +14,7 @@
 #include <string>
 
 #include "images/WindowCommit.h"
+#include "support/TestServices.h"
 #include "support/TestState.h"
 #include "support/qt/ProgramFixture.h"
 
@@ -69,14 +70,14 @@ private:
 // Every window's commit also watches the devices outside what its caller said the window can
 // change: a reach named too narrow fails the test that opened the window.
 void WatchWholeProject() {
-    WindowCommit::SetCheckWholeProject(true);
+    WindowCommit::SetCheckWholeProject(TestState(), true);
 }
 
 // Runs while the ending test's state is in force; the fixture's members and the test's own
 // objects are gone by then.
 void CheckProgramStateAtTestEnd() {
     DropPendingActions();
-    for (const std::string& change : WindowCommit::TakeOutsideChanges()) {
+    for (const std::string& change : WindowCommit::TakeOutsideChanges(TestState())) {
         ADD_FAILURE() << change;
     }
     const std::string left = LeftoverProgramState();

@@ -36,6 +36,7 @@
 #include "sim/SimInstallation.h"
 #include "support/DeviceMemoryReader.h"
 #include "support/RoundTripWalk.h"
+#include "support/TestServices.h"
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/UntouchedSweep.h"
 
@@ -87,7 +88,7 @@ protected:
     // The device read in as the read-in reads a device it found: every block, on the plan. Like
     // "Einlesen", it starts with no stop requested (a load that ended leaves its stop behind).
     CComp& ReadIn(std::uint32_t serial, int type) {
-        SetAbortRequested(false);
+        SetAbortRequested(TestState(), false);
         auto made = std::make_unique<CComp>(type, serial, true, 0);
         made->x = 100;
         made->y = 100;
@@ -114,7 +115,7 @@ protected:
         copy.Serialize(ar);
         const Bytes fetched = copy.parameterImage;
         copy.pendingMask = comp.readMask & RoundTripBlocks(comp.type);
-        BuildParameterImage(copy);
+        BuildParameterImage(TestServices(), copy);
         Bytes ruled = AfterProgramRules(copy, fetched);
         if (afterWindows) ruled = AfterWindowRules(copy, std::move(ruled));
         EXPECT_EQ(Departures(RoundTripRanges(copy), ruled, copy.parameterImage), "")

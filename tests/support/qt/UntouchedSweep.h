@@ -17,6 +17,7 @@
 #include "model/LoadBlocks.h"
 #include "model/RoutingRecords.h"
 #include "platform/Archive.h"
+#include "support/TestServices.h"
 #include "support/qt/PlanWindowFixture.h"
 
 namespace untouched {
@@ -43,7 +44,7 @@ inline std::unique_ptr<CComp> BuiltCopy(CComp& comp) {
     auto copy = std::make_unique<CComp>(comp.type, comp.id, true, 0);
     copy->Serialize(ar);
     copy->pendingMask = ~std::uint32_t{0};
-    BuildParameterImage(*copy);
+    BuildParameterImage(TestServices(), *copy);
     return copy;
 }
 
@@ -79,7 +80,7 @@ inline void ReadIn(CComp& comp) {
     using namespace loadblocks;
     for (std::uint32_t block :
          {kRadioTest, kTail, kSampleCase, kMeasurement, kParameters, kExtraParameters}) {
-        DecodeParameterImage(comp, block);
+        DecodeParameterImage(TestServices(), comp, block);
     }
 }
 
