@@ -299,7 +299,7 @@ void LoadAllDevices(benchmark::State& state) {
         measuredMs = std::chrono::duration<double, std::milli>(end - begin).count();
         MandatedWaits waits = CountMandatedWaits(program.Gateway());
         waits.batteryDevices = static_cast<int>(program.Installation().SentToSleep().size());
-        mandatedMs = waits.Sum(CurrentGatewayTiming().commandPauseMs);
+        mandatedMs = waits.Sum(GatewayTimingOf(State()).commandPauseMs);
         state.SetIterationTime(measuredMs / 1000);
         int pending = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
         if (!started || pending != 0) {
