@@ -21,6 +21,7 @@
 #include "ui/IdleDriver.h"
 #include "ui/QtUi.h"
 #include "ui/ScreenRoom.h"
+#include "ui/UiState.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
 
@@ -117,7 +118,7 @@ int Dialog::DoModal() {
     if (!ended_) {
         // The window manager keeps it above the window it belongs to; its lifetime stays the
         // caller's.
-        NameOwnerWindow(*this);
+        NameOwnerWindow(UiStateInForce(), *this);
         QDialog::exec();
     }
     modal_ = false;
@@ -132,7 +133,7 @@ void Dialog::Create(QWidget* parent, bool deleteOnDestroy) {
     initialized_ = false;
     Initialize();
     if (!ended_) {
-        NameOwnerWindow(*this);
+        NameOwnerWindow(UiStateInForce(), *this);
         show();
     }
 }

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "ui/QtUi.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -115,5 +116,5 @@ void PrepareFileDialog(QFileDialog& dialog) {
     }
     dialog.resize(wanted.expandedTo(dialog.sizeHint()));
     WidenColumns(dialog);
-    NameOwnerWindow(dialog);
+    NameOwnerWindow(UiStateInForce(), dialog);
 }
