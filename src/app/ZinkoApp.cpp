@@ -47,6 +47,7 @@
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
+#include "ui/Dialog.h"
 #include "ui/DialogHelp.h"
 #include "ui/FieldLetters.h"
 #include "ui/FileDialogs.h"
@@ -215,6 +216,7 @@ void CZinkoApp::ReadSettings() {
 void CZinkoApp::CreateDocumentTemplate() {
     frame_ = std::make_unique<CMainFrame>(services_, router_);
     SetMainWindow(UiStateOf(services_.State()), frame_.get());
+    BelongsToProgram(*frame_, services_);
     frame_->View()->refreshTitle = [this] { RefreshWindowTitle(); };
     if (ownUi_) {
         ownUi_->SetParentWindow(frame_.get());

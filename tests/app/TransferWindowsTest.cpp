@@ -44,10 +44,10 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 #include "ui/UiState.h"
-#include "support/TestServices.h"
 
 namespace {
 
