@@ -92,6 +92,10 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget*
 
 CFirmwareDownloadDlg::~CFirmwareDownloadDlg() = default;
 
+ProgramServices& CFirmwareDownloadDlg::Program() const {
+    return doc_.Services();
+}
+
 bool CFirmwareDownloadDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     setWindowTitle(comp_ ? QStr(Format(LoadString(firmware_text::kDeviceCaption), comp_->GetName()))

@@ -42,6 +42,8 @@ public:
     // `comp` null: the gateway itself.
     CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget* parent = nullptr);
     ~CFirmwareDownloadDlg() override;
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     bool OnCommand(int id) override;
 
