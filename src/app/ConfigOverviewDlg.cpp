@@ -115,6 +115,10 @@ CConfigOverviewDlg::CConfigOverviewDlg(CZinkoDoc& doc, QWidget* parent)
     layout->addLayout(buttons);
 }
 
+ProgramServices& CConfigOverviewDlg::Program() const {
+    return doc_.Services();
+}
+
 QTreeWidget* CConfigOverviewDlg::List(int listId) const {
     return Control<QTreeWidget>(listId);
 }

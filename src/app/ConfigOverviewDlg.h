@@ -37,6 +37,8 @@ public:
     };
 
     CConfigOverviewDlg(CZinkoDoc& doc, QWidget* parent = nullptr);
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     bool OnCommand(int id) override;
 

@@ -161,6 +161,10 @@ CDeviceListDlg::CDeviceListDlg(const CZinkoDoc& doc, QWidget* parent)
     layout->addLayout(MakeOkCancelRow());
 }
 
+ProgramServices& CDeviceListDlg::Program() const {
+    return doc_.Services();
+}
+
 QTreeWidget* CDeviceListDlg::List() const {
     return Control<QTreeWidget>(kList);
 }
@@ -230,6 +234,10 @@ CReplaceDeviceDlg::CReplaceDeviceDlg(CZinkoDoc& doc, QWidget* parent)
     layout->addLayout(buttons);
     connect(oldBox, &QComboBox::activated, this, [this] { ChooseOld(); });
     connect(newBox, &QComboBox::activated, this, [this] { UpdateOk(); });
+}
+
+ProgramServices& CReplaceDeviceDlg::Program() const {
+    return doc_.Services();
 }
 
 bool CReplaceDeviceDlg::OnInitDialog() {
@@ -345,6 +353,10 @@ CTransferVirtualDevicesDlg::CTransferVirtualDevicesDlg(CZinkoDoc& doc, QWidget* 
             [this](int column) { SortList(kListVirtual, column); });
     connect(realList->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { SortList(kListReal, column); });
+}
+
+ProgramServices& CTransferVirtualDevicesDlg::Program() const {
+    return doc_.Services();
 }
 
 QTreeWidget* CTransferVirtualDevicesDlg::List(int listId) const {

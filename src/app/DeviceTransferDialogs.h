@@ -25,6 +25,8 @@ public:
     enum Column { kName = 0, kType = 1, kSerial = 2, kVersion = 3 };
 
     CDeviceListDlg(const CZinkoDoc& doc, QWidget* parent = nullptr);
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     // A click on the column's heading.
     void SortByColumn(int column);
@@ -55,6 +57,8 @@ public:
     static constexpr int kButtonInfo = 1740;
 
     CReplaceDeviceDlg(CZinkoDoc& doc, QWidget* parent = nullptr);
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     bool OnCommand(int id) override;
 
@@ -87,6 +91,8 @@ public:
     static constexpr int kCheckReception = 2932;
 
     CTransferVirtualDevicesDlg(CZinkoDoc& doc, QWidget* parent = nullptr);
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     bool OnCommand(int id) override;
     // A click on a heading of the virtual or the real list.

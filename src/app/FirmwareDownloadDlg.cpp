@@ -26,6 +26,7 @@
 #include "platform/Ui.h"
 #include "ui/FileDialogs.h"
 #include "ui/FileFilters.h"
+#include "ui/UiState.h"
 #include "ui/UiStrings.h"
 
 // --- the progress bar as the download advances it -------------------------------------------
@@ -91,6 +92,10 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget*
 
 CFirmwareDownloadDlg::~CFirmwareDownloadDlg() = default;
 
+ProgramServices& CFirmwareDownloadDlg::Program() const {
+    return doc_.Services();
+}
+
 bool CFirmwareDownloadDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     setWindowTitle(comp_ ? QStr(Format(LoadString(firmware_text::kDeviceCaption), comp_->GetName()))
@@ -124,7 +129,7 @@ bool CFirmwareDownloadDlg::RunStoppable(const std::function<bool()>& work) {
     SetRunning(true);
     bool result = false;
     {
-        const TransferInputScope input(this);
+        const TransferInputScope input(UiStateOf(doc_.State()), this);
         const StoppableWaits waits(
             doc_.Services(), [this] { return stopRequested_; }, LostDuring::SoftwareDownload);
         result = work();
@@ -219,7 +224,8 @@ bool CFirmwareDownloadDlg::StopRequested() {
 
 // --- CDownloadProgressDlg ----------------------------------------------------------------------
 
-CDownloadProgressDlg::CDownloadProgressDlg(QWidget* parent) : Dialog(kResource, parent) {
+CDownloadProgressDlg::CDownloadProgressDlg(UiState& ui, QWidget* parent)
+    : Dialog(kResource, parent), ui_(ui) {
     setModal(false);
     auto* text = TextLabel(this, kText, Text(firmware_text::kDownloadRunning));
     text->setMinimumWidth(280);
@@ -243,7 +249,7 @@ CDownloadProgressDlg::~CDownloadProgressDlg() = default;
 void CDownloadProgressDlg::OfferCancel() {
     cancelled_ = false;
     ShowControl(this, IDCANCEL, true);
-    if (!input_) input_ = std::make_unique<TransferInputScope>(this);
+    if (!input_) input_ = std::make_unique<TransferInputScope>(ui_, this);
 }
 
 void CDownloadProgressDlg::OnCancel() {
@@ -255,7 +261,7 @@ void CDownloadProgressDlg::Show() {
     bar->setVisible(showBar);
     SetRange(0);
     SetPos(0);
-    NameOwnerWindow(*this);
+    NameOwnerWindow(ui_, *this);
     show();
     raise();
     repaint();
@@ -292,8 +298,8 @@ void InstallFirmwareDialogs(ProgramServices& services, QWidget* parent) {
 }
 
 void InstallDownloadProgressWindow(QtUi& ui) {
-    ui.SetProgressWindowFactory([](QWidget* parent, const QString& title) {
-        auto window = std::make_unique<CDownloadProgressDlg>(parent);
+    ui.SetProgressWindowFactory([&state = ui.State()](QWidget* parent, const QString& title) {
+        auto window = std::make_unique<CDownloadProgressDlg>(UiStateOf(state), parent);
         window->setWindowTitle(title.isEmpty() ? AppTitle() : title);
         window->Show();
         return std::unique_ptr<ProgressWindow>(std::move(window));

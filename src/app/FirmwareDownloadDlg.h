@@ -42,6 +42,8 @@ public:
     // `comp` null: the gateway itself.
     CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget* parent = nullptr);
     ~CFirmwareDownloadDlg() override;
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     bool OnCommand(int id) override;
 
@@ -88,7 +90,8 @@ public:
     static constexpr int kText = 2927;
     static constexpr int kProgressBar = 2924;
 
-    explicit CDownloadProgressDlg(QWidget* parent = nullptr);
+    // `ui`: the ui state of the program whose progress the window shows.
+    explicit CDownloadProgressDlg(UiState& ui, QWidget* parent = nullptr);
     ~CDownloadProgressDlg() override;
 
     // Shows the bar (when its flag is set), empties it and shows the window.
@@ -112,6 +115,7 @@ protected:
     void OnCancel() override;
 
 private:
+    UiState& ui_;
     bool cancelled_ = false;
     std::unique_ptr<TransferInputScope> input_;
 };

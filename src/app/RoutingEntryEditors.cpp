@@ -251,7 +251,7 @@ bool CEntryEditorDlg::TakeTypedNumber() {
 bool CEntryEditorDlg::ReadTypedNumber(int column, long long& value) {
     const EntryRange range = edit_->Range(column);
     refusingNumber_ = true;
-    DataExchange dx(this, true);
+    DataExchange dx(UiOf(Program()), this, true);
     dx.Text(numberEdit_, value);
     dx.MinMax(value, range.lowest, range.highest);
     refusingNumber_ = false;

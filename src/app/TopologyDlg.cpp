@@ -150,6 +150,10 @@ TopologyDlg::TopologyDlg(CZinkoDoc& doc, QWidget* parent, std::filesystem::path 
 
 TopologyDlg::~TopologyDlg() = default;
 
+ProgramServices& TopologyDlg::Program() const {
+    return doc_.Services();
+}
+
 bool TopologyDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     editor_ = std::make_unique<TopologyEditor>(doc_, libraryPath_);

@@ -41,6 +41,8 @@ public:
 
     TopologyDlg(CZinkoDoc& doc, QWidget* parent = nullptr, std::filesystem::path libraryPath = {});
     ~TopologyDlg() override;
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     // The session behind the dialog (its working copy and library).
     TopologyEditor& Editor() const { return *editor_; }

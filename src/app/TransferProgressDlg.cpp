@@ -25,6 +25,7 @@
 #include "tools/NetworkTestDlg.h"
 #include "ui/QtUi.h"
 #include "ui/ScreenRoom.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -255,11 +256,12 @@ CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
     resize(560, 440);
     calmRefresh_.setSingleShot(true);
     connect(&calmRefresh_, &QTimer::timeout, this, &CTransferProgressDlg::RefreshCalmly);
-    SetTransferInputWindow(this);
+    SetTransferInputWindow(UiStateOf(progress_.State()), this);
 }
 
 CTransferProgressDlg::~CTransferProgressDlg() {
-    if (TransferInputWindow() == this) SetTransferInputWindow(nullptr);
+    UiState& ui = UiStateOf(progress_.State());
+    if (TransferInputWindow(ui) == this) SetTransferInputWindow(ui, nullptr);
 }
 
 void CTransferProgressDlg::DoDataExchange(DataExchange& dx) {

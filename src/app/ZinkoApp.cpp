@@ -47,10 +47,12 @@
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
+#include "ui/Dialog.h"
 #include "ui/DialogHelp.h"
 #include "ui/FieldLetters.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtUi.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -213,7 +215,8 @@ void CZinkoApp::ReadSettings() {
 
 void CZinkoApp::CreateDocumentTemplate() {
     frame_ = std::make_unique<CMainFrame>(services_, router_);
-    SetMainWindow(frame_.get());
+    SetMainWindow(UiStateOf(services_.State()), frame_.get());
+    BelongsToProgram(*frame_, services_);
     frame_->View()->refreshTitle = [this] { RefreshWindowTitle(); };
     if (ownUi_) {
         ownUi_->SetParentWindow(frame_.get());
@@ -377,7 +380,7 @@ bool CZinkoApp::SaveModifiedProject() {
 
 void CZinkoApp::CloseOnceTransferEnded() {
     // A close that came during a transfer's wait was dropped there: it is asked about now.
-    const bool dropped = TakeCloseDroppedInWait(frame_.get());
+    const bool dropped = TakeCloseDroppedInWait(UiStateOf(services_.State()), frame_.get());
     const bool stopped = closeAfterTransfer_ && !TransferUnderWay(*doc_);
     if (!dropped && !stopped) return;
     if (stopped) closeAfterTransfer_ = false;

@@ -309,13 +309,13 @@ bool CJalousieOemDlg::CheckValues() {
     const bool endless = runTimeValue_ == kEndlessRunTime;
     const bool runTimeTyped = UserTouched(runTime_);
     if (runTimeTyped && (runTimeValue_ < 0 || runTimeValue_ > kMaxRunTime) && !endless) {
-        RefuseFields({runTime_}, oem_text::kInvalidRunTime, MB_OK);
+        RefuseFields(UiOf(Program()), {runTime_}, oem_text::kInvalidRunTime, MB_OK);
         return false;
     }
     const bool modeChosen = modeIndex_ != ModeIndex(comp->jalousie.secondFunction);
     if ((runTimeTyped || modeChosen) && modeIndex_ == kShutterWithOpening &&
         (RunTimeTenths() == 0 || RunTimeTenths() == CJalousie::kUnlimitedRunTime)) {
-        RefuseFields({runTime_}, oem_text::kShutterWithOpeningRunTime, MB_OK);
+        RefuseFields(UiOf(Program()), {runTime_}, oem_text::kShutterWithOpeningRunTime, MB_OK);
         return false;
     }
     return true;

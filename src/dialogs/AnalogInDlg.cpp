@@ -548,25 +548,25 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
     if (SelectedRange(channel) == kPt1000) {
         if (pointTyped &&
             (s.switchPoint < kLowestSwitchPoint || s.switchPoint > kHighestSwitchPoint)) {
-            RefuseFields({c.switchPoint}, input_text::kBadTemperatureSwitchPointA + channel,
-                         MB_OK | MB_ICONWARNING);
+            RefuseFields(UiOf(Program()), {c.switchPoint},
+                         input_text::kBadTemperatureSwitchPointA + channel, MB_OK | MB_ICONWARNING);
             return false;
         }
         if (hysteresisTyped && (s.hysteresis < kMinHysteresis || s.hysteresis > kMaxHysteresis)) {
-            RefuseFields({c.hysteresis}, input_text::kBadHysteresisA + channel,
+            RefuseFields(UiOf(Program()), {c.hysteresis}, input_text::kBadHysteresisA + channel,
                          MB_OK | MB_ICONWARNING);
             return false;
         }
         return CheckSwitchPointHeld(channel) && CheckHysteresisHeld(channel);
     }
     if (pointTyped && (s.switchPoint < s.minimum || s.switchPoint > s.maximum)) {
-        RefuseFields({c.switchPoint, c.minimum, c.maximum}, input_text::kBadSwitchPointA + channel,
-                     MB_OK | MB_ICONWARNING);
+        RefuseFields(UiOf(Program()), {c.switchPoint, c.minimum, c.maximum},
+                     input_text::kBadSwitchPointA + channel, MB_OK | MB_ICONWARNING);
         return false;
     }
     if (hysteresisTyped && (s.hysteresis < 0 || s.hysteresis > s.maximum - s.minimum)) {
-        RefuseFields({c.hysteresis, c.minimum, c.maximum}, input_text::kBadHysteresisA + channel,
-                     MB_OK | MB_ICONWARNING);
+        RefuseFields(UiOf(Program()), {c.hysteresis, c.minimum, c.maximum},
+                     input_text::kBadHysteresisA + channel, MB_OK | MB_ICONWARNING);
         return false;
     }
     return CheckSwitchPointHeld(channel) && CheckHysteresisHeld(channel);
@@ -655,16 +655,16 @@ HeldNeighbours NearestHeld(const QString& typed, double shown, double units, Uni
 // A typed value is refused by its own field's name. One the user left alone that a typed range
 // end (`rangeEnd`, none when the range was chosen) moved off the units is refused by the name of
 // that range field, saying which value it is.
-bool RefuseUnlessHeld(QLineEdit* field, bool typed, QLineEdit* rangeEnd, int movedText,
+bool RefuseUnlessHeld(Ui& ui, QLineEdit* field, bool typed, QLineEdit* rangeEnd, int movedText,
                       const HeldNeighbours& nearest) {
     if (nearest.held) return true;
     if (typed || !rangeEnd) {
-        RefuseInexact(field, nearest.below, nearest.above);
+        RefuseInexact(ui, field, nearest.below, nearest.above);
         return false;
     }
     const std::string text = Format(LoadString(movedText), StdStr(field->text()).c_str(),
                                     StdStr(nearest.below).c_str(), StdStr(nearest.above).c_str());
-    RefuseField(rangeEnd, movedText, QStr(text));
+    RefuseField(ui, rangeEnd, movedText, QStr(text));
     return false;
 }
 
@@ -682,8 +682,8 @@ bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
         SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
         SwitchPointBounds(range),
         [&](std::int32_t units) { return ShownSwitchPoint(range, s.minimum, s.maximum, units); });
-    return RefuseUnlessHeld(c.switchPoint, ChangedShown(c.switchPoint), TypedRangeEnd(channel),
-                            input_text::kSwitchPointMoved, nearest);
+    return RefuseUnlessHeld(UiOf(Program()), c.switchPoint, ChangedShown(c.switchPoint),
+                            TypedRangeEnd(channel), input_text::kSwitchPointMoved, nearest);
 }
 
 // On the voltage and current ranges the device keeps at least one unit of hysteresis: less is
@@ -699,8 +699,8 @@ bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
     const HeldNeighbours nearest = NearestHeld(
         c.hysteresis->text(), s.hysteresis, units, HysteresisBounds(range),
         [&](std::int32_t whole) { return ShownHysteresis(range, s.minimum, s.maximum, whole); });
-    return RefuseUnlessHeld(c.hysteresis, ChangedShown(c.hysteresis), TypedRangeEnd(channel),
-                            input_text::kHysteresisMoved, nearest);
+    return RefuseUnlessHeld(UiOf(Program()), c.hysteresis, ChangedShown(c.hysteresis),
+                            TypedRangeEnd(channel), input_text::kHysteresisMoved, nearest);
 }
 
 // No hysteresis stays none in any range: only a typed one, or one a new range measures anew,
@@ -736,7 +736,7 @@ bool CAnalogInDlg::CheckValues() {
         // The switch point and hysteresis are kept in units of the range: typed ones need one.
         if (AnyChangedShown({c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
             !(s.minimum < s.maximum)) {
-            RefuseFields({channels_[channel].minimum, channels_[channel].maximum},
+            RefuseFields(UiOf(Program()), {channels_[channel].minimum, channels_[channel].maximum},
                          input_text::kBadRangeA + channel, MB_OK | MB_ICONWARNING);
             return false;
         }
@@ -749,7 +749,8 @@ bool CAnalogInDlg::CheckValues() {
         const Shown& s = shown_[channel];
         if (ChannelTouched(channel) && NewFirmware() &&
             SelectedSendMode(channel) == kSendPercentage && s.percentMax < s.percentMin) {
-            RefuseFields({channels_[channel].percentMin, channels_[channel].percentMax},
+            RefuseFields(UiOf(Program()),
+                         {channels_[channel].percentMin, channels_[channel].percentMax},
                          input_text::kBadPercentRangeA + channel, MB_OK | MB_ICONWARNING);
             return false;
         }
@@ -911,7 +912,7 @@ void CAnalogInDlg::RefuseForMember(QLineEdit* field, int text, const CComp& memb
     const std::string high = DecimalText(pt1000 ? kHighestSwitchPoint : range.maximum);
     const std::string message = Format(LoadString(text), StdStr(field->text()).c_str(),
                                        member.GetName().c_str(), low.c_str(), high.c_str());
-    RefuseField(field, text, QStr(message));
+    RefuseField(UiOf(Program()), field, text, QStr(message));
 }
 
 void CAnalogInDlg::CopyChannelToMember(int channel, CAnalogIn& m) const {

@@ -72,6 +72,10 @@ ProgramServices& DeviceDialog::ServicesOfDialog() const {
     return doc->Services();
 }
 
+ProgramServices& DeviceDialog::Program() const {
+    return doc ? doc->Services() : Dialog::Program();
+}
+
 bool DeviceDialog::InSelectionMode() const {
     return plan && plan->InSelectionMode();
 }

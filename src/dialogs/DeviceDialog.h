@@ -80,6 +80,8 @@ public:
 
     // The set the dialog runs under: its document's (the opener sets it before the dialog runs).
     ProgramServices& ServicesOfDialog() const;
+    // Its document's program once the opener set it.
+    ProgramServices& Program() const override;
     // Whether the plan's selection mode is on (the dialog then edits the selection group).
     bool InSelectionMode() const;
     // The other members of the selection group of the component's own type, in the plan's order

@@ -150,7 +150,8 @@ void CDimmerDlg::CopyOwnSettings(CComp& member) const {
 // Stored limits the user left alone pass as they are.
 bool CDimmerDlg::CheckOwnSettings() {
     if (!AnyTouched({lowerLimit_, upperLimit_}) || lowerLimit < upperLimit) return true;
-    RefuseFields({lowerLimit_, upperLimit_}, act_text::kInvalidLimits, MB_OK | MB_ICONWARNING);
+    RefuseFields(UiOf(Program()), {lowerLimit_, upperLimit_}, act_text::kInvalidLimits,
+                 MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -259,7 +259,8 @@ void WeekProgramDlg::RefuseOverMidnight(int index) {
     const int day = index / CZeitprogramm::kRangesPerDay;
     const int range = index % CZeitprogramm::kRangesPerDay;
     const auto field = [&](Field f) { return Control(TimeField(day, range, f)); };
-    RefuseFields({field(kStartHour), field(kStartMinute), field(kEndHour), field(kEndMinute)},
+    RefuseFields(UiOf(Program()),
+                 {field(kStartHour), field(kStartMinute), field(kEndHour), field(kEndMinute)},
                  kStrOverMidnight, MB_OK | MB_ICONWARNING);
 }
 
@@ -289,7 +290,7 @@ bool WeekProgramDlg::MinutesInSteps() {
                 above = below;
                 below -= step;
             }
-            RefuseInexact(control, QString::number(below), QString::number(above));
+            RefuseInexact(UiOf(Program()), control, QString::number(below), QString::number(above));
             return false;
         }
     }

@@ -74,6 +74,7 @@ public:
     explicit TransferProgress(ProgramState& state) : state_(state) {}
     TransferProgress(const TransferProgress&) = delete;
     TransferProgress& operator=(const TransferProgress&) = delete;
+    ProgramState& State() const { return state_; }
 
     // Takes the window and sets it up: the phase button while a phase runs, the bar at 0 of 100.
     void Attach(std::unique_ptr<TransferProgressWindow> window);

@@ -106,6 +106,8 @@ protected:
     static QString Text(int id);
     // The set the page runs under: its document's (every page is made for a document).
     ProgramServices& ServicesOfPage() const;
+    // Its document's program.
+    ProgramServices& Program() const override { return ServicesOfPage(); }
     QLabel* MakeLabel(int textId);
     // Names a field whose caption repeats in every numbered row of the page by its caption and
     // row ("Mindestzeit, Zeile 2"), the name a refusal gives it.

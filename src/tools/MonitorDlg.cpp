@@ -84,6 +84,10 @@ CMonitorDlg::CMonitorDlg(CZinkoDoc& doc, QWidget* parent) : Dialog(kResource, pa
 
 CMonitorDlg::~CMonitorDlg() = default;
 
+ProgramServices& CMonitorDlg::Program() const {
+    return doc_.Services();
+}
+
 void CMonitorDlg::BuildControls() {
     list_ = Numbered(new QTreeWidget(this), kList);
     list_->setRootIsDecorated(false);

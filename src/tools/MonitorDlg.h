@@ -48,6 +48,8 @@ public:
 
     CMonitorDlg(CZinkoDoc& doc, QWidget* parent = nullptr);
     ~CMonitorDlg() override;
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     std::string versionLine;    // "Gateway: V ..", set by the opener
     int format = kMonitorText;  // the display format, taken from and given back to the document

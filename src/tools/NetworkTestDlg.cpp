@@ -41,6 +41,10 @@ CNetworkTestDlg::CNetworkTestDlg(CZinkoDoc& doc, CComp& eci, QWidget* parent)
     layout->addLayout(buttons);
 }
 
+ProgramServices& CNetworkTestDlg::Program() const {
+    return doc_.Services();
+}
+
 QTreeWidget* CNetworkTestDlg::List() const {
     return Control<QTreeWidget>(kList);
 }

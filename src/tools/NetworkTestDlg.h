@@ -25,6 +25,8 @@ public:
     static constexpr int kStatusColumn = 2;
 
     CNetworkTestDlg(CZinkoDoc& doc, CComp& eci, QWidget* parent = nullptr);
+    // Its document's program.
+    ProgramServices& Program() const override;
 
     bool OnCommand(int id) override;
     bool IsRunning() const { return running_; }

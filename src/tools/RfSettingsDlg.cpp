@@ -81,9 +81,10 @@ std::optional<long long> ReadHexField(Ui& ui, QLineEdit* edit, const QString& la
 // A decimal field is read as every window reads typed numbers; a refusal names the field. It is
 // read as it stands each time, also when the user left it as it opened: the calculator works on
 // the frequencies shown, and nothing here keeps a stored value in their place.
-std::optional<long long> ReadDecimalField(QLineEdit* edit, long long minimum, long long maximum) {
+std::optional<long long> ReadDecimalField(Ui& ui, QLineEdit* edit, long long minimum,
+                                          long long maximum) {
     MarkTouched(edit);
-    DataExchange dx(edit->window(), true);
+    DataExchange dx(ui, edit->window(), true);
     long long value = 0;
     dx.Text(edit, value);
     dx.MinMax(value, minimum, maximum);
@@ -110,7 +111,7 @@ void RefuseThreshold(Ui& ui, QLineEdit* edit, const QString& label,
         RefuseOffStep(ui, edit, label, range);
         return;
     }
-    RefuseInexact(edit, QString::number(nearest.lowest), QString::number(nearest.highest));
+    RefuseInexact(ui, edit, QString::number(nearest.lowest), QString::number(nearest.highest));
 }
 
 // Another number than the device's own waits for the next load; its own number withdraws a new
@@ -408,7 +409,7 @@ std::optional<long long> CRfSettingsDlg::ReadField(int id, const QString& label,
                                                    long long minimum, long long maximum) {
     auto* edit = Control<QLineEdit>(id);
     if (base == 16) return ReadHexField(UiOf(services_), edit, label, minimum, maximum);
-    return ReadDecimalField(edit, minimum, maximum);
+    return ReadDecimalField(UiOf(services_), edit, minimum, maximum);
 }
 
 bool CRfSettingsDlg::ReadRegisters(RfTransceiverSettings& rf) {

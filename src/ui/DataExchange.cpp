@@ -326,7 +326,7 @@ void FocusOnField(QWidget* control) {
 
 }  // namespace
 
-void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned type) {
+void RefuseFields(Ui& ui, std::initializer_list<QWidget*> fields, int stringId, unsigned type) {
     QWidget* named = fields.size() > 0 ? *fields.begin() : nullptr;
     for (QWidget* field : fields) {
         const auto* line = qobject_cast<QLineEdit*>(field);
@@ -336,22 +336,23 @@ void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned
         }
     }
     const QString text = NamedFieldMessage(named, QStr(LoadString(stringId)));
-    CurrentUi().MessageBox(stringId, StdStr(text), type);
+    ui.MessageBox(stringId, StdStr(text), type);
     if (named) FocusOnField(named);
 }
 
-void RefuseInexact(QWidget* field, const QString& below, const QString& above) {
-    RefuseField(field, kStrInexact, FormatNumbered(QStr(LoadString(kStrInexact)), below, above));
+void RefuseInexact(Ui& ui, QWidget* field, const QString& below, const QString& above) {
+    RefuseField(ui, field, kStrInexact,
+                FormatNumbered(QStr(LoadString(kStrInexact)), below, above));
 }
 
-void RefuseField(QWidget* field, int stringId, const QString& message) {
+void RefuseField(Ui& ui, QWidget* field, int stringId, const QString& message) {
     const QString text = NamedFieldMessage(field, message);
-    CurrentUi().MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
+    ui.MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
     FocusOnField(field);
 }
 
-DataExchange::DataExchange(QWidget* window, bool saveAndValidate)
-    : window_(window), saving_(saveAndValidate) {}
+DataExchange::DataExchange(Ui& ui, QWidget* window, bool saveAndValidate)
+    : ui_(ui), window_(window), saving_(saveAndValidate) {}
 
 QWidget* DataExchange::Control(int id) {
     QWidget* control = FindControl(window_, id);
@@ -364,7 +365,7 @@ QWidget* DataExchange::Control(int id) {
 void DataExchange::FailWith(int stringId, const QString& arg1, const QString& arg2) {
     const QString text =
         NamedFieldMessage(last_, FormatNumbered(QStr(LoadString(stringId)), arg1, arg2));
-    CurrentUi().MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
+    ui_.MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
     Fail();
 }
 
@@ -674,7 +675,7 @@ void DataExchange::MultipleOf(long long value, long long step) {
     if (!Checking() || step <= 1 || value % step == 0) return;
     // Rounded toward minus infinity, so that -150 lies between -200 and -100.
     const long long below = value / step * step - (value < 0 ? step : 0);
-    RefuseInexact(last_, QString::number(below), QString::number(below + step));
+    RefuseInexact(ui_, last_, QString::number(below), QString::number(below + step));
     failed_ = true;
 }
 
@@ -690,7 +691,7 @@ void DataExchange::InSteps(double value, double stepsPerUnit) {
             const double sign = steps->negative ? -1 : 1;
             const double near = sign * steps->whole / stepsPerUnit + 0.0;
             const double far = sign * (steps->whole + 1) / stepsPerUnit;
-            RefuseInexact(last_, QString::fromStdString(DecimalText(std::min(near, far))),
+            RefuseInexact(ui_, last_, QString::fromStdString(DecimalText(std::min(near, far))),
                           QString::fromStdString(DecimalText(std::max(near, far))));
             failed_ = true;
             return;
@@ -707,7 +708,7 @@ void DataExchange::InSteps(double value, double stepsPerUnit) {
     // "+ 0.0" shows the zero beside "-0,05" as "0", not "-0".
     const double near = sign * whole / stepsPerUnit + 0.0;
     const double far = sign * (whole + 1) / stepsPerUnit;
-    RefuseInexact(last_, QString::fromStdString(DecimalText(std::min(near, far))),
+    RefuseInexact(ui_, last_, QString::fromStdString(DecimalText(std::min(near, far))),
                   QString::fromStdString(DecimalText(std::max(near, far))));
     failed_ = true;
 }

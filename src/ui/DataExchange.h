@@ -31,10 +31,12 @@
 #include <QVariant>
 
 class QWidget;
+class Ui;
 
 class DataExchange {
 public:
-    DataExchange(QWidget* window, bool saveAndValidate);
+    // `ui` tells the user what the exchange refuses (the window's program's).
+    DataExchange(Ui& ui, QWidget* window, bool saveAndValidate);
 
     bool Saving() const { return saving_; }
     // Whether the exchange failed; a number past its storage that no field range followed is
@@ -144,6 +146,7 @@ private:
     bool Checking() { return Active() && saving_ && !kept_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
 
+    Ui& ui_;
     QWidget* window_;
     QWidget* last_ = nullptr;
     bool saving_;
@@ -168,14 +171,14 @@ private:
 // Refuses what a window's own check after the exchange found wrong between fields (a lower limit
 // above the upper one): the string-table message `stringId` names the field the user typed into
 // (the first of them when that is not one or none was typed), which takes the focus; `type`
-// gives the message box's buttons and icon.
-void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned type);
+// gives the message box's buttons and icon. The refusals below are told through `ui`.
+void RefuseFields(Ui& ui, std::initializer_list<QWidget*> fields, int stringId, unsigned type);
 // Refuses a value the field's storage cannot keep exactly, naming the field and the values next
 // to it that it keeps.
-void RefuseInexact(QWidget* field, const QString& below, const QString& above);
+void RefuseInexact(Ui& ui, QWidget* field, const QString& below, const QString& above);
 // Refuses what a window's own check found wrong with `field`: the message (string-table text
 // `stringId`, filled in) with the field's name before it; the focus goes to the field.
-void RefuseField(QWidget* field, int stringId, const QString& message);
+void RefuseField(Ui& ui, QWidget* field, int stringId, const QString& message);
 
 // A decimal number as the exchange reads it: with a point or the comma German users type
 // ("21,5"), blanks around; false for anything else, and for what is not finite. A point that

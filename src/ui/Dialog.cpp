@@ -15,12 +15,15 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVariant>
 
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/FieldLetters.h"
 #include "ui/IdleDriver.h"
 #include "ui/QtUi.h"
 #include "ui/ScreenRoom.h"
+#include "ui/UiState.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
 
@@ -33,10 +36,32 @@ WindowBase::WindowBase(QWidget* self) : self_(self) {
 
 WindowBase::~WindowBase() = default;
 
+ProgramServices& WindowBase::Program() const {
+    if (ProgramServices* program = ProgramOfWidget(self_->parentWidget())) return *program;
+    return Services();
+}
+
+namespace {
+constexpr char kProgramProperty[] = "zkProgram";
+}  // namespace
+
+ProgramServices* ProgramOfWidget(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* window = dynamic_cast<const WindowBase*>(w)) return &window->Program();
+        const QVariant named = w->property(kProgramProperty);
+        if (named.isValid()) return static_cast<ProgramServices*>(named.value<void*>());
+    }
+    return nullptr;
+}
+
+void BelongsToProgram(QWidget& window, ProgramServices& program) {
+    window.setProperty(kProgramProperty, QVariant::fromValue(static_cast<void*>(&program)));
+}
+
 bool WindowBase::UpdateData(bool saveAndValidate) {
     const bool outer = !exchanging_;
     exchanging_ = true;
-    DataExchange dx(self_, saveAndValidate);
+    DataExchange dx(UiOf(Program()), self_, saveAndValidate);
     DoDataExchange(dx);
     if (outer) exchanging_ = false;
     return !dx.Failed();
@@ -117,7 +142,7 @@ int Dialog::DoModal() {
     if (!ended_) {
         // The window manager keeps it above the window it belongs to; its lifetime stays the
         // caller's.
-        NameOwnerWindow(*this);
+        NameOwnerWindow(UiStateOf(Program().State()), *this);
         QDialog::exec();
     }
     modal_ = false;
@@ -132,7 +157,7 @@ void Dialog::Create(QWidget* parent, bool deleteOnDestroy) {
     initialized_ = false;
     Initialize();
     if (!ended_) {
-        NameOwnerWindow(*this);
+        NameOwnerWindow(UiStateOf(Program().State()), *this);
         show();
     }
 }

@@ -20,6 +20,7 @@
 
 class QAbstractButton;
 class QPushButton;
+struct ProgramServices;
 
 // Data exchange, numbered controls, command buttons and timers: shared by dialogs and pages.
 class WindowBase {
@@ -51,6 +52,12 @@ public:
     void OnUserChange(QWidget* control, std::function<void()> handler);
     // Whether a data exchange is running (handlers of change signals may want to know).
     bool Exchanging() const { return exchanging_; }
+
+    // The program the window belongs to: its messages go to that program's Ui, its owners are
+    // that program's windows. The window families answer from what they were given (a device
+    // dialog from its document, a page from its sheet); the base answers with the program of its
+    // parent's window, else with the set in force.
+    virtual ProgramServices& Program() const;
 
 protected:
     explicit WindowBase(QWidget* self);
@@ -125,3 +132,9 @@ private:
     bool initialized_ = false;
     bool ended_ = false;
 };
+
+// The program of the window `widget` lies in (the nearest dialog, page or window named with
+// BelongsToProgram holding it); null when it lies in none.
+ProgramServices* ProgramOfWidget(const QWidget* widget);
+// Names `program` as the program of `window` and what it holds (the main window).
+void BelongsToProgram(QWidget& window, ProgramServices& program);

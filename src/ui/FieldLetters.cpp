@@ -17,10 +17,12 @@
 #include <QValidator>
 #include <QVariant>
 
+#include "platform/ProgramServices.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/Dialog.h"
 #include "ui/FieldName.h"
 #include "ui/UiStrings.h"
 
@@ -53,11 +55,18 @@ bool Masked(const QWidget* field) {
     return line && line->echoMode() != QLineEdit::Normal;
 }
 
+// The Ui of the program whose window holds the field; the set in force for a field no dialog or
+// page holds.
+Ui& UiOfField(const QWidget* field) {
+    if (ProgramServices* program = ProgramOfWidget(field)) return UiOf(*program);
+    return CurrentUi();
+}
+
 void ShowRefusal(QWidget* field, const LetterRefusal& refusal) {
     const QString message =
         FormatNumbered(QStr(LoadString(refusal.stringId)), refusal.arg1, refusal.arg2);
-    CurrentUi().MessageBox(refusal.stringId, StdStr(NamedFieldMessage(field, message)),
-                           MB_OK | MB_ICONWARNING);
+    UiOfField(field).MessageBox(refusal.stringId, StdStr(NamedFieldMessage(field, message)),
+                                MB_OK | MB_ICONWARNING);
     // The user goes on typing where the letter was refused.
     if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
 }

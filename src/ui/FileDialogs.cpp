@@ -12,7 +12,10 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include "platform/ProgramServices.h"
+#include "ui/Dialog.h"
 #include "ui/QtUi.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -115,5 +118,7 @@ void PrepareFileDialog(QFileDialog& dialog) {
     }
     dialog.resize(wanted.expandedTo(dialog.sizeHint()));
     WidenColumns(dialog);
-    NameOwnerWindow(dialog);
+    // The owners are those of the program whose window opens the dialog.
+    ProgramServices* program = ProgramOfWidget(dialog.parentWidget());
+    NameOwnerWindow(UiStateOf(program ? program->State() : State()), dialog);
 }

@@ -173,6 +173,10 @@ PropertySheet::PropertySheet(const QString& title, QWidget* parent)
 
 PropertySheet::~PropertySheet() = default;
 
+ProgramServices& PropertyPage::Program() const {
+    return sheet_ ? sheet_->Program() : WindowBase::Program();
+}
+
 void PropertySheet::AddPage(PropertyPage* page) {
     page->sheet_ = this;
     pages_.push_back(page);

@@ -54,6 +54,8 @@ public:
     // Marks the page changed (lights the sheet's apply button) or unchanged.
     void SetModified(bool modified = true);
     PropertySheet* Sheet() const { return sheet_; }
+    // Its sheet's program once it is added to one.
+    ProgramServices& Program() const override;
 
     QSize minimumSizeHint() const override;
     // Whether the page builds the same controls as `other`, a page of the same sheet, so that it

@@ -30,7 +30,7 @@ QString AppTitle() {
 
 void QtUi::SetParentWindow(QWidget* parent) {
     parent_ = parent;
-    SetMainWindow(parent);
+    SetMainWindow(UiStateOf(state_), parent);
 }
 
 namespace {
@@ -92,19 +92,19 @@ QString WithPortPathsWhole(const QString& text) {
 }  // namespace
 
 int QtUi::MessageBox(int, const std::string& text, unsigned type) {
-    return ShowBox(BoxParent(), AppTitle(), QString::fromStdString(text), type);
+    return ShowBox(UiStateOf(state_), BoxParent(), AppTitle(), QString::fromStdString(text), type);
 }
 
 int QtUi::CaptionedMessageBox(const std::string& caption, int, const std::string& text,
                               unsigned type) {
-    return ShowBox(BoxParent(), QString::fromStdString(caption), QString::fromStdString(text),
-                   type);
+    return ShowBox(UiStateOf(state_), BoxParent(), QString::fromStdString(caption),
+                   QString::fromStdString(text), type);
 }
 
 // While a transfer's progress window is up it stands above the main window: a question parented
 // to the main window would open behind it, half covered.
 QWidget* QtUi::BoxParent() const {
-    QWidget* progress = TransferInputWindow();
+    QWidget* progress = TransferInputWindow(UiStateOf(state_));
     return progress && progress->isVisible() ? progress : parent_;
 }
 
@@ -173,7 +173,8 @@ void WaitForUsableScreen() {
     loop.exec();
 }
 
-int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type) {
+int QtUi::ShowBox(UiState& ui, QWidget* parent, const QString& title, const QString& text,
+                  unsigned type) {
     const IdlePause pause;
     WaitForUsableScreen();
     QMessageBox box(IconOf(type), title.isEmpty() ? AppTitle() : title, WithPortPathsWhole(text),
@@ -183,7 +184,7 @@ int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, un
     for (const auto& choice : choices) buttons.push_back(box.addButton(choice.label, choice.role));
     const std::size_t defaultIndex = (type & MB_DEFBUTTON2) && choices.size() > 1 ? 1 : 0;
     box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
-    NameOwnerWindow(box);
+    NameOwnerWindow(ui, box);
     LetTallTextScroll(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -298,15 +299,15 @@ bool IsOwnedBy(const QWidget* window, const QWidget* below) {
 
 }  // namespace
 
-void SetMainWindow(QWidget* window) {
-    UiStateInForce().mainWindow = window;
+void SetMainWindow(UiState& ui, QWidget* window) {
+    ui.mainWindow = window;
 }
 
-QWidget* OwnerWindow(const QWidget* window, QWidget* named) {
+QWidget* OwnerWindow(const UiState& ui, const QWidget* window, QWidget* named) {
     QWidget* namedWindow = named ? named->window() : nullptr;
     if (namedWindow == window) namedWindow = nullptr;
     QWidget* top = QApplication::activeModalWidget();
-    if (!IsShownWindow(top, window)) top = UiStateInForce().transferInputWindow;
+    if (!IsShownWindow(top, window)) top = ui.transferInputWindow;
     if (IsShownWindow(top, window)) {
         const bool namedAbove = IsShownWindow(namedWindow, window) && IsOwnedBy(namedWindow, top);
         return namedAbove ? namedWindow : top;
@@ -314,13 +315,13 @@ QWidget* OwnerWindow(const QWidget* window, QWidget* named) {
     if (IsShownWindow(namedWindow, window)) return namedWindow;
     if (QWidget* active = QApplication::activeWindow(); IsShownWindow(active, window))
         return active;
-    QWidget* main = UiStateInForce().mainWindow;
+    QWidget* main = ui.mainWindow;
     return main != window ? main : nullptr;
 }
 
-void NameOwnerWindow(QWidget& window) {
+void NameOwnerWindow(const UiState& ui, QWidget& window) {
     if (!window.isWindow()) return;
-    QWidget* owner = OwnerWindow(&window, window.parentWidget());
+    QWidget* owner = OwnerWindow(ui, &window, window.parentWidget());
     if (!owner || !owner->windowHandle()) return;
     // The native window, which carries its owner's name. Without the attribute, winId() would
     // turn every other child of the window's parent into a native window of its own: a box
@@ -331,28 +332,28 @@ void NameOwnerWindow(QWidget& window) {
     if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
 }
 
-void SetTransferInputWindow(QWidget* window) {
-    UiStateInForce().transferInputWindow = window;
+void SetTransferInputWindow(UiState& ui, QWidget* window) {
+    ui.transferInputWindow = window;
 }
 
-QWidget* TransferInputWindow() {
-    return UiStateInForce().transferInputWindow;
+QWidget* TransferInputWindow(const UiState& ui) {
+    return ui.transferInputWindow;
 }
 
-bool TakeCloseDroppedInWait(const QWidget* window) {
-    QPointer<QWidget>& dropped = UiStateInForce().closeDroppedInWait;
+bool TakeCloseDroppedInWait(UiState& ui, const QWidget* window) {
+    QPointer<QWidget>& dropped = ui.closeDroppedInWait;
     if (!window || dropped != window) return false;
     dropped = nullptr;
     return true;
 }
 
-TransferInputScope::TransferInputScope(QWidget* window)
-    : window_(window), outer_(UiStateInForce().transferInputWindow) {
-    UiStateInForce().transferInputWindow = window;
+TransferInputScope::TransferInputScope(UiState& ui, QWidget* window)
+    : ui_(ui), window_(window), outer_(ui.transferInputWindow) {
+    ui.transferInputWindow = window;
 }
 
 TransferInputScope::~TransferInputScope() {
-    QPointer<QWidget>& input = UiStateInForce().transferInputWindow;
+    QPointer<QWidget>& input = ui_.transferInputWindow;
     if (input == window_) input = outer_;
 }
 

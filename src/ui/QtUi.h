@@ -28,6 +28,7 @@ using ProgressWindowFactory =
 
 class WaitSleeper;
 struct ProgramState;
+struct UiState;
 
 class QtUi final : public Ui {
 public:
@@ -35,6 +36,7 @@ public:
     // only the input window's input through).
     explicit QtUi(ProgramState& state);
     ~QtUi() override;
+    ProgramState& State() const { return state_; }
 
     // The main window: it owns message boxes and the progress window unless another window
     // stands above it (see OwnerWindow); may be null.
@@ -51,8 +53,10 @@ public:
     int CaptionedMessageBox(const std::string& caption, int stringId, const std::string& text,
                             unsigned type) override;
     // A message box with a title of its own (the program's title otherwise), as the few windows
-    // need that ask under their own heading. A port's path in the text stands on one line.
-    static int ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type);
+    // need that ask under their own heading. A port's path in the text stands on one line. `ui`
+    // is the ui state of the program the box belongs to (its owner windows).
+    static int ShowBox(UiState& ui, QWidget* parent, const QString& title, const QString& text,
+                       unsigned type);
     void Beep(unsigned type) override;
     // Handles pending events for a moment; idle turns do not run meanwhile.
     void PumpMessages() override;
@@ -94,37 +98,38 @@ QString AppTitle();
 // (the progress window); null when there is none. Input meant for any other window is dropped
 // during those waits, so that nothing can start an edit or a telegram inside a transfer's wait.
 // The same holds during the waits that the user can stop (StoppableWaits), for the window that
-// offers the stop.
-void SetTransferInputWindow(QWidget* window);
-QWidget* TransferInputWindow();
+// offers the stop. `ui` is the ui state of the program the window belongs to, here and below.
+void SetTransferInputWindow(UiState& ui, QWidget* window);
+QWidget* TransferInputWindow(const UiState& ui);
 
 // Whether the user closed the window while such a wait dropped it; the close is then the
 // program's to repeat once the wait is over. Asking forgets it.
-bool TakeCloseDroppedInWait(const QWidget* window);
+bool TakeCloseDroppedInWait(UiState& ui, const QWidget* window);
 
 // The window a new window or message box belongs to, which a window manager keeps it above:
 // the modal dialog that runs, else a transfer's progress window while it is up (the window
 // that takes the user's input stands above the rest, and a new one must stand above it), else
 // `named`'s window (the owner the caller chose), else the active window, else the main window.
 // `window` itself is never its own owner. May be null when there is no main window.
-QWidget* OwnerWindow(const QWidget* window, QWidget* named = nullptr);
+QWidget* OwnerWindow(const UiState& ui, const QWidget* window, QWidget* named = nullptr);
 // Names `window`'s owner (OwnerWindow with its parent as the named owner) to the window system,
 // as the window's transient parent, without making it a child of that owner (its lifetime stays
 // its creator's). Without an owner a window manager puts a dialog above a hidden window of the
 // toolkit's, and the dialog can go behind the main window. Call it before the window shows.
-void NameOwnerWindow(QWidget& window);
+void NameOwnerWindow(const UiState& ui, QWidget& window);
 // The program's main window, the owner of last resort (set by the program once it exists).
-void SetMainWindow(QWidget* window);
+void SetMainWindow(UiState& ui, QWidget* window);
 
 // Makes a window the input window for its lifetime and gives the place back afterwards.
 class TransferInputScope {
 public:
-    explicit TransferInputScope(QWidget* window);
+    TransferInputScope(UiState& ui, QWidget* window);
     ~TransferInputScope();
     TransferInputScope(const TransferInputScope&) = delete;
     TransferInputScope& operator=(const TransferInputScope&) = delete;
 
 private:
+    UiState& ui_;
     QWidget* window_;
     QPointer<QWidget> outer_;
 };

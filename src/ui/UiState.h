@@ -19,6 +19,4 @@ struct UiState {
     PopupMenu::TrackHook popupTrackHook;
 };
 
-// The ui state of the program state in force.
-UiState& UiStateInForce();
 UiState& UiStateOf(ProgramState& state);

@@ -38,6 +38,7 @@
 #include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 #include "support/TestServices.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
     }
     EXPECT_EQ(findWindow(), nullptr);
 
-    CDownloadProgressDlg fresh;
+    CDownloadProgressDlg fresh(UiStateOf(TestState()));
     EXPECT_FALSE(fresh.isVisible());  // created hidden
     EXPECT_EQ(fresh.Control<QLabel>(CDownloadProgressDlg::kText)->text(), "Download läuft...");
 }
@@ -291,7 +292,7 @@ TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
     qtUi.ProgressOfferCancel();
     EXPECT_TRUE(cancel->isVisible());
     EXPECT_EQ(cancel->text(), "Abbrechen");
-    EXPECT_EQ(TransferInputWindow(), window);
+    EXPECT_EQ(TransferInputWindow(UiStateOf(TestState())), window);
     {
         const StoppableWaits waits(TestServices(), [&qtUi] { return qtUi.ProgressCancelled(); });
         EXPECT_FALSE(IsWaitStopRequested(TestState()));
@@ -300,7 +301,7 @@ TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
         EXPECT_TRUE(IsWaitStopRequested(TestState()));
     }
     qtUi.ProgressClose();
-    EXPECT_EQ(TransferInputWindow(), nullptr);
+    EXPECT_EQ(TransferInputWindow(UiStateOf(TestState())), nullptr);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@
 #include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
-#include "support/TestServices.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(TransferWindowsTest, ProgressWindowOpensModelessWithItsControlsAndTheOneI
 
     doc->CloseProgressDialog();
     EXPECT_TRUE(app->Frame()->IsFullMenuShown());
-    EXPECT_EQ(TransferInputWindow(), nullptr);
+    EXPECT_EQ(TransferInputWindow(UiStateOf(TestState())), nullptr);
 }
 
 TEST_F(TransferWindowsTest, ButtonsEndSkipAndSwitchThePhaseWhileTheWindowStays) {

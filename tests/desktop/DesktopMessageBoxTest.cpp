@@ -23,7 +23,9 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "support/TestServices.h"
 #include "ui/QtUi.h"
+#include "ui/UiState.h"
 
 namespace desktop_message_box {
 namespace {
@@ -78,7 +80,8 @@ Shown ShowAndRead(const std::string& text, const std::string& path) {
         box->done(0);
     });
     look.start();
-    QtUi::ShowBox(nullptr, QString(), QString::fromStdString(text), MB_OK | MB_ICONWARNING);
+    QtUi::ShowBox(UiStateOf(TestState()), nullptr, QString(), QString::fromStdString(text),
+                  MB_OK | MB_ICONWARNING);
     return shown;
 }
 
@@ -130,7 +133,8 @@ TEST(DesktopMessageBox, ANoticeListingManyDevicesKeepsItsButtonOnTheScreen) {
         box->done(0);
     });
     look.start();
-    QtUi::ShowBox(nullptr, QString(), QString::fromStdString(text), MB_OK | MB_ICONWARNING);
+    QtUi::ShowBox(UiStateOf(TestState()), nullptr, QString(), QString::fromStdString(text),
+                  MB_OK | MB_ICONWARNING);
     ASSERT_TRUE(read) << "the box was not shown";
     EXPECT_TRUE(ScreenRect().contains(frame))
         << "box " << frame.y() << "+" << frame.height() << " on a screen " << ScreenRect().height()

@@ -27,8 +27,10 @@
 #include "app/ZinkoApp.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
+#include "ui/UiState.h"
 
 namespace desktop_screen {
 namespace {
@@ -140,7 +142,9 @@ TEST_F(DesktopScreen, ChildAsksWithABox) {
         std::printf("%s\n", kAskingLine);
         std::fflush(stdout);
     });
-    EXPECT_EQ(QtUi::ShowBox(nullptr, kBoxTitle, "Willkommen", MB_OK | MB_ICONINFORMATION), IDOK);
+    EXPECT_EQ(QtUi::ShowBox(UiStateOf(TestState()), nullptr, kBoxTitle, "Willkommen",
+                            MB_OK | MB_ICONINFORMATION),
+              IDOK);
 }
 
 // The program started with no screen shows its main window once the output is back.

@@ -20,7 +20,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
@@ -96,13 +98,13 @@ struct Values {
 };
 
 bool Load(Form& form, Values& values) {
-    DataExchange dx(&form.window, false);
+    DataExchange dx(UiOf(TestServices()), &form.window, false);
     values.Exchange(dx);
     return !dx.Failed();
 }
 
 bool Save(Form& form, Values& values) {
-    DataExchange dx(&form.window, true);
+    DataExchange dx(UiOf(TestServices()), &form.window, true);
     values.Exchange(dx);
     return !dx.Failed();
 }
@@ -245,7 +247,7 @@ TEST(DataExchange, ANumberPastItsStorageNamesTheRangeTheFieldKeeps) {
             dx.Text(1002, after);
         };
         {
-            DataExchange load(&window, false);
+            DataExchange load(UiOf(TestServices()), &window, false);
             exchange(load);
         }
         field->setText(c.typed);
@@ -253,7 +255,7 @@ TEST(DataExchange, ANumberPastItsStorageNamesTheRangeTheFieldKeeps) {
         next->setText("6");
         MarkTouched(next);
         ScriptedUi ui;
-        DataExchange save(&window, true);
+        DataExchange save(UiOf(TestServices()), &window, true);
         exchange(save);
         EXPECT_TRUE(save.Failed());
         ASSERT_EQ(ui.calls.size(), 1u);
@@ -378,13 +380,13 @@ TEST(DataExchange, TooLongTextIsRefusedWithTheLengthMessage) {
     QWidget window;
     auto* caption = Numbered(new QLabel(&window), 1);
     std::string text = "Wohnzimmer";
-    DataExchange load(&window, false);
+    DataExchange load(UiOf(TestServices()), &window, false);
     load.Text(1, text);
     load.MaxChars(text, 21);
     caption->setText(QString(22, 'x'));
 
     ScriptedUi ui;
-    DataExchange save(&window, true);
+    DataExchange save(UiOf(TestServices()), &window, true);
     save.Text(1, text);
     save.MaxChars(text, 21);
     EXPECT_TRUE(save.Failed());
@@ -486,7 +488,7 @@ TEST(DataExchange, ComboTextSelectsByBeginningOrShowsTheText) {
 
     std::string day = "mitt";
     std::string free = "Feiertag";
-    DataExchange load(&window, false);
+    DataExchange load(UiOf(TestServices()), &window, false);
     load.Text(1, day);
     load.Text(2, free);
     EXPECT_EQ(list->currentText(), "Mittwoch");
@@ -574,7 +576,7 @@ TEST(DataExchange, ABadNumberNamesItsField) {
     for (const auto& [field, name] : cases) {
         field->setText("300");
         ScriptedUi ui;
-        DataExchange save(&f.window, true);
+        DataExchange save(UiOf(TestServices()), &f.window, true);
         int value = 0;
         save.Text(field, value);
         save.MinMax(value, 0, 255);
@@ -808,7 +810,7 @@ TEST(DataExchange, AWholeNumberBetweenItsStepsIsRefusedWithTheTwoBesideIt) {
         layout->addWidget(pause);
         int value = 50;
         const auto exchange = [&](bool saving) {
-            DataExchange dx(&window, saving);
+            DataExchange dx(UiOf(TestServices()), &window, saving);
             dx.Text(1001, value);
             dx.MultipleOf(value, 100);
             return !dx.Failed();
@@ -902,7 +904,7 @@ TEST(DataExchange, AFloatRefusalOffersValuesTheFieldTakesAndShowsAsTyped) {
         layout->addWidget(field);
         float value = 0;
         const auto exchange = [&](bool saving) {
-            DataExchange dx(&window, saving);
+            DataExchange dx(UiOf(TestServices()), &window, saving);
             dx.Text(1001, value);
             return !dx.Failed();
         };

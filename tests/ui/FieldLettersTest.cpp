@@ -20,7 +20,9 @@
 #include <QWidget>
 
 #include "UiTestSupport.h"
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldLetters.h"
@@ -366,13 +368,13 @@ TEST_F(FieldLetters, DataExchangeRefusesAnUnkeptLetterAndKeepsTheMember) {
     Fields f;
     QString shown = "Flur";
     {
-        DataExchange load(&f.window, false);
+        DataExchange load(UiOf(TestServices()), &f.window, false);
         load.Text(f.name, shown);
     }
     f.name->setText(kForeign);
     MarkTouched(f.name);
     ScriptedUi ui;
-    DataExchange save(&f.window, true);
+    DataExchange save(UiOf(TestServices()), &f.window, true);
     save.Text(f.name, shown);
     EXPECT_TRUE(save.Failed());
     EXPECT_EQ(shown, "Flur");
@@ -417,7 +419,7 @@ TEST_F(FieldLetters, ANumberFieldLeavesAForeignMinusToItsNumberCheck) {
         Fields f;
         Members members;
         {
-            DataExchange load(&f.window, false);
+            DataExchange load(UiOf(TestServices()), &f.window, false);
             kind.exchange(load, f, members);
         }
         QWidget* field = kind.typed(f);
@@ -433,7 +435,7 @@ TEST_F(FieldLetters, ANumberFieldLeavesAForeignMinusToItsNumberCheck) {
         }
         EXPECT_TRUE(MessagesAfter(ui).empty());
         EXPECT_EQ(line->text(), minusFive);
-        DataExchange save(&f.window, true);
+        DataExchange save(UiOf(TestServices()), &f.window, true);
         kind.exchange(save, f, members);
         EXPECT_TRUE(save.Failed());
         EXPECT_EQ(members.whole + members.choice, 10);
