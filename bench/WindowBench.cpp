@@ -70,7 +70,7 @@ std::vector<int> WindowKinds() {
 // The newest version the program supports for the Divo-Zovavez's type.
 int NewestRoomManagerVersion(int type) {
     for (auto gate = rm_version::kGates.rbegin(); gate != rm_version::kGates.rend(); ++gate) {
-        CComp probe(type, 1, true, static_cast<std::uint16_t>(*gate));
+        CComp probe(State(), type, 1, true, static_cast<std::uint16_t>(*gate));
         probe.swMajor = *gate;
         probe.roomManager.softwareVersion[0] = *gate;
         if (probe.IsVersionSupported()) return *gate;
@@ -133,7 +133,7 @@ Measured current;
 
 CComp& AddDevice(CZinkoDoc& doc, int type, const std::string& name) {
     const auto id = kFirstId + static_cast<std::uint32_t>(doc.comps.size());
-    auto made = std::make_unique<CComp>(type, id, true, 0);
+    auto made = std::make_unique<CComp>(doc.State(), type, id, true, 0);
     const int n = static_cast<int>(doc.comps.size());
     made->x = 40 + (n % 50) * 60;
     made->y = 40 + (n / 50) * 80;
@@ -172,7 +172,7 @@ CComp& AddRoomManager(CZinkoDoc& doc, int type) {
 // to the device after it, a few neighbours.
 void LinkLikeAnInstallation(CComp& comp, std::uint32_t before, std::uint32_t after) {
     if (comp.HasSensorTable() && before != 0) comp.AppendSensorEntry(before, 0, 0);
-    if (comp.HasTargetTable() && after != 0) comp.SetTarget(0, 0, after, 0, 0);
+    if (comp.HasTargetTable() && after != 0) comp.SetTarget(State(), 0, 0, after, 0, 0);
     for (std::uint32_t k = 1; k <= 3; ++k) comp.SetNeighbour(kFirstId + k, 60);
 }
 
@@ -414,7 +414,7 @@ int main(int argc, char** argv) {
     }
     program = &started;
     for (int type : {26, 67}) {
-        CComp probe(type, 1, true, 0);
+        CComp probe(State(), type, 1, true, 0);
         SetRoomManagerVersion(probe, NewestRoomManagerVersion(type));
         const ds::SheetPlan plan = ds::RoomManagerSheet(probe, started.Doc(), false);
         for (const ds::SheetPage& page : plan.pages) {

@@ -111,7 +111,7 @@ public:
         if (!app_->InitInstance({})) return;
         CZinkoDoc& doc = *app_->Document();
         for (const Device& d : kInstallation) {
-            doc.comps.push_back(std::make_unique<CComp>(d.type, d.id, true, d.major));
+            doc.comps.push_back(std::make_unique<CComp>(doc.State(), d.type, d.id, true, d.major));
             CComp& c = *doc.comps.back();
             c.planned = 0;
             c.foundOnRadio = 0;
@@ -120,9 +120,9 @@ public:
             c.pendingMask = 0;
         }
         // The input switches the switch actuator and the router, the push button the switch.
-        doc.FindCompById(kInput)->SetTarget(0, 0, kSwitch, 0, 0);
-        doc.FindCompById(kInput)->SetTarget(1, 0, kRouter, 0, 0);
-        doc.FindCompById(kButton)->SetTarget(0, 0, kSwitch, 0, 0);
+        doc.FindCompById(kInput)->SetTarget(doc.State(), 0, 0, kSwitch, 0, 0);
+        doc.FindCompById(kInput)->SetTarget(doc.State(), 1, 0, kRouter, 0, 0);
+        doc.FindCompById(kButton)->SetTarget(doc.State(), 0, 0, kSwitch, 0, 0);
     }
     ~ProgramAtInstallation() {
         app_.reset();
@@ -464,7 +464,7 @@ void LoadSearchingSilentDevice(benchmark::State& state) {
         CZinkoApp& app = program.App();
         CZinkoDoc& doc = *app.Document();
         // A switch actuator of the project that is not on the radio.
-        doc.comps.push_back(std::make_unique<CComp>(16, kSilent, true, 7));
+        doc.comps.push_back(std::make_unique<CComp>(doc.State(), 16, kSilent, true, 7));
         CComp& silent = *doc.comps.back();
         silent.planned = 0;
         silent.batteryState = kMainsPowered;
@@ -505,7 +505,8 @@ void WriteLargeProject(const QString& path) {
     CZinkoDoc doc(true, Services());
     for (int i = 0; i < kLargeProjectComps; ++i) {
         const int type = kTypeMix[static_cast<std::size_t>(i) % std::size(kTypeMix)];
-        auto comp = std::make_unique<CComp>(type, 196608 + static_cast<std::uint32_t>(i), true, 0);
+        auto comp = std::make_unique<CComp>(doc.State(), type,
+                                            196608 + static_cast<std::uint32_t>(i), true, 0);
         comp->placed = 1;
         comp->x = 40 + (i % 50) * 60;
         comp->y = 10 + (i / 50) * 80;

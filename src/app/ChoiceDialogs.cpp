@@ -15,6 +15,7 @@
 #include "app/ShellStrings.h"
 #include "model/Comp.h"
 #include "platform/Format.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/RouteKinds.h"
@@ -323,8 +324,8 @@ std::vector<VirtualDeviceVariant> VirtualDeviceVariants(int type) {
     }
 }
 
-CVirtualDeviceDbDlg::CVirtualDeviceDbDlg(Ui& ui, QWidget* parent)
-    : Dialog(kResource, parent), ui_(ui) {
+CVirtualDeviceDbDlg::CVirtualDeviceDbDlg(const ProgramServices& services, QWidget* parent)
+    : Dialog(kResource, parent), ui_(UiOf(services)), state_(services.State()) {
     setWindowTitle("virtuelle Gerätedatenbank");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WrappedText(
@@ -363,7 +364,7 @@ CVirtualDeviceDbDlg::CVirtualDeviceDbDlg(Ui& ui, QWidget* parent)
 CVirtualDeviceDbDlg::~CVirtualDeviceDbDlg() = default;
 
 bool CVirtualDeviceDbDlg::OnInitDialog() {
-    prototype_ = std::make_unique<CComp>(16, 0, true, 0);
+    prototype_ = std::make_unique<CComp>(state_, 16, 0, true, 0);
     auto* types = Control<QComboBox>(kComboType);
     for (int code : VirtualDeviceTypes()) {
         AddComboItem(types, QStr(CComp::GetTypeNameById(code == 67 ? 26 : code)), code);

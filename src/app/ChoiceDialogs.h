@@ -12,6 +12,8 @@
 
 class CComp;
 class Ui;
+struct ProgramServices;
+struct ProgramState;
 
 class CConnectDrawModeDlg : public Dialog {
     Q_OBJECT
@@ -126,8 +128,8 @@ public:
     static constexpr int kButtonInfo = 1004;
     static constexpr int kMaxCount = 100;
 
-    // `ui` shows the window's messages.
-    explicit CVirtualDeviceDbDlg(Ui& ui, QWidget* parent = nullptr);
+    // `services` show the window's messages and make its sample device.
+    explicit CVirtualDeviceDbDlg(const ProgramServices& services, QWidget* parent = nullptr);
     ~CVirtualDeviceDbDlg() override;
 
     // After OK.
@@ -147,5 +149,6 @@ private:
     void DrawPicture();
 
     Ui& ui_;
+    ProgramState& state_;
     std::unique_ptr<CComp> prototype_;
 };

@@ -60,7 +60,7 @@ PlanRect QtDeviceTransferUi::PlanViewRect() const {
 }
 
 bool QtDeviceTransferUi::ChooseVirtualDevices(VirtualDeviceChoice& choice) {
-    CVirtualDeviceDbDlg dialog(UiOf(doc_.Services()), &frame_);
+    CVirtualDeviceDbDlg dialog(doc_.Services(), &frame_);
     if (dialog.DoModal() != IDOK) return false;
     choice = {dialog.type, dialog.version, dialog.count};
     return true;

@@ -67,8 +67,8 @@ ProjectScan ScanProject(const CZinkoDoc& doc) {
     ProjectScan scan;
     scan.doc = &doc;
     scan.compCount = static_cast<int>(doc.comps.size());
-    scan.blocksPending = AnyComp(doc, [](const CComp& comp) {
-        return !comp.planned && comp.IsBlockPending(loadblocks::kAll);
+    scan.blocksPending = AnyComp(doc, [&doc](const CComp& comp) {
+        return !comp.planned && comp.IsBlockPending(doc.State(), loadblocks::kAll);
     });
     scan.passwordWaiting = AnyComp(doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
     scan.passwordToRemove = doc.HasPasswordToRemove();

@@ -55,8 +55,8 @@ bool IsVirtual(const CComp& comp) {
 }
 
 // Still holding what was loaded into the device: removing it should reset the device first.
-bool IsLoadedDevice(const CComp& comp) {
-    return !IsAdopted(comp) && IsComplete(comp) && comp.IsBlockPending(loadblocks::kAll) &&
+bool IsLoadedDevice(ProgramState& state, const CComp& comp) {
+    return !IsAdopted(comp) && IsComplete(comp) && comp.IsBlockPending(state, loadblocks::kAll) &&
            !IsVirtual(comp);
 }
 
@@ -280,7 +280,7 @@ void CPlanListCtrl::RemoveSelection() {
     bool changedCase = false;
     bool passwordCase = false;
     for (const CComp* comp : selection_) {
-        if (!IsLoadedDevice(*comp)) continue;
+        if (!IsLoadedDevice(doc_->State(), *comp)) continue;
         if (!comp->password.empty() && comp->IsBlockRead(loadblocks::kPassword, false)) {
             passwordCase = true;
         } else {
@@ -302,7 +302,7 @@ void CPlanListCtrl::RemoveSelection() {
     for (CComp* comp : group) {
         if (IsAdopted(*comp) || IsVirtual(*comp)) {
             DeleteComp(comp, false, true);
-        } else if (!IsComplete(*comp) || !comp->IsBlockPending(loadblocks::kAll) ||
+        } else if (!IsComplete(*comp) || !comp->IsBlockPending(doc_->State(), loadblocks::kAll) ||
                    answer != IDYES) {
             DeleteComp(comp, true, true);
         } else {

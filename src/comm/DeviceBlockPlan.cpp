@@ -653,7 +653,8 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     MoveVavadurEntryFirst(document, comp);
     BuildParameterImage(document.Services(), comp);
     for (int bit = 0; bit < 32; ++bit) {
-        if (!comp.IsBlockPending(Bit(bit)) || IsAbortRequested(document.State())) continue;
+        if (!comp.IsBlockPending(document.State(), Bit(bit)) || IsAbortRequested(document.State()))
+            continue;
         if (Bit(bit) == loadblocks::kDataPointList && comp.type == devicetypes::kEthernetCi &&
             document.eciList.ValidateDataPointList() != 0) {
             continue;  // an invalid list never goes into a device

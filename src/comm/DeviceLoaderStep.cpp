@@ -45,8 +45,8 @@ bool HasBlocksToRead(const CComp& c) {
     return c.readMask != loadblocks::kAll;
 }
 
-bool HasBlocksToLoad(const CComp& c) {
-    return c.IsBlockPending(loadblocks::kAll);
+bool HasBlocksToLoad(ProgramState& state, const CComp& c) {
+    return c.IsBlockPending(state, loadblocks::kAll);
 }
 
 // A sender whose target table must still be corrected: old sensor firmware with a routed target.
@@ -166,7 +166,7 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
             comp.wrongPassword || comp.planned) {
             continue;
         }
-        const bool work = HasBlocksToRead(comp) || HasBlocksToLoad(comp);
+        const bool work = HasBlocksToRead(comp) || HasBlocksToLoad(document.State(), comp);
         if (showHints && work && !comp.HasRetries()) ShowTransferHints(document);
         if (LoadComponent(comp, quiet || comp.HasRetries(), loadFirst)) return true;
     }
@@ -180,7 +180,7 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
         if (document.selection.Find(&comp) >= 0) {
             document.singleTarget = &comp;
         } else if (!(NeedsTargetCorrection(comp) &&
-                     comp.IsBlockPending(loadblocks::kTargetTable))) {
+                     comp.IsBlockPending(document.State(), loadblocks::kTargetTable))) {
             return false;
         }
     }
@@ -188,14 +188,15 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
     SetCurrentComp(document, &comp);
 
     bool loadOnly = false;
-    if (comp.type == devicetypes::kEthernetCi && (HasBlocksToRead(comp) || HasBlocksToLoad(comp))) {
+    if (comp.type == devicetypes::kEthernetCi &&
+        (HasBlocksToRead(comp) || HasBlocksToLoad(document.State(), comp))) {
         if (!RefreshEthernetInterface(comp, quiet, loadOnly)) return false;
     }
     if (!loadOnly) {
         int first = 0;
         int second = 0;
         // A device to be reset is read only afterwards: what it held before is gone then.
-        if (loadFirst || comp.IsBlockPending(loadblocks::kClearAreas)) {
+        if (loadFirst || comp.IsBlockPending(document.State(), loadblocks::kClearAreas)) {
             first = LoadComponentBlocks(comp, quiet);
             if (first == 0) return false;
             second = ReadComponent(comp, quiet);
@@ -254,7 +255,7 @@ int CDeviceLoader::LoadComponentBlocks(CComp& comp, bool quiet) {
     Ui& ui = UiOf(document.Services());
     // An old sender's target is put right before its target table can go out.
     if (comp.IsOldSensorFirmware()) document.RepairOldSensorTargets(&comp, false);
-    if (!HasBlocksToLoad(comp)) return 2;
+    if (!HasBlocksToLoad(document.State(), comp)) return 2;
     ClearCharactersReplaced(document.State());
     if (!LoadPendingBlocks(comp, false)) {
         NoteFailure(comp, quiet);

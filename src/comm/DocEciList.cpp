@@ -66,7 +66,8 @@ bool MergeEciEntry(CZinkoDoc& doc, const EciEntry& deviceEntry) {
 // An interface of the list that the project does not hold joins it.
 bool AddEciFromList(CZinkoDoc& doc, const EciEntry& entry) {
     if (doc.FindCompById(entry.serial)) return false;
-    auto comp = std::make_unique<CComp>(devicetypes::kEthernetCi, entry.serial, false, 0);
+    auto comp =
+        std::make_unique<CComp>(doc.State(), devicetypes::kEthernetCi, entry.serial, false, 0);
     comp->ethernetCI.flags =
         static_cast<std::int32_t>((entry.flags & ~1u) | CECIList::AddressTypeFlag());
     comp->ethernetCI.ipAddress = entry.ipv4;

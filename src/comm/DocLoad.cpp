@@ -65,7 +65,7 @@ void WarnOfInvalidEciList(const CZinkoDoc& doc) {
     if (doc.eciList.ValidateDataPointList() == 0) return;
     const bool affected = std::any_of(doc.comps.begin(), doc.comps.end(), [&doc](const auto& c) {
         return c->type == devicetypes::kEthernetCi && TakesPartInLoad(doc, *c) &&
-               c->IsBlockPending(loadblocks::kDataPointList);
+               c->IsBlockPending(doc.State(), loadblocks::kDataPointList);
     });
     if (affected)
         ShowMessage(UiOf(doc.Services()), transfer_text::kEciListInvalid, MB_OK | MB_ICONWARNING);
@@ -185,10 +185,10 @@ bool IsStillInProject(const CZinkoDoc& doc, const CComp* comp) {
 
 // A device loaded on its own takes the project password unless it keeps a known one of its own
 // or its password block waits anyway.
-void GiveProjectPassword(CComp& target, const std::string& project) {
+void GiveProjectPassword(ProgramState& state, CComp& target, const std::string& project) {
     if (project.empty()) return;
     if (!target.password.empty() && target.IsBlockRead(loadblocks::kPassword, false)) return;
-    if (target.IsBlockPending(loadblocks::kPassword)) return;
+    if (target.IsBlockPending(state, loadblocks::kPassword)) return;
     target.SetPassword(project);
     target.pendingMask |= loadblocks::kPassword;
 }
@@ -221,7 +221,7 @@ void EndLoad(CZinkoDoc& doc) {
     }
     // The clean-up above may have removed the device loaded on its own.
     if (target && IsStillInProject(doc, target))
-        GiveProjectPassword(*target, doc.CurrentPassword());
+        GiveProjectPassword(doc.State(), *target, doc.CurrentPassword());
     doc.selection.clear();
     PushUndoSnapshot(doc.Services(), true);
     op.finishingPending = false;

@@ -191,7 +191,7 @@ CodePage DeviceTextCodePage(std::int32_t variant) {
         case 15:
             return CodePage::Cp1251;
         default:
-            return FileCodePage();
+            return kFileCodePage;
     }
 }
 

@@ -217,7 +217,8 @@ void BuildMeasurement(CComp& c) {
 // A device without a password gets the project's as soon as anything that needs it is loaded.
 void AdoptProjectPassword(const ProgramServices& services, CComp& c) {
     using namespace loadblocks;
-    if (!c.IsBlockPending(kSensorTable | kTargetTable | kName | kRoutingTable)) return;
+    if (!c.IsBlockPending(services.State(), kSensorTable | kTargetTable | kName | kRoutingTable))
+        return;
     if (!c.password.empty()) return;
     std::string project = ImageProjectPassword(services);
     if (project.empty()) return;
@@ -398,30 +399,31 @@ void SetSelectiveReadInPassword(ProgramState& state, std::optional<std::string> 
 
 void BuildParameterImage(const ProgramServices& services, CComp& c) {
     using namespace loadblocks;
+    ProgramState& state = services.State();
     ImagePutString(c.parameterImage, c.name, imageaddr::kName, imageaddr::kNameWidth);
-    if (c.IsBlockPending(kSampleSerial)) {
+    if (c.IsBlockPending(state, kSampleSerial)) {
         ImagePutU32(c.parameterImage, c.sampleSerial, imageaddr::kSampleSerial);
     }
-    if (c.IsBlockPending(kDelayClass)) {
+    if (c.IsBlockPending(state, kDelayClass)) {
         ImagePutU16(c.parameterImage, c.delayClassCode, imageaddr::kDelayClass);
     }
-    if (c.IsBlockPending(kRadioTest)) BuildHeader(c);
-    if (c.IsBlockPending(kTail)) BuildTail(c);
-    if (c.IsBlockPending(kPositionAndAreas)) BuildPositionAndAreas(c);
+    if (c.IsBlockPending(state, kRadioTest)) BuildHeader(c);
+    if (c.IsBlockPending(state, kTail)) BuildTail(c);
+    if (c.IsBlockPending(state, kPositionAndAreas)) BuildPositionAndAreas(c);
     // After the area record, so that with both bits pending the record ends up cleared.
-    if (c.IsBlockPending(kClearAreas)) {
+    if (c.IsBlockPending(state, kClearAreas)) {
         ImageClear(c.parameterImage, imageaddr::kAreaRecord, kAreaRecordBytes);
     }
-    if (c.IsBlockPending(kSampleCase)) BuildSampleCase(c);
-    if (c.IsBlockPending(kMeasurement)) BuildMeasurement(c);
+    if (c.IsBlockPending(state, kSampleCase)) BuildSampleCase(c);
+    if (c.IsBlockPending(state, kMeasurement)) BuildMeasurement(c);
     AdoptProjectPassword(services, c);
-    if (c.IsBlockPending(kPassword)) BuildPassword(c);
-    BuildSensorTable(c);
-    BuildRoutingTable(c);
+    if (c.IsBlockPending(state, kPassword)) BuildPassword(c);
+    BuildSensorTable(state, c);
+    BuildRoutingTable(state, c);
     RemoveDeletedTargets(c);
-    BuildTargetTable(c);
-    if (c.IsBlockPending(kExtraParameters)) BuildExtraBlock(c);
-    if (c.IsBlockPending(kParameters)) BuildTypeParameters(c);
+    BuildTargetTable(state, c);
+    if (c.IsBlockPending(state, kExtraParameters)) BuildExtraBlock(c);
+    if (c.IsBlockPending(state, kParameters)) BuildTypeParameters(c);
     if (devicetypes::IsRoomManagerType(c.type)) BuildRoomManagerImage(services, c);
 }
 

@@ -319,9 +319,9 @@ SlotFieldRange SensorFieldKept(const CComp& c, SensorSlotField field, int slot) 
 // entry becomes that end: emptied, unless it already reads as empty (then it stays as the device
 // holds it). The slots behind it are no part of the table: the load does not write them, and the
 // image keeps what the device holds there.
-void BuildSensorTable(CComp& c) {
+void BuildSensorTable(ProgramState& state, CComp& c) {
     const int count = c.GetSensorCount();
-    if (!c.IsBlockPending(loadblocks::kSensorTable) || count <= 0) return;
+    if (!c.IsBlockPending(state, loadblocks::kSensorTable) || count <= 0) return;
     ReadHeldSensorEntries(c);
     c.MoveSensorEntryForward();
     const std::size_t size = AsSize(c.GetSensorEntrySize());
@@ -344,9 +344,9 @@ int SensorTableWrittenLength(const CComp& c) {
     return static_cast<int>(slots) * c.GetSensorEntrySize();
 }
 
-void BuildRoutingTable(CComp& c) {
+void BuildRoutingTable(ProgramState& state, CComp& c) {
     const int count = c.GetMaxRoutingEntries(true);
-    if (!c.IsBlockPending(loadblocks::kRoutingTable) || count <= 0) return;
+    if (!c.IsBlockPending(state, loadblocks::kRoutingTable) || count <= 0) return;
     const std::size_t base = AsSize(c.GetRoutingTableAddress());
     for (std::size_t slot = 0; slot < AsSize(count); ++slot) {
         const std::size_t at = base + slot * kRoutingEntryBytes;
@@ -373,8 +373,8 @@ void RemoveDeletedTargets(CComp& c) {
     }
 }
 
-void BuildTargetTable(CComp& c) {
-    if (!c.IsBlockPending(loadblocks::kTargetTable)) return;
+void BuildTargetTable(ProgramState& state, CComp& c) {
+    if (!c.IsBlockPending(state, loadblocks::kTargetTable)) return;
     const std::size_t slots =
         std::min({AsSize(c.targetSlots), c.targetEntries.size(), AsSize(c.GetTargetCount())});
     const std::size_t size = AsSize(CComp::GetTargetEntrySize());

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CComp;
+struct ProgramState;
 
 // The largest start time ("BZ") and end time ("EZ") of a function slot the sensor table keeps as
 // it is; the start time shares its byte with flags on some devices.
@@ -26,16 +27,17 @@ struct SlotFieldRange {
 };
 SlotFieldRange SensorFieldKept(const CComp& comp, SensorSlotField field, int slot);
 
-// Build steps, in the order the builder runs them; each checks its own block bit.
-void BuildSensorTable(CComp& comp);
+// Build steps, in the order the builder runs them; each checks its own block bit (under the
+// loading mode of `state`).
+void BuildSensorTable(ProgramState& state, CComp& comp);
 // The bytes of the sensor table a load writes: the entries and the empty slot that ends them (the
 // whole table when it is full).
 int SensorTableWrittenLength(const CComp& comp);
-void BuildRoutingTable(CComp& comp);
+void BuildRoutingTable(ProgramState& state, CComp& comp);
 // Empties every target slot marked for removal (flag 0x80) and marks the target table pending;
 // runs whatever the pending mask says.
 void RemoveDeletedTargets(CComp& comp);
-void BuildTargetTable(CComp& comp);
+void BuildTargetTable(ProgramState& state, CComp& comp);
 
 void DecodeSensorTable(CComp& comp);
 void DecodeRoutingTable(CComp& comp);

@@ -79,8 +79,8 @@ std::uint16_t Crc16OfString(const std::string& text) {
 
 CComp::CComp() { ApplyLimitDefaults(); }
 
-CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t version,
-             std::array<std::int32_t, 3> areas, int nameNumber) {
+CComp::CComp(ProgramState& state, int type_, std::uint32_t id_, bool placedByUser,
+             std::uint16_t version, std::array<std::int32_t, 3> areas, int nameNumber) {
     type = type_;
     id = id_;
     foundOnRadio = placedByUser ? 0 : 1;
@@ -90,7 +90,7 @@ CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t vers
     parameterImage.assign(kImageSize, 0);
     readMask = kReadMaskFound | (type == 32 ? loadblocks::kTableConfirmation : 0u);
     ApplyCreationValues();
-    ModelState& model = ModelStateInForce();
+    ModelState& model = ModelStateOf(state);
     x = model.nextPlanX;
     y = model.nextPlanY;
     model.nextPlanX += 15;
@@ -320,9 +320,9 @@ bool CComp::IsBlockRead(std::uint32_t mask, bool all) const {
     return (mask & readMask) != 0;
 }
 
-bool CComp::IsBlockPending(std::uint32_t mask) const {
+bool CComp::IsBlockPending(ProgramState& state, std::uint32_t mask) const {
     std::uint32_t counted = pendingMask;
-    if (ModelStateInForce().loadingMode == 1) {
+    if (LoadingMode(state) == 1) {
         counted &= ~0x00403820u;
         if (type == 70) counted &= ~loadblocks::kDataPointList;
     }
@@ -544,7 +544,8 @@ void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
     if (ar.IsLoading()) HoldSensorTableAsFiled(imageStored);
     ExchangeEntries(ar, targetEntries);
     if (ar.IsLoading() && version < 11) {
-        const bool pending = IsBlockPending(loadblocks::kTargetTable);
+        // Older records kept no mark per entry: all count as changed when the table waits.
+        const bool pending = (pendingMask & loadblocks::kTargetTable) != 0;
         for (auto& entry : targetEntries) entry->Changed = pending ? 1 : 0;
     }
     ExchangeEntries(ar, routingEntries);

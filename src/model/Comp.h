@@ -61,11 +61,11 @@ public:
 
     // The archive's constructor: every member at its creation value, no image, no tables.
     CComp();
-    // A new component. placedByUser: placed on the plan by the user (else created for a device
-    // that announced itself). version: low byte major, high byte minor, 0 unknown. areas: the
-    // area numbers of depths 1 to 3 (zeros: unassigned). nameNumber: -1 adds the version suffix,
-    // a positive number "_n", 0 nothing.
-    CComp(int type, std::uint32_t id, bool placedByUser, std::uint16_t version,
+    // A new component, at the next plan place of `state` (which moves on). placedByUser: placed
+    // on the plan by the user (else created for a device that announced itself). version: low
+    // byte major, high byte minor, 0 unknown. areas: the area numbers of depths 1 to 3 (zeros:
+    // unassigned). nameNumber: -1 adds the version suffix, a positive number "_n", 0 nothing.
+    CComp(ProgramState& state, int type, std::uint32_t id, bool placedByUser, std::uint16_t version,
           std::array<std::int32_t, 3> areas = {0, 0, 0}, int nameNumber = 0);
     // A copy with identity: every member, the tables and the device-type data deeply.
     CComp(const CComp& other) = default;
@@ -124,9 +124,10 @@ public:
 
     // --- block masks ---
     bool IsBlockRead(std::uint32_t mask, bool all) const;
-    bool IsBlockPending(std::uint32_t mask) const;
+    // Whether a block of `mask` waits for its load. While the loading mode of `state` is 1 (a
+    // read-in that keeps the application data back), those blocks do not count.
+    bool IsBlockPending(ProgramState& state, std::uint32_t mask) const;
     void SetBlocksPending(std::uint32_t mask, int targetSlot);
-    // While the program-wide loading mode is 1, some blocks do not count as pending.
     static void SetLoadingMode(ProgramState& state, int mode);
     static int LoadingMode(ProgramState& state);
 
@@ -272,10 +273,10 @@ public:
                                          std::span<const std::unique_ptr<CComp>> comps) const;
 
     // --- target table ---
-    // True when anything changed; false also for a slot that does not exist.
-    bool SetTarget(int i, std::uint32_t next, std::uint32_t target, std::uint32_t channel,
-                   std::uint32_t flags);
-    // While the program-wide manual-routing mode is on, targets set carry flag 16.
+    // True when anything changed; false also for a slot that does not exist. While the
+    // manual-routing mode of `state` is on, the target set carries flag 16.
+    bool SetTarget(ProgramState& state, int i, std::uint32_t next, std::uint32_t target,
+                   std::uint32_t channel, std::uint32_t flags);
     static void SetManualRoutingMode(ProgramState& state, bool on);
     static bool ManualRoutingMode(ProgramState& state);
 
@@ -327,7 +328,7 @@ public:
 
     // --- version and password ---
     bool IsVersionSupported() const;
-    bool MayHavePassword() const;
+    bool MayHavePassword(ProgramState& state) const;
     void SetPassword(const std::string& text) { password = text; }
     bool HasPassword(const std::string& text) const { return password == text; }
     // A found device whose password is `text` joins the project: it takes the project password

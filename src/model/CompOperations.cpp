@@ -277,8 +277,8 @@ bool CComp::IsVersionSupported() const {
     }
 }
 
-bool CComp::MayHavePassword() const {
-    if (!IsBlockRead(loadblocks::kPassword, false) || IsBlockPending(loadblocks::kPassword))
+bool CComp::MayHavePassword(ProgramState& state) const {
+    if (!IsBlockRead(loadblocks::kPassword, false) || IsBlockPending(state, loadblocks::kPassword))
         return true;
     const bool imageHoldsPassword =
         parameterImage.size() > kPasswordAddress && parameterImage[kPasswordAddress] != 0;

@@ -345,8 +345,8 @@ std::uint32_t CComp::LanRoutingFlag(std::uint32_t next) const {
     return type == 70 && GetNeighbourRssi(next) == kRssiLanLink ? CTargetEntry::kFlagLanRouting : 0;
 }
 
-bool CComp::SetTarget(int i, std::uint32_t next, std::uint32_t target, std::uint32_t channel,
-                      std::uint32_t flags) {
+bool CComp::SetTarget(ProgramState& state, int i, std::uint32_t next, std::uint32_t target,
+                      std::uint32_t channel, std::uint32_t flags) {
     if (!ValidIndex(targetEntries, i)) return false;
     CTargetEntry& slot = *targetEntries[static_cast<std::size_t>(i)];
     if (target == 0 && type != 62) {
@@ -356,7 +356,7 @@ bool CComp::SetTarget(int i, std::uint32_t next, std::uint32_t target, std::uint
     }
     flags &= ~CTargetEntry::kFlagEmpty;
     if (target != next) flags |= LanRoutingFlag(next);
-    if (ModelStateInForce().manualRoutingMode) flags |= CTargetEntry::kFlagManualRouting;
+    if (ManualRoutingMode(state)) flags |= CTargetEntry::kFlagManualRouting;
     const bool changed = slot.AdressNext != next || slot.AdressTarget != target ||
                          slot.ChannelTarget != channel || slot.Flags != flags;
     slot.AdressNext = next;

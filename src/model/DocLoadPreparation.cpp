@@ -10,8 +10,8 @@
 namespace {
 
 // Virtual devices are not there yet: nothing can be loaded into them.
-bool HasBlocksToLoad(const CComp& c) {
-    return c.IsBlockPending(loadblocks::kAll) && !c.planned;
+bool HasBlocksToLoad(ProgramState& state, const CComp& c) {
+    return c.IsBlockPending(state, loadblocks::kAll) && !c.planned;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ bool CZinkoDoc::FitsPowerMode(const CComp& c, int mode) {
 int CZinkoDoc::CountPendingComponents(int mode,
                                       bool (*excluded)(const CZinkoDoc&, const CComp&)) const {
     return static_cast<int>(std::count_if(comps.begin(), comps.end(), [&](const auto& c) {
-        return HasBlocksToLoad(*c) && FitsPowerMode(*c, mode) &&
+        return HasBlocksToLoad(State(), *c) && FitsPowerMode(*c, mode) &&
                (selection.empty() || selection.Find(c.get()) >= 0) &&
                !(excluded && excluded(*this, *c));
     }));
@@ -39,7 +39,7 @@ int CZinkoDoc::CountPendingComponents(int mode,
 void CZinkoDoc::PrepareLoadChanges() {
     SetModifiedFlag();
     for (const auto& c : comps) {
-        if (!HasBlocksToLoad(*c)) continue;
+        if (!HasBlocksToLoad(State(), *c)) continue;
         const bool touched =
             !singleTarget || singleTarget == c.get() || selection.Find(c.get()) >= 0;
         if (touched) c->MarkUnhandled();
@@ -50,7 +50,7 @@ void CZinkoDoc::PrepareLoadChanges() {
 bool CZinkoDoc::HasUncomputedConnections(bool onlyPending) const {
     for (const auto& c : comps) {
         if (!selection.empty() && selection.Find(c.get()) < 0) continue;
-        if (onlyPending && !c->IsBlockPending(loadblocks::kSensorTable)) continue;
+        if (onlyPending && !c->IsBlockPending(State(), loadblocks::kSensorTable)) continue;
         const bool bad =
             std::any_of(c->sensorEntries.begin(), c->sensorEntries.end(),
                         [](const auto& e) { return (e->Flags & CSensorEntry::kFlagBadConn) != 0; });

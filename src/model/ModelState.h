@@ -39,6 +39,4 @@ struct ModelState {
     LoadState load;
 };
 
-// The model state of the program state in force.
-ModelState& ModelStateInForce();
 ModelState& ModelStateOf(ProgramState& state);

@@ -235,20 +235,20 @@ void AddLineNotKept(std::string& lines, CodePage cp, const std::string& label,
 void ShowLinesNotKept(const CZinkoDoc& doc, int message, const std::string& lines) {
     if (lines.empty()) return;
     ShowMessage(UiOf(doc.Services()), message, MB_OK | MB_ICONWARNING,
-                static_cast<int>(FileCodePage(doc.State())), lines);
+                static_cast<int>(kFileCodePage), lines);
 }
 
 }  // namespace
 
 void CZinkoDoc::TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices) const {
-    const CodePage cp = FileCodePage(State());
+    const CodePage cp = kFileCodePage;
     std::string lines;
     for (const auto& c : devices) AddLineNotKept(lines, cp, "", c->name, c->nameAsFiled);
     ShowLinesNotKept(*this, doc_text::kNamesNotKept, lines);
 }
 
 void CZinkoDoc::TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& devices) const {
-    const CodePage cp = FileCodePage(State());
+    const CodePage cp = kFileCodePage;
     std::string lines;
     for (const auto& c : devices)
         AddLineNotKept(lines, cp, c->name, c->description, c->remarkAsFiled);
@@ -257,7 +257,7 @@ void CZinkoDoc::TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& de
 
 // A note has no name: it is named by its place among the project's notes.
 void CZinkoDoc::TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>& notes) const {
-    const CodePage cp = FileCodePage(State());
+    const CodePage cp = kFileCodePage;
     std::string lines;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         CNotiz& note = *notes[i];
@@ -273,7 +273,7 @@ void CZinkoDoc::TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>&
 void CZinkoDoc::TellTextsNotKept() {
     TellNamesNotKept(comps);
     TellRemarksNotKept(comps);
-    const CodePage cp = FileCodePage(State());
+    const CodePage cp = kFileCodePage;
     std::string lines;
     for (auto& map : areaMaps) {
         for (auto& [key, area] : map.areas) {

@@ -32,9 +32,10 @@ using namespace docsvc_text;
 
 // A device of the project (not one found on the radio and still unconfirmed) whose password
 // removal has something to remove.
-bool MayHoldPassword(const CComp& c) {
-    return !c.foundOnRadio && (IsPasswordKnownFromDevice(c) ||
-                               c.IsBlockPending(loadblocks::kPassword) || !c.password.empty());
+bool MayHoldPassword(ProgramState& state, const CComp& c) {
+    return !c.foundOnRadio &&
+           (IsPasswordKnownFromDevice(c) || c.IsBlockPending(state, loadblocks::kPassword) ||
+            !c.password.empty());
 }
 
 bool AskYesNo(Ui& ui, int textId) {
@@ -389,15 +390,17 @@ namespace {
 // A device of the project that holds a password or is to get one. A password block read from the
 // device counts only when what was read holds one: a device read without a password has none to
 // lose, and offering the removal would say otherwise.
-bool HoldsPassword(const CComp& c) {
-    return !c.foundOnRadio && (c.IsBlockPending(loadblocks::kPassword) || !c.password.empty() ||
-                               (IsPasswordKnownFromDevice(c) && c.MayHavePassword()));
+bool HoldsPassword(ProgramState& state, const CComp& c) {
+    return !c.foundOnRadio &&
+           (c.IsBlockPending(state, loadblocks::kPassword) || !c.password.empty() ||
+            (IsPasswordKnownFromDevice(c) && c.MayHavePassword(state)));
 }
 
 }  // namespace
 
 bool CZinkoDoc::HasPasswordToRemove() const {
-    return !CurrentPassword().empty() || AnyComp(comps, HoldsPassword);
+    return !CurrentPassword().empty() ||
+           AnyComp(comps, [this](const CComp& c) { return HoldsPassword(State(), c); });
 }
 
 void CZinkoDoc::OnRemovePassword() {
@@ -405,7 +408,7 @@ void CZinkoDoc::OnRemovePassword() {
     SetModifiedFlag();
     SetDocumentPassword(*this, "");
     for (const auto& c : comps) {
-        if (!MayHoldPassword(*c)) continue;
+        if (!MayHoldPassword(State(), *c)) continue;
         GivePassword(*c, "");
         deferredLoadRequest = 1;
     }
@@ -423,8 +426,9 @@ void CZinkoDoc::OnResetAllDevices() {
 
 bool CZinkoDoc::CanLoadPasswords() const {
     if (IsTransferRunning(State())) return false;
-    return std::any_of(comps.begin(), comps.end(),
-                       [](const auto& c) { return c->IsBlockPending(loadblocks::kPassword); });
+    return std::any_of(comps.begin(), comps.end(), [this](const auto& c) {
+        return c->IsBlockPending(State(), loadblocks::kPassword);
+    });
 }
 
 std::string CZinkoDoc::PasswordStatusText() const {

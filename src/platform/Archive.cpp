@@ -321,7 +321,7 @@ std::string CArchive::ReadRawString() {
     for (auto& c : text) c = ReadWord();
     std::string utf8 = FromUtf16(text);
     std::string bytes = ToSingleByte(utf8);
-    if (!FirstUnrepresentable(utf8, FileCodePage()).empty()) lastStringUnkept_ = std::move(utf8);
+    if (!FirstUnrepresentable(utf8, kFileCodePage).empty()) lastStringUnkept_ = std::move(utf8);
     return bytes;
 }
 

@@ -1,18 +1,15 @@
 #pragma once
-// The platform layer's part of the program state: the code page of text in files, the settings of
-// a program that gives none, and the user data folder a test or option names instead of the
-// standard one.
+// The platform layer's part of the program state: the settings of a program that gives none, and
+// the user data folder a test or option names instead of the standard one.
 
 #include <filesystem>
 
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
-#include "platform/TextCodec.h"
 
 struct PlatformState {
     static constexpr StateSlot kSlot = StateSlot::Platform;
 
-    CodePage fileCodePage = CodePage::Cp1252;
     // What CurrentSettings() gives when the services in force name no settings.
     Settings memorySettings;
     // Empty: the standard folder under the user's data home.

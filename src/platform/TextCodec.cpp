@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/PlatformState.h"
-
 namespace {
 
 // Windows-1250, bytes 0x80..0xFF
@@ -162,16 +160,6 @@ char EncodeChar(char32_t cp, const char16_t* high) {
 }
 
 }  // namespace
-
-CodePage FileCodePage() {
-    return FileCodePage(State());
-}
-CodePage FileCodePage(ProgramState& state) {
-    return PlatformStateOf(state).fileCodePage;
-}
-void SetFileCodePage(ProgramState& state, CodePage cp) {
-    PlatformStateOf(state).fileCodePage = cp;
-}
 
 std::string ToSingleByte(std::string_view utf8, CodePage cp) {
     const char16_t* high = HighHalf(cp);

@@ -7,17 +7,15 @@
 #include <string_view>
 #include <vector>
 
-struct ProgramState;
-
 enum class CodePage { Cp1250 = 1250, Cp1251 = 1251, Cp1252 = 1252, Cp1254 = 1254 };
 
-// The code page of project files and other single-byte text files (a setting; default 1252).
-CodePage FileCodePage();
-CodePage FileCodePage(ProgramState& state);
-void SetFileCodePage(ProgramState& state, CodePage cp);
+// The code page of project files and other single-byte text files. The program has always written
+// them in Windows-1252 and never lets the user pick another, so it is fixed here: a file written on
+// one machine reads back the same on any other.
+inline constexpr CodePage kFileCodePage = CodePage::Cp1252;
 
 // UTF-8 -> single bytes. Characters the code page lacks become '?'; malformed UTF-8 too.
-std::string ToSingleByte(std::string_view utf8, CodePage cp = FileCodePage());
+std::string ToSingleByte(std::string_view utf8, CodePage cp = kFileCodePage);
 // The first character of the text that the code page cannot hold, in UTF-8 ("ש"); empty when it
 // holds them all. Malformed UTF-8 counts as U+FFFD, which no code page holds.
 std::string FirstUnrepresentable(std::string_view utf8, CodePage cp);
@@ -25,7 +23,7 @@ std::string FirstUnrepresentable(std::string_view utf8, CodePage cp);
 // first come.
 std::vector<std::string> UnrepresentableLetters(std::string_view utf8, CodePage cp);
 // Single bytes -> UTF-8.
-std::string FromSingleByte(std::string_view bytes, CodePage cp = FileCodePage());
+std::string FromSingleByte(std::string_view bytes, CodePage cp = kFileCodePage);
 // UTF-16 code units (as some archives hold them) -> UTF-8.
 std::string FromUtf16(std::u16string_view text);
 

@@ -14,9 +14,6 @@ std::filesystem::path StandardDataHome() {
 
 }  // namespace
 
-std::filesystem::path UserDataFolder() {
-    return UserDataFolder(State());
-}
 std::filesystem::path UserDataFolder(ProgramState& state) {
     const std::filesystem::path& chosen = PlatformStateOf(state).userDataFolder;
     if (!chosen.empty()) return chosen;

@@ -6,10 +6,8 @@
 
 struct ProgramState;
 
-// The forms without a state use the state of the services in force.
 // $XDG_DATA_HOME/zinko/Tarvo RF-System, or ~/.local/share/zinko/Tarvo RF-System; the folder set
 // with SetUserDataFolder when there is one. The folder need not exist yet.
-std::filesystem::path UserDataFolder();
 std::filesystem::path UserDataFolder(ProgramState& state);
 // Puts the data folder elsewhere (tests); an empty path restores the standard one.
 void SetUserDataFolder(ProgramState& state, const std::filesystem::path& folder);

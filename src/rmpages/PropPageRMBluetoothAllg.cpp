@@ -17,6 +17,7 @@
 #include "model/Comp.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
+#include "platform/UserData.h"
 #include "rmpages/RmModemTexts.h"
 #include "rmpages/RmPageNumbers.h"
 #include "roommanager/PhoneMakerData.h"
@@ -182,7 +183,8 @@ bool CPropPageRMBluetoothAllg::OnInitDialog() {
     phone_.CopyFrom(Rm().phoneData);
     ShowSmsLimit();
 
-    fileNotice_ = PhoneMakerData::Instance(ServicesOfPage().State()).ReadPhoneMakerData();
+    ProgramState& state = ServicesOfPage().State();
+    fileNotice_ = PhoneMakerData::Instance(state).ReadPhoneMakerData(UserDataFolder(state));
     fileVersion_ = QStr(Tables(ServicesOfPage().State()).VersionText());
     FillMakers();
     FillModels();

@@ -6,7 +6,6 @@
 
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
-#include "platform/UserData.h"
 #include "roommanager/RMBluetoothHandyInfo.h"
 #include "roommanager/RMModemTexts.h"
 #include "roommanager/RoomManagerState.h"
@@ -130,9 +129,9 @@ const PhoneModel* PhoneMakerData::Model(std::int32_t maker, std::int32_t model) 
     return &m->models[static_cast<std::size_t>(model)];
 }
 
-std::filesystem::path PhoneMakerData::FindFile() {
+std::filesystem::path PhoneMakerData::FindFile(const std::filesystem::path& dataFolder) {
     std::error_code error;
-    std::filesystem::path inDataFolder = UserDataFolder() / kFileName;
+    std::filesystem::path inDataFolder = dataFolder / kFileName;
     if (std::filesystem::is_regular_file(inDataFolder, error)) return inDataFolder;
     return kFileName;
 }
@@ -163,9 +162,9 @@ PhoneMakerData::Outcome PhoneMakerData::Parse(std::istream& in) {
     return Outcome::Valid;
 }
 
-int PhoneMakerData::ReadPhoneMakerData() {
+int PhoneMakerData::ReadPhoneMakerData(const std::filesystem::path& dataFolder) {
     if (hasBeenRead) return 0;
-    std::ifstream file(FindFile(), std::ios::binary);
+    std::ifstream file(FindFile(dataFolder), std::ios::binary);
     if (!file) {
         Invalidate();
         return modem_text::kPhoneFileMissing;
@@ -182,8 +181,8 @@ int PhoneMakerData::ReadPhoneMakerData() {
     return 0;
 }
 
-void PhoneMakerData::LoadPhoneMakerData(Ui& ui) {
-    if (const int notice = ReadPhoneMakerData(); notice != 0) {
+void PhoneMakerData::LoadPhoneMakerData(Ui& ui, const std::filesystem::path& dataFolder) {
+    if (const int notice = ReadPhoneMakerData(dataFolder); notice != 0) {
         ShowMessage(ui, notice, MB_OK | MB_ICONINFORMATION);
     }
 }

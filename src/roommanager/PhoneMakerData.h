@@ -44,12 +44,13 @@ public:
     // The tables of the program state `state`.
     static PhoneMakerData& Instance(ProgramState& state);
 
-    // Reads the file into the tables unless it was read before in this run. A missing file is
-    // looked for again next time; an outdated or faulty one is reported once and not reread.
-    void LoadPhoneMakerData(Ui& ui);
+    // Reads the file into the tables unless it was read before in this run; `dataFolder` is the
+    // per-user data folder of the program (see FindFile). A missing file is looked for again next
+    // time; an outdated or faulty one is reported once and not reread.
+    void LoadPhoneMakerData(Ui& ui, const std::filesystem::path& dataFolder);
     // The same without telling: the number of the notice the user is owed (missing, outdated or
     // faulty file), 0 for none. The caller shows it when its window is ready.
-    int ReadPhoneMakerData();
+    int ReadPhoneMakerData(const std::filesystem::path& dataFolder);
     // Reads the tables from `in` (the file's contents) without telling the user.
     Outcome Parse(std::istream& in);
     // Back to "never read" (a new run, for tests).
@@ -64,8 +65,8 @@ public:
     const PhoneMaker* Maker(std::int32_t i) const;
     const PhoneModel* Model(std::int32_t maker, std::int32_t model) const;
 
-    // Where the file is looked for: the per-user data folder, then the working folder.
-    static std::filesystem::path FindFile();
+    // Where the file is looked for: the per-user data folder `dataFolder`, then the working folder.
+    static std::filesystem::path FindFile(const std::filesystem::path& dataFolder);
 
 private:
     void Invalidate();

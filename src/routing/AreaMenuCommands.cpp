@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kDisplayRemote = 50;
 
-bool IsPending(const CComp* comp) {
-    return comp->IsBlockPending(loadblocks::kAll);
-}
-
 bool IsEciNode(const CComp& eci) {
     return (eci.ethernetCI.flags & CEthernetCI::kFlagEthernetNode) != 0;
 }
@@ -188,7 +184,9 @@ std::vector<AreaMenuEntry> BuildAreaMenu(const CZinkoDoc& doc, const CLevel& nod
     }
     AddGroup(menu, std::move(edit));
     if (withDevices) {
-        const bool pending = std::any_of(devices.begin(), devices.end(), IsPending);
+        const bool pending = std::any_of(devices.begin(), devices.end(), [&doc](const CComp* c) {
+            return c->IsBlockPending(doc.State(), loadblocks::kAll);
+        });
         AddGroup(menu, {{kAreaLoadChanges, "Änderungen in alle Geräte dieses Bereichs laden",
                          pending && gatewayOpen},
                         {kAreaLoadAll, "Alle Geräte dieses Bereichs neu laden", gatewayOpen},

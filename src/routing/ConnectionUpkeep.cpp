@@ -158,7 +158,7 @@ void PointSlotAtReceiverLeft(CZinkoDoc& doc, CComp& S, int slot, const SlotValue
                 flags = CTargetEntry::kFlagManualRouting;
             }
         }
-        S.SetTarget(slot, targetNext, comp->id, channel, flags);
+        S.SetTarget(doc.State(), slot, targetNext, comp->id, channel, flags);
         if (ValuesOf(*S.targetEntries[c]) != before)
             S.SetBlocksPending(loadblocks::kTargetTable, slot);
         return;
@@ -189,7 +189,7 @@ void DeleteConnection(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, std::
     if (!S || !A || c >= S->targetEntries.size()) return;
     const int slot = static_cast<int>(c);
     const SlotValues before = ValuesOf(*S->targetEntries[c]);
-    if (S->SetTarget(slot, 0, 0, 0, 0) && S->type == 62)
+    if (S->SetTarget(doc.State(), slot, 0, 0, 0, 0) && S->type == 62)
         S->SetBlocksPending(loadblocks::kTargetTable, slot);
 
     const int index = A->FindSensorEntry(S, c, a);

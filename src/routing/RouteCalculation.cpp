@@ -198,7 +198,7 @@ void EnterDirectConnection(const ProgramServices& services, CComp& sensor, std::
     actuator.AddSensorEntry(UiOf(services), &sensor, channel, actuatorChannel, 10, flags);
     const int slot = static_cast<int>(channel);
     if (!sensor.HasTarget(slot) &&
-        sensor.SetTarget(slot, actuator.id, actuator.id, actuatorChannel, 0)) {
+        sensor.SetTarget(services.State(), slot, actuator.id, actuator.id, actuatorChannel, 0)) {
         sensor.SetBlocksPending(loadblocks::kTargetTable, slot);
     }
     if ((sensor.type == 65 || actuator.type == 65) && channel < sensor.targetEntries.size()) {
@@ -738,7 +738,7 @@ bool EnterRoutedConnection(CZinkoDoc& doc, const CWay& way, CComp* S, std::uint3
         if (first->type == 65 || A->type == 65) flags |= CTargetEntry::kFlagNoPathSearch;
         const std::uint32_t next = links >= 1 ? way.Hops[1]->Adress : target;
         const int slot = static_cast<int>(c);
-        if (first->SetTarget(slot, next, target, a, flags))
+        if (first->SetTarget(doc.State(), slot, next, target, a, flags))
             first->SetBlocksPending(loadblocks::kTargetTable, slot);
     }
     for (std::size_t k = 1; k < links; ++k) {

@@ -45,9 +45,9 @@ std::vector<FieldCodePage> CodePagesOf(const QWidget* field) {
         const QVariant own = w->property(kCodePageProperty);
         if (!own.isValid()) continue;
         if (own.toInt() == kUnencoded) return {};
-        return {{FileCodePage(), false}, {static_cast<CodePage>(own.toInt()), true}};
+        return {{kFileCodePage, false}, {static_cast<CodePage>(own.toInt()), true}};
     }
-    return {{FileCodePage(), false}};
+    return {{kFileCodePage, false}};
 }
 
 bool Masked(const QWidget* field) {

@@ -35,7 +35,7 @@ TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFile
     CZinkoDoc doc(true, TestServices());
     CComp& device = AddComp(doc, 60, 40, 40, "Generic");
     CComp& light = AddComp(doc, 16, 120, 40, "Licht");
-    ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
+    ASSERT_TRUE(device.SetTarget(TestState(), 0, light.id, light.id, 2, 0));
     light.AppendSensorEntry(device.id, 0, 2);
 
     QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);

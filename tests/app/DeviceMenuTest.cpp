@@ -897,7 +897,7 @@ TEST_F(DeviceMenuTest, RemovingADeviceWithConnectionsWarnsFirst) {
     CComp& button = Real(1, "Taster");
     CComp& light = Real(16, "Licht");
     ASSERT_TRUE(light.AddSensorEntry(UiOf(TestServices()), &button, 0, 0, 10, 0));
-    button.SetTarget(0, light.id, light.id, 0, 0);
+    button.SetTarget(TestState(), 0, light.id, light.id, 0, 0);
     ui.Answer(IDNO);
     Command(light, "Entfernen");
     ASSERT_EQ(ui.MessageIds().size(), 1u);

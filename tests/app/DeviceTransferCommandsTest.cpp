@@ -181,7 +181,7 @@ bool Holds(const Bytes& bytes, const Bytes& part) {
 }
 
 std::unique_ptr<CComp> Device(int type, std::uint32_t id, int x, int y, const std::string& name) {
-    auto comp = std::make_unique<CComp>(type, id, true, 0);
+    auto comp = std::make_unique<CComp>(TestState(), type, id, true, 0);
     comp->x = x;
     comp->y = y;
     comp->placed = 1;
@@ -301,7 +301,7 @@ TEST_F(DeviceTransferCommands, ReplaceDeviceOffersCompatibleDevicesAndReportsThe
     Real(16, "Neu", 2000);
     Real(17, "Dimmer", 4000);
     CComp& button = Real(1, "Taster", 3000);
-    button.SetTarget(0, 1000, 1000, 0, 0);
+    button.SetTarget(TestState(), 0, 1000, 1000, 0, 0);
     AddComp(*doc, 16, 400, 60, "Geplant");  // virtual: never offered
     bool seen = false;
     WhenShown<CReplaceDeviceDlg>([&](CReplaceDeviceDlg& dialog) {
@@ -572,7 +572,7 @@ TEST_F(DeviceTransferCommands, ATemplateWithADeviceOfIdZeroGivesEveryDeviceOneNe
     devices.push_back(Device(16, 0, 60, 40, "Null"));
     devices.push_back(Device(1, 196608, 200, 40, "Taster"));
     devices.push_back(Device(16, 196609, 340, 40, "Aktor"));
-    devices[1]->SetTarget(0, 196609, 196609, 0, 0);
+    devices[1]->SetTarget(TestState(), 0, 196609, 196609, 0, 0);
     const auto file = WriteProject(devices);
     ShowPlan(false);
     ASSERT_TRUE(Import(file, true, QPoint(100, 300)));

@@ -485,7 +485,7 @@ TEST_F(PlanLinesRouteTest, PicturesOfTheLinesAndDialogs) {
         x->SetNeighbour(y->id, value);
         y->SetNeighbour(x->id, value);
     }
-    s.SetTarget(0, r.id, a.id, 0, 0);
+    s.SetTarget(TestState(), 0, r.id, a.id, 0, 0);
     r.AddRoutingEntry(s.id, 0, a.id, a.id, 0, 17);
     a.AddSensorEntry(UiOf(TestServices()), &s, 0, 0, 10, 2 | CSensorEntry::kFlagResender);
     b.AddSensorEntry(UiOf(TestServices()), &s, 0, 0, 10, 2);

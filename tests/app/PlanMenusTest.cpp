@@ -195,7 +195,8 @@ protected:
     static void Connect(CComp& sensor, std::uint32_t channel, CComp& actuator,
                         std::uint32_t point) {
         ASSERT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, channel, point, 0, 0));
-        sensor.SetTarget(static_cast<int>(channel), actuator.id, actuator.id, point, 0);
+        sensor.SetTarget(TestState(), static_cast<int>(channel), actuator.id, actuator.id, point,
+                         0);
     }
 
     ScriptedUi ui;
@@ -650,14 +651,14 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
         RightClick(OnLine());
         EXPECT_TRUE(actuator->sensorEntries.empty());
         EXPECT_EQ(sensor->targetEntries[0]->AdressTarget, other.id);
-        EXPECT_TRUE(actuator->IsBlockPending(loadblocks::kSensorTable));
-        EXPECT_TRUE(sensor->IsBlockPending(loadblocks::kTargetTable));
+        EXPECT_TRUE(actuator->IsBlockPending(TestState(), loadblocks::kSensorTable));
+        EXPECT_TRUE(sensor->IsBlockPending(TestState(), loadblocks::kTargetTable));
         EXPECT_EQ(sensor->targetEntries[0]->Changed, 1u);
         EXPECT_EQ(other.pendingMask, 0u);  // its entry stays as it was
 
         // The first connection again for the next case.
         ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), sensor, 0, 0, 0, 0));
-        sensor->SetTarget(0, actuator->id, actuator->id, 0, 0);
+        sensor->SetTarget(TestState(), 0, actuator->id, actuator->id, 0, 0);
     }
     CurrentSettings().SetInt("conmode", 0);
 }

@@ -42,8 +42,6 @@ struct Piece {
 
 const std::vector<Piece>& Pieces() {
     static const std::vector<Piece> pieces = {
-        {"file code page", [] { return FileCodePage(TestState()) == CodePage::Cp1252; },
-         [] { SetFileCodePage(TestState(), CodePage::Cp1250); }},
         {"memory settings", [] { return CurrentSettings().GetInt("ProbeKey", 7) == 7; },
          [] { CurrentSettings().SetInt("ProbeKey", 3); }},
         {"user data folder",

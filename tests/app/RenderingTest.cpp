@@ -132,7 +132,7 @@ TEST_F(RenderingTest, EveryDialog) {
     CSensorChannelDlg channel(UiOf(TestServices()), *doc.comps[4], doc.comps, {},
                               CSensorChannelDlg::kConfigurable);
     ShowDialog(channel, "dlg_sensor_channel");
-    CVirtualDeviceDbDlg database(UiOf(TestServices()));
+    CVirtualDeviceDbDlg database(TestServices());
     ShowDialog(database, "dlg_virtual_devices");
     CAboutDlg about(UiOf(TestServices()));
     ShowDialog(about, "dlg_about");

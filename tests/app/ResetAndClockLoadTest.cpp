@@ -147,7 +147,7 @@ protected:
         button = &Device(kButtonId, 1, 5, false, 300);
         doc->AssignDelayClasses(1);
         ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), button, 0, 0, 0, 0));
-        button->SetTarget(0, kActuatorId, kActuatorId, 0, 0);
+        button->SetTarget(TestState(), 0, kActuatorId, kActuatorId, 0, 0);
         actuator->pendingMask = button->pendingMask = 0;
         // Both devices hold the connection, as loaded earlier.
         AsLoaded(*actuator, actuator->GetSensorTableAddress(), actuator->GetSensorTableSize());
@@ -182,7 +182,8 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
     app->Frame()->Action(cmd::kResetAllDevices)->trigger();
     ASSERT_EQ(doc->deferredLoadRequest, 1);
     IdleUntil([&] {
-        return IsLoadActive(TestState()) && !actuator->IsBlockPending(loadblocks::kAll) &&
+        return IsLoadActive(TestState()) &&
+               !actuator->IsBlockPending(TestState(), loadblocks::kAll) &&
                actuator->readMask == loadblocks::kAll;
     });
     SetAbortRequested(TestState(), true);  // "Beenden": the push button is never pressed
@@ -205,7 +206,7 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
 
     // The push button was not reached: its reset waits for the next load.
     EXPECT_FALSE(button->HasTarget(0));
-    EXPECT_TRUE(button->IsBlockPending(loadblocks::kClearAreas));
+    EXPECT_TRUE(button->IsBlockPending(TestState(), loadblocks::kClearAreas));
     EXPECT_EQ(GetProjectPassword(TestState()), "");
 }
 
@@ -231,9 +232,10 @@ TEST_F(DeviceCommandsOnTheRadio, ADisplayRemoteGetsTheChosenDateAndTimeWithItsLo
     Command(remote, "Zeit+Datum laden...");
     ASSERT_EQ(QDateTime::fromSecsSinceEpoch(date).date(), chosenDate);
     ASSERT_EQ(QDateTime::fromSecsSinceEpoch(time).time().hour(), chosenTime.hour());
-    EXPECT_TRUE(remote.IsBlockPending(loadblocks::kClock));
-    IdleUntil([&] { return LoadOver() && !remote.IsBlockPending(loadblocks::kClock); });
-    ASSERT_FALSE(remote.IsBlockPending(loadblocks::kClock));
+    EXPECT_TRUE(remote.IsBlockPending(TestState(), loadblocks::kClock));
+    IdleUntil(
+        [&] { return LoadOver() && !remote.IsBlockPending(TestState(), loadblocks::kClock); });
+    ASSERT_FALSE(remote.IsBlockPending(TestState(), loadblocks::kClock));
 
     // What the pickers showed, run on since: nearer the choice than the PC clock.
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();

@@ -295,7 +295,7 @@ TEST_F(UnsavedWorkTest, TheDataPointListSaveAsksBeforeReplacingTheListTheTypedNa
     using D = CDataPointListSettingsDlg;
     CComp& device = Place(60, 40, 40, "Generic");
     CComp& light = Place(16, 120, 40, "Licht");
-    ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
+    ASSERT_TRUE(device.SetTarget(TestState(), 0, light.id, light.id, 2, 0));
     light.AppendSensorEntry(device.id, 0, 2);
     const auto folder = TempFolder();
     const auto list = folder / "liste.dpl";

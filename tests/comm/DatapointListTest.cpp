@@ -115,7 +115,7 @@ public:
     ListProject() : doc(true, TestServices()) { doc.title = "Musterhaus"; }
 
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
-        doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
         CComp& c = *doc.comps.back();
         c.name = name;
         c.hwWord1 = 0;
@@ -124,7 +124,7 @@ public:
     }
     // The receiver takes the list device's point `slot` on `channel`.
     static void Send(CComp& list, int slot, CComp& receiver, std::uint32_t channel) {
-        ASSERT_TRUE(list.SetTarget(slot, receiver.id, receiver.id, channel, 0));
+        ASSERT_TRUE(list.SetTarget(TestState(), slot, receiver.id, receiver.id, channel, 0));
         receiver.AppendSensorEntry(list.id, static_cast<std::uint32_t>(slot), channel);
     }
     static void Receive(CComp& list, std::uint32_t point, std::uint32_t from,

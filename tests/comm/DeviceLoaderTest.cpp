@@ -48,7 +48,7 @@ protected:
 
     // version: major in the low byte.
     CComp& AddComp(int type, std::uint16_t version = 0, std::uint32_t id = kLoadedDevice) {
-        doc.comps.push_back(std::make_unique<CComp>(type, id, true, version));
+        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, version));
         sim.AddDevice(id);
         return *doc.comps.back();
     }
@@ -394,7 +394,7 @@ TEST_F(DeviceLoaderTest, ChangedTargetsStopAtTheFirstFailedWrite) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(comp.targetEntries[static_cast<std::size_t>(i)]->Changed, i < 3 ? 0u : 1u) << i;
     }
-    EXPECT_TRUE(comp.IsBlockPending(loadblocks::kTargetTable));
+    EXPECT_TRUE(comp.IsBlockPending(TestState(), loadblocks::kTargetTable));
     const std::string t = std::to_string(table);
     EXPECT_EQ(Pieces(), (std::vector<std::string>{
                             t + ",8", std::to_string(table + 8) + ",2",
@@ -647,7 +647,7 @@ TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
     CComp& receiver = AddComp(16, 6, 5000);
     CComp& sender = AddComp(1, 2);
     ASSERT_TRUE(sender.IsOldSensorFirmware());
-    ASSERT_TRUE(sender.SetTarget(0, receiver.id, receiver.id, 0, 0));
+    ASSERT_TRUE(sender.SetTarget(TestState(), 0, receiver.id, receiver.id, 0, 0));
     sender.pendingMask = loadblocks::kTargetTable;
     BuildParameterImage(TestServices(), sender);
     const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());

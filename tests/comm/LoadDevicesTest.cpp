@@ -216,8 +216,8 @@ TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
         AddKnownDevice(kMainsA, 19, 8, true, loadblocks::kName | loadblocks::kTargetTable);
     ASSERT_EQ(input.targetEntries.size(), 2u);
     input.name = "Flur";
-    input.SetTarget(0, 0, kMainsB, 0, 0);
-    input.SetTarget(1, 0, kMainsB, 1, 0);
+    input.SetTarget(TestState(), 0, 0, kMainsB, 0, 0);
+    input.SetTarget(TestState(), 1, 0, kMainsB, 1, 0);
     input.MarkTargetsChanged(CComp::kAllTargets);
     // The stay-online telegram, the name in one telegram, the first entry: then the gateway is
     // gone.
@@ -297,7 +297,7 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
     CComp& router = AddKnownDevice(kMainsB, 16, 7, true, 0);
     CComp& lamp = AddKnownDevice(kMainsC, 16, 7, true, 0);
     doc->AssignDelayClasses(1);
-    button.SetTarget(1, router.id, router.id, 0, 0);
+    button.SetTarget(TestState(), 1, router.id, router.id, 0, 0);
     router.routingEntries.push_back(
         std::make_unique<CRoutingEntry>(button.id, 1, lamp.id, lamp.id, 3, 0));
     lamp.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 1, 3, 10, 0));

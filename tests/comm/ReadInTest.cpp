@@ -239,7 +239,7 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
     CComp& router = AddKnownDevice(kReadInRouter, 16, 7, true, 0);
     CComp& lamp = AddKnownDevice(kSwitch, 16, 7, true, 0);
     button.name = "Taster alt";
-    button.SetTarget(1, router.id, router.id, 0, 0);
+    button.SetTarget(TestState(), 1, router.id, router.id, 0, 0);
     router.routingEntries.push_back(
         std::make_unique<CRoutingEntry>(button.id, 1, lamp.id, lamp.id, 3, 0));
     lamp.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 1, 3, 10, 0));
@@ -250,7 +250,7 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
     ASSERT_TRUE(StepUntil(
         [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, kSwitch);
-    EXPECT_TRUE(button.IsBlockPending(loadblocks::kTargetTable));
+    EXPECT_TRUE(button.IsBlockPending(TestState(), loadblocks::kTargetTable));
     ASSERT_EQ(ui.CountMessages(docsvc_text::kSensorDataPrepared), 1);
     for (const auto& call : ui.calls) {
         if (call.stringId == docsvc_text::kSensorDataPrepared) {

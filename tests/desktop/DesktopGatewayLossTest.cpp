@@ -343,7 +343,7 @@ TEST_F(DesktopGatewayLoss, DuringTheGatewaysFirmwareDownload) {
 TEST_F(DesktopGatewayLoss, DuringADataPointListDownload) {
     CComp& device = *InstalledDevices(60).front();
     CComp& light = AddComp(*doc, 16, 120, 300, "Licht");
-    ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
+    ASSERT_TRUE(device.SetTarget(TestState(), 0, light.id, light.id, 2, 0));
     light.AppendSensorEntry(device.id, 0, 2);
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 3);
     bool chosen = false;

@@ -155,7 +155,8 @@ protected:
 TEST_P(ChangeWordsGivenBack, OnlyTheRoomReallyChangedIsMarkedAndSent) {
     const auto& [type, c] = GetParam();
     const int version = roundtrip::LayoutVersions(type).back();
-    targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+    targetSlots =
+        CComp(TestState(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     const bool own = c.ownMemory;
     ASSERT_TRUE(Prepare(
         type, version, [&](CComp& rm) { Connect(rm, own); }, own ? Bytes{} : SeededMemory()));

@@ -766,7 +766,8 @@ TEST_P(RoomManagerFieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
                   << ": walked by the page-value sweep, which types and loads every page at "
                      "every version; this sweep reads the newest's bytes\n";
     }
-    targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+    targetSlots =
+        CComp(TestState(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryRoomManagerPage(rm); })) return;
     std::vector<std::string> pages;
     OpenFromPlan(*Device(), false, [&](Dialog& window) {

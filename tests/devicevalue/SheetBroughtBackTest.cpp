@@ -64,7 +64,8 @@ class SheetBroughtBack : public DeviceValueFixture, public ::testing::WithParamI
 protected:
     // The device read in from a memory of unlike neighbouring bytes.
     CComp* ReadInUnlikeBytes(int type, int version) {
-        targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+        targetSlots =
+            CComp(TestState(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
         const std::uint32_t serial = nextSerial++;
         Bytes memory(roundtrip::kMemoryBytes);
         for (std::size_t i = 0; i < memory.size(); ++i) {

@@ -723,7 +723,7 @@ TEST_F(AnalogInDlgTest, TheSendModeAndTheRangeShowTheirSettings) {
 // A connected channel keeps what it sends.
 TEST_F(AnalogInDlgTest, AConnectedChannelCannotChangeItsSendMode) {
     CComp& input = PlaceInput();
-    ASSERT_TRUE(input.SetTarget(1, kElsewhere, kElsewhere, 0, 0));
+    ASSERT_TRUE(input.SetTarget(TestState(), 1, kElsewhere, kElsewhere, 0, 0));
     OpenSettings(input, [&](DeviceDialog& d) {
         EXPECT_TRUE(Named<QRadioButton>(d, "sendValueA")->isEnabled());
         EXPECT_FALSE(Named<QRadioButton>(d, "sendValueB")->isEnabled());

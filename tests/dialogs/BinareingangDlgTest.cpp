@@ -43,7 +43,7 @@ protected:
     }
     // The icon a device of the kind shows in the mode.
     static int IconOf(int type, int mode) {
-        CComp probe(type, 1, true, 0);
+        CComp probe(TestState(), type, 1, true, 0);
         probe.binareingang.operatingMode = mode;
         probe.UpdateIconIndex();
         return probe.iconIndex;
@@ -149,7 +149,7 @@ TEST_F(BinareingangDlgTest, TheCyclicSliderFollowsItsBoxAndTheStoredTime) {
 
 TEST_F(BinareingangDlgTest, AMotionDetectorHasNoModeAndAConnectedInputKeepsItsMode) {
     CComp& motion = Place(kMotion, "Bewegung");
-    ASSERT_TRUE(motion.SetTarget(0, kElsewhere, kElsewhere, 0, 0));
+    ASSERT_TRUE(motion.SetTarget(TestState(), 0, kElsewhere, kElsewhere, 0, 0));
     OpenSettings(motion, [&](DeviceDialog& d) {
         EXPECT_FALSE(Shown(d, "mode"));
         EXPECT_FALSE(Shown(d, "modeCaption"));
@@ -164,7 +164,7 @@ TEST_F(BinareingangDlgTest, AMotionDetectorHasNoModeAndAConnectedInputKeepsItsMo
         EXPECT_FALSE(Shown(d, "modeNote"));
         Press(d, IDCANCEL);
     });
-    ASSERT_TRUE(input.SetTarget(1, kElsewhere, kElsewhere, 0, 0));
+    ASSERT_TRUE(input.SetTarget(TestState(), 1, kElsewhere, kElsewhere, 0, 0));
     OpenSettings(input, [&](DeviceDialog& d) {
         EXPECT_TRUE(Shown(d, "mode"));
         EXPECT_FALSE(Named<QComboBox>(d, "mode")->isEnabled());
@@ -298,7 +298,7 @@ TEST_F(BinareingangDlgTest, SelectionModeCopiesWhatIsShownAndConnectedMembersFix
     // Now a member in mode 2 is connected: contact A is a button there, contact B is not.
     member.binareingang.operatingMode = 2;
     member.binareingang.cyclicTimeA = 600;
-    ASSERT_TRUE(member.SetTarget(0, kElsewhere, kElsewhere, 0, 0));
+    ASSERT_TRUE(member.SetTarget(TestState(), 0, kElsewhere, kElsewhere, 0, 0));
     OpenSettings(opened, [&](DeviceDialog& d) {
         EXPECT_FALSE(Shown(d, "mode"));
         EXPECT_FALSE(Shown(d, "modeCaption"));
@@ -344,7 +344,7 @@ TEST_F(BinareingangDlgTest, BosCosShowsBothSensorsAndCopiesThemToItsGroup) {
     EXPECT_EQ(opened.bosCos.valueA, 1);
     EXPECT_EQ(opened.bosCos.timeA, 1080);
     EXPECT_EQ(member.bosCos.valueA, 0);
-    EXPECT_EQ(member.bosCos.timeA, CComp(kBosCos, 1, true, 0).bosCos.timeA);
+    EXPECT_EQ(member.bosCos.timeA, CComp(TestState(), kBosCos, 1, true, 0).bosCos.timeA);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
@@ -355,7 +355,7 @@ TEST_F(BinareingangDlgTest, TheDialogsDraw) {
     Render(battery, "dialog152");
     CComp& connected = Place(kMainsBinaryInput, "Binäreingang 230V");
     connected.binareingang.operatingMode = 2;
-    ASSERT_TRUE(connected.SetTarget(0, kElsewhere, kElsewhere, 0, 0));
+    ASSERT_TRUE(connected.SetTarget(TestState(), 0, kElsewhere, kElsewhere, 0, 0));
     Render(connected, "dialog152_connected");
     CComp& bosCos = Place(kBosCos, "BOS/COS");
     bosCos.bosCos.valueA = 1;
@@ -369,7 +369,7 @@ TEST_F(BinareingangDlgTest, TheInputDialogsTellOnceOpenedWhenTheirActuatorLacksT
     const std::pair<int, int> cases[] = {{kBattery, 1}, {24, 1}, {kBosCos, 0}};
     for (const auto& [type, messages] : cases) {
         CComp& sensor = Place(type, "Sender");
-        ASSERT_TRUE(sensor.SetTarget(0, actuator.id, actuator.id, 0, 0));
+        ASSERT_TRUE(sensor.SetTarget(TestState(), 0, actuator.id, actuator.id, 0, 0));
         ui.calls.clear();
         OpenSettings(sensor, [&](DeviceDialog& d) {
             RunLoop(300);

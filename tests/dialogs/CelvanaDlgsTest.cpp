@@ -50,7 +50,7 @@ protected:
     CComp& Connected(CComp& sensor) {
         CComp& actuator = Place(16, "Licht");
         actuator.AppendSensorEntry(sensor.id, 0, 0);
-        EXPECT_TRUE(sensor.SetTarget(0, actuator.id, actuator.id, 0, 0));
+        EXPECT_TRUE(sensor.SetTarget(TestState(), 0, actuator.id, actuator.id, 0, 0));
         return actuator;
     }
     void Snapshot(CComp& comp, const char* file) {
@@ -75,7 +75,7 @@ TEST_F(CelvanaDlgsTest, TheRouterListsItsSendersAndItsOutput) {
     router.AppendSensorEntry(0x7654321, 0, 1);  // not in the project
     router.AppendSensorEntry(sensor.id, 1, 2);
     router.AppendSensorEntry(button.id, 1, 3);
-    ASSERT_TRUE(router.SetTarget(0, gateway.id, gateway.id, 4, 0));
+    ASSERT_TRUE(router.SetTarget(TestState(), 0, gateway.id, gateway.id, 4, 0));
     const auto channel = [](const CComp& c, int n) { return CZinkoDoc::DescribeChannel(&c, n); };
     const QStringList expected = {
         QString::fromStdString("Fenster (7)" + channel(sensor, 0)),
@@ -98,7 +98,7 @@ TEST_F(CelvanaDlgsTest, TheRouterListsItsSendersAndItsOutput) {
     CComp& bare = Place(kCelvanaRouter, "Leer");
     for (bool strangeTarget : {false, true}) {
         if (strangeTarget) {
-            ASSERT_TRUE(bare.SetTarget(0, 0x1111111, 0x1111111, 0, 0));
+            ASSERT_TRUE(bare.SetTarget(TestState(), 0, 0x1111111, 0x1111111, 0, 0));
         }
         OpenSettings(bare, [&](DeviceDialog& d) {
             EXPECT_EQ(d.Control<QListWidget>(R::kInputs)->count(), 0);

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override { doc.reset(); }
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
-        doc->comps.push_back(std::make_unique<CComp>(type, id, true, 0));
+        doc->comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
         doc->comps.back()->name = name;
         return *doc->comps.back();
     }
@@ -71,9 +71,9 @@ TEST_F(ChooseDialogsTest, TheListShowsWhereEachDataPointGoesAndComesFrom) {
     CComp& remote = Add(21, 0x30001, "FB");
     CComp& combo = Add(59, 0x40001, "Kombi");
     CComp& rm = Add(67, 0x50001, "RM");
-    zevi.SetTarget(4, actuator.id, actuator.id, 0, 0);
+    zevi.SetTarget(TestState(), 4, actuator.id, actuator.id, 0, 0);
     actuator.AddSensorEntry(UiOf(TestServices()), &zevi, 4, 0, 10, 0);
-    zevi.SetTarget(5, combo.id, combo.id, 6, 0);
+    zevi.SetTarget(TestState(), 5, combo.id, combo.id, 6, 0);
     combo.AddSensorEntry(UiOf(TestServices()), &zevi, 5, 6, 10, 0);
     zevi.AddSensorEntry(UiOf(TestServices()), &combo, 6, 5, 10, 0);
     zevi.AddSensorEntry(UiOf(TestServices()), &remote, 3, 10, 10, 0);

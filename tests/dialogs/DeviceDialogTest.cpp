@@ -217,7 +217,7 @@ TEST_F(DeviceDialogTest, TheDeferredCheckTellsOnceWhenAnActuatorLacksTheSensor) 
         CComp& sensor = Place(kTempSensor, "Fühler");
         knowing.AppendSensorEntry(sensor.id, 0, 0);
         if (c.slot >= 0) {
-            ASSERT_TRUE(sensor.SetTarget(c.slot, c.target, c.target, 0, 0));
+            ASSERT_TRUE(sensor.SetTarget(TestState(), c.slot, c.target, c.target, 0, 0));
         }
         ui.calls.clear();
         // When the notice came, counted from the settings command.

@@ -33,7 +33,7 @@ protected:
     }
     // Gives the remote's channel a target, so that time switches can use the output.
     static void Target(CComp& remote, int channel) {
-        remote.SetTarget(channel, 0x70000 + channel, 0x70000 + channel, 0, 0);
+        remote.SetTarget(TestState(), channel, 0x70000 + channel, 0x70000 + channel, 0, 0);
     }
     CComp* Find(std::uint32_t id) const { return doc->FindCompById(id); }
 };

@@ -133,7 +133,7 @@ TEST_F(EnergieMSDlgTest, AReceiverOnADataPointLocksTheThreeSwitches) {
     CComp& actuator = Place(16, "Licht");
     CComp& sensor = Place(kEnergySensor, "Energie");
     sensor.energieMS.transmitCurrent = 0;
-    ASSERT_TRUE(sensor.SetTarget(2, actuator.id, actuator.id, 0, 0));
+    ASSERT_TRUE(sensor.SetTarget(TestState(), 2, actuator.id, actuator.id, 0, 0));
     OpenSettings(sensor, [&](DeviceDialog& d) {
         for (const char* box : kTransmitBoxes) EXPECT_FALSE(Named<QCheckBox>(d, box)->isEnabled());
         EXPECT_TRUE(Named<QSlider>(d, "powerStep")->isEnabled());
@@ -225,7 +225,7 @@ TEST_F(EnergieMSDlgTest, AMembersReceiverLocksTheSwitchesAndItsOffQuantities) {
     CComp& opened = Place(kEnergySensor, "Energie 1");
     CComp& member = Place(kEnergySensor, "Energie 2");
     member.energieMS.transmitVoltage = 0;
-    ASSERT_TRUE(member.SetTarget(0, actuator.id, actuator.id, 0, 0));
+    ASSERT_TRUE(member.SetTarget(TestState(), 0, actuator.id, actuator.id, 0, 0));
     SetSelectionMode(true);
     Select({&opened, &member});
     OpenSettings(opened, [&](DeviceDialog& d) {

@@ -23,7 +23,7 @@ protected:
     CComp& Meter() { return Place(kMeterInterface, "Zähler"); }
     // Gives one of the meter's data points a receiver in its target table.
     static void Target(CComp& meter, int dataPoint) {
-        ASSERT_TRUE(meter.SetTarget(dataPoint, 0x70000, 0x70000, 1, 0)) << dataPoint;
+        ASSERT_TRUE(meter.SetTarget(TestState(), dataPoint, 0x70000, 0x70000, 1, 0)) << dataPoint;
     }
     static void Link(CComp& receiver, const CComp& meter, int dataPoint, int actuatorChannel) {
         receiver.sensorEntries.push_back(

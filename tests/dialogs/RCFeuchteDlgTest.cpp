@@ -33,7 +33,7 @@ protected:
     static bool Enabled(const DeviceDialog& d, int id) { return d.Control(id)->isEnabled(); }
     void ConnectSlot(CComp& controller, int slot) {
         CComp& actuator = Place(16, "Lüfter");
-        ASSERT_TRUE(controller.SetTarget(slot, actuator.id, actuator.id, 0, 0));
+        ASSERT_TRUE(controller.SetTarget(TestState(), slot, actuator.id, actuator.id, 0, 0));
     }
 };
 

@@ -38,7 +38,7 @@ protected:
         while (slot >= static_cast<int>(controller.targetEntries.size())) {
             controller.targetEntries.push_back(std::make_unique<CTargetEntry>(0, 0, 0, 0));
         }
-        ASSERT_TRUE(controller.SetTarget(slot, actuator.id, actuator.id, 0, 0));
+        ASSERT_TRUE(controller.SetTarget(TestState(), slot, actuator.id, actuator.id, 0, 0));
     }
 };
 

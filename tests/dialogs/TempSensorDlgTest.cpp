@@ -37,7 +37,7 @@ protected:
     // An actuator of the project that knows nothing of the sensor yet.
     void ConnectChannel(CComp& sensor, int slot) {
         CComp& actuator = Place(16, "Licht");
-        ASSERT_TRUE(sensor.SetTarget(slot, actuator.id, actuator.id, 0, 0));
+        ASSERT_TRUE(sensor.SetTarget(TestState(), slot, actuator.id, actuator.id, 0, 0));
     }
 };
 

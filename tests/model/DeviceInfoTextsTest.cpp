@@ -34,7 +34,7 @@ TEST(VersionCheckText, OneTextPerOutcomeTheChangedOneWithTheVersionRead) {
 class DeviceInfoTextTest : public ::testing::Test {
 protected:
     CComp& Add(int type, std::uint32_t id, const char* name) {
-        auto comp = std::make_unique<CComp>(type, id, true, 0);
+        auto comp = std::make_unique<CComp>(TestState(), type, id, true, 0);
         comp->name = name;
         CComp& c = *comp;
         plan[id] = std::move(comp);
@@ -59,8 +59,8 @@ TEST_F(DeviceInfoTextTest, AComponentWithAllThreeTables) {
     Add(19, kInputId, "Taster");
     eci.pendingMask = (loadblocks::kParameters | loadblocks::kDataPointList);
     eci.readMask = loadblocks::kAll;
-    ASSERT_TRUE(eci.SetTarget(0, kActuatorId, kActuatorId, 0, 0x04));
-    ASSERT_TRUE(eci.SetTarget(2, kUnknownId, kInputId, 1, 0));
+    ASSERT_TRUE(eci.SetTarget(TestState(), 0, kActuatorId, kActuatorId, 0, 0x04));
+    ASSERT_TRUE(eci.SetTarget(TestState(), 2, kUnknownId, kInputId, 1, 0));
     eci.targetEntries[2]->Flags = 0x80;  // a slot marked empty keeps its addresses
     eci.AppendSensorEntry(kInputId, 1, 5)->Flags = 0x4081;
     eci.sensorEntries.back()->Funktion[0] = 15;
@@ -97,7 +97,7 @@ TEST_F(DeviceInfoTextTest, AComponentWithoutTablesShowsOnlyItsMasksAndIndexes) {
 }
 
 TEST(DeleteWarning, SingularTextsNameTheDeviceAndOnlyTheWeightiestRouterLineShows) {
-    CComp comp(16, kActuatorId, true, 0);
+    CComp comp(TestState(), 16, kActuatorId, true, 0);
     comp.name = "Licht";
     EXPECT_EQ(DeleteWarningText(&comp, 1 | 2 | 4),
               "Wenn Sie 'Licht' löschen hat das folgende Auswirkungen:\n\n"
@@ -124,7 +124,7 @@ TEST(DeleteWarning, PluralTextsForTheSelectionWithTheManualRoutingLineFirst) {
 
 TEST(DeleteWarning, OnlyYesConfirmsAndTheCaptionIsTheDevicesNameOrEmpty) {
     ScriptedUi ui;
-    CComp comp(16, kActuatorId, true, 0);
+    CComp comp(TestState(), 16, kActuatorId, true, 0);
     comp.name = "Licht";
     ui.Answer(IDYES);
     EXPECT_TRUE(AskDeleteDevices(UiOf(TestServices()), &comp, 1));

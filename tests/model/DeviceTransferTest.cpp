@@ -319,8 +319,8 @@ TEST_F(DeviceTransferTest, CopyTypeSettingsTakesEachTypesFieldsAndMarksTheConfig
          [](const CComp&) { return true; }, true},
     };
     for (const Case& c : cases) {
-        CComp source(c.sourceType, 1, true, 0);
-        CComp destination(c.destinationType, 2, true, 0);
+        CComp source(TestState(), c.sourceType, 1, true, 0);
+        CComp destination(TestState(), c.destinationType, 2, true, 0);
         c.setSource(source);
         CopyTypeSettings(source, destination);
         EXPECT_TRUE(c.travelled(destination)) << c.what;
@@ -330,14 +330,14 @@ TEST_F(DeviceTransferTest, CopyTypeSettingsTakesEachTypesFieldsAndMarksTheConfig
 }
 
 TEST_F(DeviceTransferTest, FeatureFlagTravelsAsZeroOrOneAndMarksTheConfigurationBlock) {
-    CComp source(18, 1, true, 0);
-    CComp destination(18, 2, true, 0);
+    CComp source(TestState(), 18, 1, true, 0);
+    CComp destination(TestState(), 18, 2, true, 0);
     source.aux27 = 0;
     CopyTypeSettings(source, destination);
     EXPECT_EQ(destination.aux27, 0);
     EXPECT_EQ(destination.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
 
-    CComp keeps(18, 3, true, 0);
+    CComp keeps(TestState(), 18, 3, true, 0);
     source.aux27 = 5;  // both non-zero: nothing changes
     CopyTypeSettings(source, keeps);
     EXPECT_EQ(keeps.aux27, 1);
@@ -348,7 +348,7 @@ TEST_F(DeviceTransferTest, FeatureFlagTravelsAsZeroOrOneAndMarksTheConfiguration
 // ---------------------------------------------------------------------------------
 
 std::unique_ptr<CComp> RoomManagerOfVersion(std::uint32_t id, std::uint16_t version) {
-    return std::make_unique<CComp>(26, id, true, version);
+    return std::make_unique<CComp>(TestState(), 26, id, true, version);
 }
 
 TEST_F(DeviceTransferTest, RoomManagerTimesTravelThroughTheSwitchingTimeByte) {
@@ -476,7 +476,7 @@ TEST_F(DeviceTransferTest, ReplaceMovesPlaceTablesAndDelayClassAndRepointsTarget
     old.readMask |= loadblocks::kIdentification;
     fresh.batteryState = 7;
     old.SetDelayClass(40);
-    button.SetTarget(0, 1000, 1000, 0, 0);
+    button.SetTarget(TestState(), 0, 1000, 1000, 0, 0);
     old.sensorEntries.push_back(std::make_unique<CSensorEntry>(3000, 0, 0, 15, 0));
 
     EXPECT_EQ(ReplaceComp(doc, 1000, 2000, false), 2);
@@ -497,7 +497,7 @@ TEST_F(DeviceTransferTest, ReplaceCommandIsRefusedWithUnknownDevicesAndReportsTh
     CZinkoDoc doc(true, TestServices());
     AddComp(doc, 16, 1000);
     AddComp(doc, 16, 2000);
-    doc.comps.push_back(std::make_unique<CComp>(32, 9000, false, 0));
+    doc.comps.push_back(std::make_unique<CComp>(TestState(), 32, 9000, false, 0));
     transferUi.replacement = std::pair<std::uint32_t, std::uint32_t>{1000, 2000};
     OnReplaceDevice(doc);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kUnknownCompsPresent}));
@@ -518,7 +518,7 @@ TEST_F(DeviceTransferTest, VirtualDeviceTransferMovesConnectionsAndReceptionOnto
     CComp& real = AddComp(doc, 16, 5000);
     real.planned = 0;
     CComp& button = AddComp(doc, 1, 3000);
-    button.SetTarget(0, 196608, 196608, 0, 0);
+    button.SetTarget(TestState(), 0, 196608, 196608, 0, 0);
     planned.SetNeighbour(3000, 30);
     transferUi.virtualPairs = {{196608, 5000}};
     OnTransferVirtualDevices(doc);
@@ -559,7 +559,7 @@ TEST_F(DeviceTransferTest, CompatibleReplacementsFollowTheTypeTableAndTheirCondi
          },
          true},
         {"humidity controller with a target in slot 1 by room controller", 51, 5,
-         [](CComp& old, CComp&) { old.SetTarget(1, 7, 7, 0, 0); }, false},
+         [](CComp& old, CComp&) { old.SetTarget(TestState(), 1, 7, 7, 0, 0); }, false},
         {"room controller with both sensor options by one without the first", 5, 5,
          [](CComp& old, CComp&) {
              old.raumcontroller.furtherSetting6 = 1;
@@ -575,12 +575,12 @@ TEST_F(DeviceTransferTest, CompatibleReplacementsFollowTheTypeTableAndTheirCondi
          true},
     };
     for (const Case& c : cases) {
-        CComp old(c.oldType, 1, true, 0);
-        CComp candidate(c.newType, 2, true, 0);
+        CComp old(TestState(), c.oldType, 1, true, 0);
+        CComp candidate(TestState(), c.newType, 2, true, 0);
         if (c.prepare) c.prepare(old, candidate);
         EXPECT_EQ(IsReplacementCandidate(old, candidate), c.compatible) << c.what;
     }
-    CComp self(16, 1, true, 0);
+    CComp self(TestState(), 16, 1, true, 0);
     EXPECT_FALSE(IsReplacementCandidate(self, self));
 }
 
@@ -601,8 +601,8 @@ TEST_F(DeviceTransferTest, PairChecksRefuseANonEmptyDeviceAndOlderDimmerOrAnalog
     };
     for (const Case& c : cases) {
         ScriptedUi local;
-        CComp old(c.type, 1, true, static_cast<std::uint16_t>(c.oldVersion));
-        CComp replacement(c.type, 2, true, static_cast<std::uint16_t>(c.newVersion));
+        CComp old(TestState(), c.type, 1, true, static_cast<std::uint16_t>(c.oldVersion));
+        CComp replacement(TestState(), c.type, 2, true, static_cast<std::uint16_t>(c.newVersion));
         old.sensorEntries.push_back(std::make_unique<CSensorEntry>(9, 0, 0, 15, 0));
         if (c.newHasLink)
             replacement.sensorEntries.push_back(std::make_unique<CSensorEntry>(9, 0, 0, 15, 0));
@@ -682,7 +682,7 @@ TEST_F(PasteTest, RefusalsEmptyTheListButACancelledPickKeepsIt) {
     EXPECT_EQ(ui.CountMessages(kPasteNoRoom), 1);
     EXPECT_TRUE(doc.copyBuffer.ids.empty());
 
-    doc.comps.push_back(std::make_unique<CComp>(33, 9000, false, 0));
+    doc.comps.push_back(std::make_unique<CComp>(TestState(), 33, 9000, false, 0));
     doc.copyBuffer.ids = {sensor->id, doc.comps.back()->id};
     PasteCopiedDevices(doc, nullptr, nullptr);
     EXPECT_EQ(ui.CountMessages(kPasteUnknownDevice), 1);
@@ -770,7 +770,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesForAnAreaDeletedDuringThePickAreNotInse
 
 TEST_F(DeviceTransferTest, VirtualDevicesOfVersionZeroGetNoSuffix) {
     CZinkoDoc doc(true, TestServices());
-    CComp prototype(18, 0, true, 0);
+    CComp prototype(TestState(), 18, 0, true, 0);
     transferUi.points = {{100, 50}};
     InsertDevices(doc, &prototype, 1);
     ASSERT_EQ(doc.comps.size(), 1u);
@@ -791,7 +791,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesNeedRoomAtThePickedPoint) {
     for (const Case& c : cases) {
         ScriptedUi local;
         CZinkoDoc doc(true, TestServices());
-        CComp prototype(16, 0, true, 0);
+        CComp prototype(TestState(), 16, 0, true, 0);
         transferUi.points = {c.at};
         InsertDevices(doc, &prototype, c.count);
         EXPECT_EQ(doc.comps.size(), c.fits ? std::size_t(c.count) : 0u) << c.at.x << "," << c.at.y;

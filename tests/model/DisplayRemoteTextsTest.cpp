@@ -4,6 +4,7 @@
 
 #include "model/Comp.h"
 #include "model/DisplayRemoteTexts.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(DisplayRemoteHardware, LetterFormUpTo25AndDottedFrom26) {
 }
 
 TEST(DisplayRemoteTimeSwitch, OutputsWithATargetThenNone) {
-    CComp remote(50, 0x30001, true, 0);
+    CComp remote(TestState(), 50, 0x30001, true, 0);
     remote.fbDisplay.ResetToDefaults();
     std::vector<OutputChoice> choices = TimeSwitchOutputChoices(remote);
     ASSERT_EQ(choices.size(), 1u);
@@ -93,8 +94,8 @@ TEST(DisplayRemoteTimeSwitch, OutputsWithATargetThenNone) {
     EXPECT_EQ(ChoiceIndexOf(choices, 3), 0);
 
     ASSERT_GE(remote.targetEntries.size(), 12u);
-    remote.SetTarget(3, 0x40001, 0x40001, 0, 0);
-    remote.SetTarget(11, 0x40002, 0x40002, 0, 0);
+    remote.SetTarget(TestState(), 3, 0x40001, 0x40001, 0, 0);
+    remote.SetTarget(TestState(), 11, 0x40002, 0x40002, 0, 0);
     remote.fbDisplay.outputs[3]->name = "Licht";
     choices = TimeSwitchOutputChoices(remote);
     ASSERT_EQ(choices.size(), 3u);

@@ -212,19 +212,19 @@ TEST_F(EciListTest, CheckEciAddress) {
     CECIList list;
     list.AddEntry(Ipv4Entry(200000, {10, 0, 0, 1}));
     list.AddEntry(Ipv6Entry(200001, {0xFD00, 0, 0, 0, 0, 0, 0, 1}));
-    CComp eci(70, 200000, true, 0);
+    CComp eci(TestState(), 70, 200000, true, 0);
     eci.ethernetCI.ipAddress = {10, 0, 0, 1};
     EXPECT_EQ(list.CheckEciAddress(eci), 0);
     eci.ethernetCI.ipAddress = {10, 0, 0, 2};
     EXPECT_EQ(list.CheckEciAddress(eci), 1);
-    CComp eci6(70, 200001, true, 0);
+    CComp eci6(TestState(), 70, 200001, true, 0);
     eci6.ethernetCI.ipv6Address = {0xFD00, 0, 0, 0, 0, 0, 0, 1};
     EXPECT_EQ(list.CheckEciAddress(eci6), 0);
     eci6.ethernetCI.ipv6Address[7] = 2;
     EXPECT_EQ(list.CheckEciAddress(eci6), 1);
-    CComp missing(70, 4711, true, 0);
+    CComp missing(TestState(), 70, 4711, true, 0);
     EXPECT_EQ(list.CheckEciAddress(missing), 2);
-    CComp actuator(16, 200000, true, 0);
+    CComp actuator(TestState(), 16, 200000, true, 0);
     EXPECT_EQ(list.CheckEciAddress(actuator), -1);
 }
 

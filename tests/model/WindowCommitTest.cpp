@@ -49,7 +49,7 @@ std::vector<std::uint8_t> ImageOf(const CComp& comp) {
 class WindowCommitTest : public ::testing::Test {
 protected:
     CComp& Add(int type, std::uint32_t id) {
-        doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
         CComp& comp = *doc.comps.back();
         comp.pendingMask = 0;
         return comp;
@@ -391,7 +391,8 @@ TEST_F(WindowCommitTest, ACancelGivesBackEveryMemberTheWindowChanged) {
          [](CComp& c) { c.clockTimeOffset = 3600; }},
         {"a room's set point", kRoomManager,
          [](CComp& c) { c.roomManager.rooms[0]->heatingComfort += 5; }},
-        {"a target slot", kBlind, [](CComp& c) { c.SetTarget(0, 0x20009, 0x20009, 1, 0); }},
+        {"a target slot", kBlind,
+         [](CComp& c) { c.SetTarget(TestState(), 0, 0x20009, 0x20009, 1, 0); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

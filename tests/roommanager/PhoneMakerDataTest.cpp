@@ -232,14 +232,14 @@ TEST(PhoneModelChoice, VersionOneModelLacksItsLastFourValues) {
 }
 
 TEST_F(PhoneMakerFile, MissingFileIsReportedAtEveryAttempt) {
-    data().LoadPhoneMakerData(UiOf(TestServices()));
-    data().LoadPhoneMakerData(UiOf(TestServices()));
+    data().LoadPhoneMakerData(UiOf(TestServices()), UserDataFolder(TestState()));
+    data().LoadPhoneMakerData(UiOf(TestServices()), UserDataFolder(TestState()));
     EXPECT_EQ(ui.CountMessages(modem_text::kPhoneFileMissing), 2);
     EXPECT_FALSE(data().HasBeenRead());
     EXPECT_FALSE(data().IsValid());
 
     Write("2\n1\nA\n0\n");
-    data().LoadPhoneMakerData(UiOf(TestServices()));
+    data().LoadPhoneMakerData(UiOf(TestServices()), UserDataFolder(TestState()));
     EXPECT_TRUE(data().IsValid());
     EXPECT_EQ(data().MakerCount(), 1);
     EXPECT_EQ(ui.CountMessages(modem_text::kPhoneFileMissing), 2);
@@ -254,8 +254,8 @@ TEST_F(PhoneMakerFile, FaultyAndOutdatedFilesAreReportedOncePerRun) {
     for (const Case& c : cases) {
         data().Forget();
         Write(c.file);
-        data().LoadPhoneMakerData(UiOf(TestServices()));
-        data().LoadPhoneMakerData(UiOf(TestServices()));
+        data().LoadPhoneMakerData(UiOf(TestServices()), UserDataFolder(TestState()));
+        data().LoadPhoneMakerData(UiOf(TestServices()), UserDataFolder(TestState()));
         EXPECT_EQ(ui.CountMessages(c.message), 1) << c.message;
         EXPECT_TRUE(data().HasBeenRead());
         EXPECT_EQ(data().MakerCount(), 0);

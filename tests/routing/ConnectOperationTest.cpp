@@ -264,14 +264,14 @@ const Refusal kRefusals[] = {
     {"FullSensorTable", 1, 16, 0,
      [](CZinkoDoc& doc, CComp&, CComp& a, ScriptedConnectChoices&) {
          for (std::uint32_t i = 0; i < 15; ++i) {
-             doc.comps.push_back(std::make_unique<CComp>(1, 0x50000 + i, true, 0));
+             doc.comps.push_back(std::make_unique<CComp>(TestState(), 1, 0x50000 + i, true, 0));
              a.AddSensorEntry(UiOf(TestServices()), doc.comps.back().get(), 0, 0, 10, 0);
          }
      },
      "Keine weiteren Zuordnungen möglich, es sind bereits 15 Zuordnungen zu 'B' definiert."},
     {"ManualAndAutomaticMixed", 1, 16, 0,
      [](CZinkoDoc&, CComp& s, CComp&, ScriptedConnectChoices&) {
-         s.SetTarget(0, 0x777, 0x777, 0, CTargetEntry::kFlagManualRouting);
+         s.SetTarget(TestState(), 0, 0x777, 0x777, 0, CTargetEntry::kFlagManualRouting);
      },
      "Kein Mix von Zuordnungen mit manuellem und automatischem Routing möglich. Zu 'A(0)' sind "
      "bereits Zuordnungen mit manuellem Routing definiert."},
@@ -280,7 +280,7 @@ const Refusal kRefusals[] = {
          rm.roomManager.outputs[0]->analog = 1;
          rm.roomManager.logicLinks[0]->inUse = 1;
          rm.roomManager.logicLinks[0]->target = CRMVar(CRMVar::kOutput, 0, 0);
-         rm.SetTarget(120, a.id, a.id, 0, 0);
+         rm.SetTarget(TestState(), 120, a.id, a.id, 0, 0);
          ch.menuPicks = {rm.roomManager.outputs[0]->name};
      },
      "Dieser Kanal wird in einer Logik verwendet und dadurch als analoger Ausgang fixiert. Um "
@@ -321,7 +321,7 @@ TEST_F(ConnectTest, AFullSensorTableBeepsTwice) {
 TEST_F(ConnectTest, InManualRoutingModeAnAutomaticTargetIsNotMixedIn) {
     CComp& s = Add(1, 0x10001, "S");
     CComp& a = Add(kSwitch, 0x20001, "A");
-    s.SetTarget(0, 0x777, 0x777, 0, 0);
+    s.SetTarget(TestState(), 0, 0x777, 0x777, 0, 0);
     CComp::SetManualRoutingMode(TestState(), true);
     EXPECT_EQ(Draw(s, a), kConnectRefused);
     CComp::SetManualRoutingMode(TestState(), false);
@@ -334,7 +334,7 @@ TEST_F(ConnectTest, InManualRoutingModeAnAutomaticTargetIsNotMixedIn) {
 TEST_F(ConnectTest, AStatusOfTheCombinationMeetsTheRoutingKindOfItsPlainChannel) {
     CComp& combo = Add(59, 0x10001, "Kombi");
     CComp& a = Add(kSwitch, 0x20001, "A");
-    combo.SetTarget(3, 0x777, 0x777, 0, 0);
+    combo.SetTarget(TestState(), 3, 0x777, 0x777, 0, 0);
     combo.targetEntries[3]->Flags |= CTargetEntry::kFlagManualRouting;
     choices.menuPicks = {"Status 3"};
     EXPECT_EQ(Draw(combo, a), kConnectRefused);
@@ -679,9 +679,9 @@ TEST_F(ConnectTest, AnInterfaceTakesTheHighestFreeNumberForTheTimeOfTheDivoZovav
     CComp& rm = Add(67, 0x10001, "RM");
     CComp& zevi = Add(22, 0x20001, "Zevi");
     EXPECT_EQ(FindAssignmentNumber(*doc, zevi), 99);
-    zevi.SetTarget(99, 0x999, 0x999, 0, 0);
+    zevi.SetTarget(TestState(), 99, 0x999, 0x999, 0, 0);
     EXPECT_EQ(FindAssignmentNumber(*doc, zevi), 98);
-    zevi.SetTarget(40, rm.id, rm.id, 14, 0);
+    zevi.SetTarget(TestState(), 40, rm.id, rm.id, 14, 0);
     EXPECT_EQ(FindAssignmentNumber(*doc, zevi), 40);
 }
 

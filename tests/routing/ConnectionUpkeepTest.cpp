@@ -42,7 +42,7 @@ protected:
         a2 = &Add(kSwitch, 0x20002, "A2");
         a2->AddSensorEntry(UiOf(TestServices()), s2, 0, 0, 10,
                            CSensorEntry::kFlagManualRouting | CSensorEntry::kFlagCalculated | 2);
-        s2->SetTarget(0, router.id, a2->id, 0, CTargetEntry::kFlagManualRouting);
+        s2->SetTarget(TestState(), 0, router.id, a2->id, 0, CTargetEntry::kFlagManualRouting);
         router.AddRoutingEntry(s2->id, 0, a2->id, a2->id, 0, CRoutingEntry::kFlagManualRouting);
     }
     void ClearPending() {
@@ -436,14 +436,14 @@ TEST_F(UpkeepTest, DeletedComponentLeavesEveryList) {
     EXPECT_TRUE(doc->selection.empty());
     EXPECT_TRUE(doc->pendingRemovals.empty());
     EXPECT_EQ(doc->FindCompById(0x20001), nullptr);
-    CComp stranger(kSwitch, 0x99999, true, 0);
+    CComp stranger(TestState(), kSwitch, 0x99999, true, 0);
     EXPECT_FALSE(DeleteComp(*doc, &stranger));
 }
 
 TEST_F(UpkeepTest, UnknownAddressesGetPlaceholders) {
     s = &Add(kButton, 0x10001, "S");
     a = &Add(kSwitch, 0x20001, "A");
-    s->SetTarget(0, 0x77777, 0x77777, 0, 0);
+    s->SetTarget(TestState(), 0, 0x77777, 0x77777, 0, 0);
     a->AppendSensorEntry(0x88888, 0, 0);
     a->AppendSensorEntry(0x88888, 1, 0);
     ResolveDeviceLinks(*doc);
@@ -455,7 +455,7 @@ TEST_F(UpkeepTest, UnknownAddressesGetPlaceholders) {
 TEST_F(UpkeepTest, ThermostatConnectionUnknownToTheReceiverGoes) {
     CComp& t = Add(65, 0x65001, "T");
     a = &Add(kSwitch, 0x20001, "A");
-    ASSERT_TRUE(t.SetTarget(0, a->id, a->id, 0, 0));
+    ASSERT_TRUE(t.SetTarget(TestState(), 0, a->id, a->id, 0, 0));
     a->readMask |= loadblocks::kSensorTable;  // its sensor table was read: no entry for T
     ResolveDeviceLinks(*doc);
     EXPECT_FALSE(t.HasTarget(0));

@@ -135,10 +135,10 @@ TEST_F(ManualRouteTest, CommitEntersTargetRoutingAndSensorEntries) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Flags & 0x2200u, 0x2200u);
     EXPECT_FALSE(entry->Flags & CSensorEntry::kFlagInGroup);
-    EXPECT_TRUE(s->IsBlockPending(loadblocks::kTargetTable));
-    EXPECT_TRUE(r->IsBlockPending(loadblocks::kRoutingTable));
-    EXPECT_TRUE(r2->IsBlockPending(loadblocks::kRoutingTable));
-    EXPECT_TRUE(a->IsBlockPending(loadblocks::kSensorTable));
+    EXPECT_TRUE(s->IsBlockPending(TestState(), loadblocks::kTargetTable));
+    EXPECT_TRUE(r->IsBlockPending(TestState(), loadblocks::kRoutingTable));
+    EXPECT_TRUE(r2->IsBlockPending(TestState(), loadblocks::kRoutingTable));
+    EXPECT_TRUE(a->IsBlockPending(TestState(), loadblocks::kSensorTable));
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{kTextConnectionsMade});
     EXPECT_EQ(ui.calls.back().text, "1 von 1 Verbindungen erfolgreich erstellt");
 }
@@ -177,7 +177,7 @@ TEST_F(ManualRouteTest, RefusedChainsChangeNothing) {
          0,
          {}},
         {"another first router",
-         [this](CComp& sensor, CComp&) { sensor.SetTarget(0, r2->id, b->id, 0, 0); },
+         [this](CComp& sensor, CComp&) { sensor.SetTarget(TestState(), 0, r2->id, b->id, 0, 0); },
          0,
          {kTextNoCommonFirstRouter}},
     };
@@ -216,7 +216,7 @@ TEST_F(ManualRouteTest, OtherReceiversOfTheChannelMakeAGroup) {
     ASSERT_EQ(route.Commit(*doc, {}), 1);
     EXPECT_TRUE(Entry(*b, *s)->Flags & CSensorEntry::kFlagInGroup);
     EXPECT_TRUE(Entry(*a, *s)->Flags & CSensorEntry::kFlagInGroup);
-    EXPECT_TRUE(b->IsBlockPending(loadblocks::kSensorTable));
+    EXPECT_TRUE(b->IsBlockPending(TestState(), loadblocks::kSensorTable));
     EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);  // a direct first hop
 }
 

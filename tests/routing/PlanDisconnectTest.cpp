@@ -23,7 +23,8 @@ protected:
     // A direct connection of the sensor's channel into the receiver's data point.
     static void Enter(CComp& sensor, std::uint32_t channel, CComp& receiver, std::uint32_t point) {
         ASSERT_TRUE(receiver.AddSensorEntry(UiOf(TestServices()), &sensor, channel, point, 0, 0));
-        sensor.SetTarget(static_cast<int>(channel), receiver.id, receiver.id, point, 0);
+        sensor.SetTarget(TestState(), static_cast<int>(channel), receiver.id, receiver.id, point,
+                         0);
     }
 };
 

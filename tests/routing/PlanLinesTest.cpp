@@ -153,7 +153,7 @@ TEST_F(PlanLinesTest, HighlightAndPlanFilterRestrictConnections) {
 TEST_F(PlanLinesTest, PlaceholderTargetsGetALineButNoConnection) {
     CComp& unknown = Add(32, 0x40001, "?");
     items.push_back({&unknown, PlanPoint{700, 100}});
-    s->SetTarget(0, unknown.id, unknown.id, 0, 0);
+    s->SetTarget(TestState(), 0, unknown.id, unknown.id, 0, 0);
     const std::vector<PlanLine> lines = CollectConnectionLines(Scene(), false);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].entry, -1);
@@ -164,12 +164,12 @@ TEST_F(PlanLinesTest, RoutingPathsColourHopsByReception) {
     // S -> R -> A routed; R hears S badly (above the first threshold), A well.
     Link(*s, *r, 95);
     Link(*r, *a, 60);
-    s->SetTarget(0, r->id, a->id, 0, 0);
+    s->SetTarget(TestState(), 0, r->id, a->id, 0, 0);
     r->AddRoutingEntry(s->id, 0, a->id, a->id, 0, 0);
     a->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, 2);
     // An emptied slot keeps its addresses but shows nothing.
-    s2->SetTarget(1, r->id, b->id, 0, 0);
-    s2->SetTarget(1, 0, 0, 0, 0);
+    s2->SetTarget(TestState(), 1, r->id, b->id, 0, 0);
+    s2->SetTarget(TestState(), 1, 0, 0, 0, 0);
     std::vector<PlanLine> lines = CollectRoutingPaths(Scene(), false);
     ASSERT_EQ(Pens(lines), (std::vector<LinePen>{LinePen::BadHop, LinePen::Hop}));
     EXPECT_EQ(lines[0].from.x, Centre(r).x);  // from the next device to the sender
@@ -248,7 +248,7 @@ TEST_F(PlanLinesTest, RouteOfOneConnectionAndItsRepeaters) {
     Link(*s, *r, 60);
     Link(*r, *a, 85);
     Link(*a, *b, 70);
-    s->SetTarget(0, r->id, a->id, 0, 0);
+    s->SetTarget(TestState(), 0, r->id, a->id, 0, 0);
     r->AddRoutingEntry(s->id, 0, a->id, a->id, 0, 17);
     r->AddRoutingEntry(s2->id, 0, b->id, b->id, 0, 17);  // another sensor's: not shown
     a->AddSensorEntry(UiOf(TestServices()), s, 0, 0, 10, CSensorEntry::kFlagResender);
