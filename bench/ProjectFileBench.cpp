@@ -7,6 +7,7 @@
 
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "support/BenchServices.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void FillProject(CZinkoDoc& doc) {
 }
 
 void BM_SaveProject(benchmark::State& state) {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, BenchServices());
     FillProject(doc);
     std::size_t size = 0;
     for (auto _ : state) {
@@ -63,11 +64,11 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
-    CZinkoDoc source(true, Services());
+    CZinkoDoc source(true, BenchServices());
     FillProject(source);
     const std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
     for (auto _ : state) {
-        CZinkoDoc doc(true, Services());
+        CZinkoDoc doc(true, BenchServices());
         if (!doc.ReadProjectBytes(bytes, "bench.vyr"))
             state.SkipWithError("the project did not open");
         benchmark::DoNotOptimize(doc.comps.data());

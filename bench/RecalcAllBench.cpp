@@ -11,6 +11,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
+#include "support/BenchServices.h"
 
 namespace {
 
@@ -81,13 +82,13 @@ void BuildMesh(CZinkoDoc& doc) {
         std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
         CComp& receiver = *doc.comps[static_cast<std::size_t>(candidates[pick(random)])];
         if (receiver.FindSensorEntry(&sensor, channel, 255) >= 0) continue;
-        if (receiver.AddSensorEntry(UiOf(Services()), &sensor, channel, 0, 10, 2)) ++made;
+        if (receiver.AddSensorEntry(UiOf(BenchServices()), &sensor, channel, 0, 10, 2)) ++made;
     }
 }
 
 void BM_RecalcAllConnections(benchmark::State& state) {
-    ApplyGoodConnectionsOnly(State(), false);
-    CZinkoDoc doc(true, Services());
+    ApplyGoodConnectionsOnly(BenchServices().State(), false);
+    CZinkoDoc doc(true, BenchServices());
     BuildMesh(doc);
     bool failed = false;
     for (auto _ : state) {

@@ -37,6 +37,7 @@
 #include "model/ZinkoDoc.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "roommanager/RoomManagerVersions.h"
+#include "support/BenchServices.h"
 #include "support/ScriptedUi.h"
 #include "ui/Dialog.h"
 #include "ui/PropertySheet.h"
@@ -70,7 +71,7 @@ std::vector<int> WindowKinds() {
 // The newest version the program supports for the Divo-Zovavez's type.
 int NewestRoomManagerVersion(int type) {
     for (auto gate = rm_version::kGates.rbegin(); gate != rm_version::kGates.rend(); ++gate) {
-        CComp probe(State(), type, 1, true, static_cast<std::uint16_t>(*gate));
+        CComp probe(BenchServices().State(), type, 1, true, static_cast<std::uint16_t>(*gate));
         probe.swMajor = *gate;
         probe.roomManager.softwareVersion[0] = *gate;
         if (probe.IsVersionSupported()) return *gate;
@@ -170,9 +171,10 @@ CComp& AddRoomManager(CZinkoDoc& doc, int type) {
 
 // A device linked as an installation's are: a sensor entry from the device before it, a target
 // to the device after it, a few neighbours.
-void LinkLikeAnInstallation(CComp& comp, std::uint32_t before, std::uint32_t after) {
+void LinkLikeAnInstallation(ProgramState& state, CComp& comp, std::uint32_t before,
+                            std::uint32_t after) {
     if (comp.HasSensorTable() && before != 0) comp.AppendSensorEntry(before, 0, 0);
-    if (comp.HasTargetTable() && after != 0) comp.SetTarget(State(), 0, 0, after, 0, 0);
+    if (comp.HasTargetTable() && after != 0) comp.SetTarget(state, 0, 0, after, 0, 0);
     for (std::uint32_t k = 1; k <= 3; ++k) comp.SetNeighbour(kFirstId + k, 60);
 }
 
@@ -197,7 +199,7 @@ void BuildProject(int size) {
         const std::uint32_t before = i > 0 ? doc.comps[i - 1]->id : 0;
         const std::uint32_t after = i + 1 < doc.comps.size() ? doc.comps[i + 1]->id : 0;
         if (!devicetypes::IsRoomManagerType(doc.comps[i]->type)) {
-            LinkLikeAnInstallation(*doc.comps[i], before, after);
+            LinkLikeAnInstallation(doc.State(), *doc.comps[i], before, after);
         }
     }
     for (auto& comp : doc.comps) comp->pendingMask = 0;
@@ -307,7 +309,7 @@ void BM_ReadProjectBytes(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = program->Doc().WriteProjectBytes();
     for (auto _ : state) {
         const double start = ThreadCpuSeconds();
-        CZinkoDoc doc(true, Services());
+        CZinkoDoc doc(true, BenchServices());
         if (!doc.ReadProjectBytes(bytes, "gross.vyr")) state.SkipWithError("not read");
         benchmark::DoNotOptimize(doc.comps.data());
         state.SetIterationTime(ThreadCpuSeconds() - start);
@@ -414,7 +416,7 @@ int main(int argc, char** argv) {
     }
     program = &started;
     for (int type : {26, 67}) {
-        CComp probe(State(), type, 1, true, 0);
+        CComp probe(BenchServices().State(), type, 1, true, 0);
         SetRoomManagerVersion(probe, NewestRoomManagerVersion(type));
         const ds::SheetPlan plan = ds::RoomManagerSheet(probe, started.Doc(), false);
         for (const ds::SheetPage& page : plan.pages) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzServices.h"
 #include "FuzzSupport.h"
 #include "comm/IrdaDownload.h"
 #include "images/ParameterImage.h"
@@ -73,14 +74,14 @@ void DropImages(CZinkoDoc& doc) {
 }
 
 void WriteProjects() {
-    CZinkoDoc empty(true, Services());
+    CZinkoDoc empty(true, FuzzServices());
     Write("ProjectOpenFuzz", "empty.vyr", empty.WriteProjectBytes());
-    CZinkoDoc tables(true, Services());
+    CZinkoDoc tables(true, FuzzServices());
     fuzz::AddComponentsWithTables(tables);
     Write("ProjectOpenFuzz", "tables.vyr", tables.WriteProjectBytes());
     DropImages(tables);
     Write("ProjectOpenFuzz", "tables-small.vyr", tables.WriteProjectBytes());
-    CZinkoDoc every(true, Services());
+    CZinkoDoc every(true, FuzzServices());
     fuzz::AddComponentsWithTables(every);
     AddOneOfEveryType(every);
     DropImages(every);
@@ -121,7 +122,7 @@ void WriteArchiveRecords() {
     Write("ArchiveFuzz", "generic.bin",
           {0,   1,   0,   0,   0,   1,   'a', 1, 0,   0xFF, 0xFF, 1, 0, 8, 0, 'F',
            'u', 'z', 'z', 'N', 'o', 'd', 'e', 1, 'b', 0,    0,    0, 0, 0, 0});
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, FuzzServices());
     fuzz::AddComponentsWithTables(doc);
     AddOneOfEveryType(doc);
     DropImages(doc);
@@ -156,7 +157,7 @@ std::vector<Bytes> Telegrams() {
         CMsg msg(msgType, msgClass, 0, 0, origin, 0, serial, 0, CMsg::kToolSerial, 0, 0, 1, 60,
                  NO_DATA);
         setPayload(msg);
-        if (msg.Encode(State(), false)) telegrams.push_back(msg.raw);
+        if (msg.Encode(FuzzServices().State(), false)) telegrams.push_back(msg.raw);
     };
     const Bytes image = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const std::uint32_t serial : fuzz::kSerials) {
@@ -323,7 +324,7 @@ void WriteSoftwareFiles() {
 
 // A tree of three depths with its names, the same tree as a first-version file, and a library.
 void WriteTopologyInputs() {
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, FuzzServices());
     CLevel& root = *doc.rootLevel;
     CLevel* house = root.AddChild(doc.FindOrAddArea(1, "Haus", true));
     CLevel* floor = house->AddChild(doc.FindOrAddArea(2, "Erdgeschoss", true));
@@ -380,10 +381,10 @@ void WriteRoomManagerImages() {
     for (const int type : {26, 67}) {
         for (const int version : {30, 31, 36, 37, 39}) {
             for (const int characterSet : {0, 3, 8, 12}) {
-                CComp comp(State(), type, 0x30000, true, 0);
+                CComp comp(FuzzServices().State(), type, 0x30000, true, 0);
                 comp.roomManager.softwareVersion[0] = version;
                 comp.roomManager.characterSet = characterSet;
-                BuildRoomManagerImage(Services(), comp);
+                BuildRoomManagerImage(FuzzServices(), comp);
                 Bytes image = comp.parameterImage;
                 if (image.size() <= rmimage::kCharacterSetAddress) continue;
                 image[rmimage::kSoftwareVersionAddress] = static_cast<std::uint8_t>(version);
@@ -411,7 +412,7 @@ Bytes DeviceMemoryInput(int type, Bytes memory) {
 // The identification a device reports, on the image built from a component's settings.
 Bytes BuiltMemory(CComp& comp) {
     comp.pendingMask = loadblocks::kAll;
-    BuildParameterImage(Services(), comp);
+    BuildParameterImage(FuzzServices(), comp);
     Bytes memory = comp.parameterImage;
     if (memory.size() <= imageaddr::kTargetSlots) return memory;
     memory[imageaddr::kType] = static_cast<std::uint8_t>(comp.type);
@@ -426,7 +427,7 @@ void WriteGeneratedDeviceMemories() {
     for (int type = 0; type < 72; ++type) {
         if (devicetypes::GetTypeNameById(type).empty()) continue;
         for (const int version : {0, 2, 4, 6, 9, 13}) {
-            CComp comp(State(), type, 0x30000 + static_cast<std::uint32_t>(type), true, 0);
+            CComp comp(FuzzServices().State(), type, 0x30000 + static_cast<std::uint32_t>(type), true, 0);
             comp.swMajor = version;
             comp.swMinor = 1;
             Write("DeviceMemoryFuzz",
@@ -447,7 +448,7 @@ void WriteFixtureDeviceMemories(const fs::path& fixtures) {
     }
     std::sort(projects.begin(), projects.end());
     for (const fs::path& project : projects) {
-        CZinkoDoc doc(true, Services());
+        CZinkoDoc doc(true, FuzzServices());
         if (!doc.ReadProjectFile(project)) continue;
         int n = 0;
         for (const auto& comp : doc.comps) {

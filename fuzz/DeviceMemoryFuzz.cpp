@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzServices.h"
 #include "comm/DeviceLoader.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
@@ -51,7 +52,7 @@ const CComp& FoundDevice(int type) {
     static std::array<std::unique_ptr<CComp>, kTypeCodes> found;
     auto& comp = found[static_cast<std::size_t>(type)];
     if (!comp) {
-        comp = std::make_unique<CComp>(State(), type, kSerial, false, 0);
+        comp = std::make_unique<CComp>(FuzzServices().State(), type, kSerial, false, 0);
         comp->readMask = 0;
     }
     return *comp;
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory[imageaddr::kType + 1] = 0;
 
     // One project for all runs, holding the one device being read in.
-    static CZinkoDoc doc(true, Services());
+    static CZinkoDoc doc(true, FuzzServices());
     if (doc.comps.size() != 1) {
         doc.comps.clear();
         doc.comps.push_back(std::make_unique<CComp>(doc.State(), type, kSerial, false, 0));
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t decodedSize = comp.parameterImage.size();
     comp.pendingMask = loadblocks::kAll;
-    BuildParameterImage(Services(), comp);
+    BuildParameterImage(FuzzServices(), comp);
     if (comp.parameterImage.size() != decodedSize) __builtin_trap();
     return 0;
 }

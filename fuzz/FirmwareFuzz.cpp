@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzServices.h"
 #include "ScratchFile.h"
 #include "comm/FirmwareDownload.h"
 #include "model/Comp.h"
@@ -118,12 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::ScratchFile scratch("firmware-fuzz", "");
     scratch.Write(file, fileSize);
 
-    static CComp comp(State(), 16, 0x10001, true, 7);
+    static CComp comp(FuzzServices().State(), 16, 0x10001, true, 7);
     const bool gateway = flags & 2;
     const CComp* device = gateway ? nullptr : &comp;
     // No Ui: every question takes its first answer.
-    static const ProgramServices silent;
-    Ui& ui = UiOf(silent);
+    Ui& ui = UiOf(FuzzServices());
     FirmwareFile checked;
     std::string duration;
     if (!CheckFirmwareFile(ui, scratch.Path(), device, gateway ? 96000 : 2400, checked, duration))

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzServices.h"
 #include "ScratchFile.h"
 #include "model/ZinkoDoc.h"
 
@@ -16,7 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The live document, as the program has one; its first start keeps it away from the gateway.
 CZinkoDoc& LiveDoc() {
-    static CZinkoDoc* doc = new CZinkoDoc(false, Services());
+    static CZinkoDoc* doc = new CZinkoDoc(false, FuzzServices());
     return *doc;
 }
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!doc.OnOpenDocument(file.Path())) return 0;
 
     const Bytes saved = doc.WriteProjectBytes();
-    CZinkoDoc readBack(true, Services());
+    CZinkoDoc readBack(true, FuzzServices());
     if (!readBack.ReadProjectBytes(saved, "fuzz.vyr")) __builtin_trap();
     if (readBack.WriteProjectBytes() != saved) __builtin_trap();  // the bytes must settle
     file.Write(saved.data(), saved.size());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "FuzzServices.h"
 #include "FuzzSupport.h"
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayTransport.h"
@@ -67,9 +68,8 @@ std::deque<Bytes> SplitIntoReports(const Bytes& line) {
 
 void ReceiveOverHid(CZinkoDoc& doc, const Bytes& line) {
     static ScriptedBackend backend;
-    ProgramServices services = Services();
+    ProgramServices services = FuzzServices();
     services.hidBackend = &backend;
-    const ServicesScope scope(services);
     backend.reports = SplitIntoReports(line);
     if (GatewayOpenHid(services, "fuzz") < 0) __builtin_trap();
     PollGateway(doc);
@@ -129,7 +129,7 @@ private:
         }
         return copies;
     }
-    CZinkoDoc doc{true, Services()};
+    CZinkoDoc doc{true, FuzzServices()};
     std::vector<Neighbours> neighbours;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzServices.h"
 #include "images/RoomManagerImage.h"
 #include "model/Comp.h"
 #include "platform/ProgramServices.h"
@@ -25,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // One component for all runs; each run starts from a new device's configuration.
-    static CComp comp(State(), 67, 0x30000, true, 0);
-    static const CComp pristine(State(), 67, 0x30000, true, 0);
+    static CComp comp(FuzzServices().State(), 67, 0x30000, true, 0);
+    static const CComp pristine(FuzzServices().State(), 67, 0x30000, true, 0);
     comp.roomManager.CopyFrom(pristine.roomManager);
     comp.parameterImage = image;
-    ParseRoomManagerImage(Services(), comp);
-    BuildRoomManagerImage(Services(), comp);
+    ParseRoomManagerImage(FuzzServices(), comp);
+    BuildRoomManagerImage(FuzzServices(), comp);
     if (comp.parameterImage.size() != image.size()) __builtin_trap();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzServices.h"
 #include "FuzzSupport.h"
 #include "comm/MonitorText.h"
 #include "comm/SecretMemory.h"
@@ -28,7 +29,7 @@ void CheckDecoded(const CMsg& msg, const std::vector<std::uint8_t>& frame) {
 constexpr int kSenderTypes[] = {1, 5, 16, 22, 23, 24, 26, 27, 51, 53, 54, 55, 62, 63, 65, 67, 70};
 
 void MonitorTexts(const CMsg& msg, std::uint8_t choice) {
-    static CZinkoDoc doc(true, Services());
+    static CZinkoDoc doc(true, FuzzServices());
     doc.comps.clear();
     const int type = kSenderTypes[choice % std::size(kSenderTypes)];
     for (std::uint32_t id : {msg.srcSerial, msg.dstSerial}) {
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MaskSecretMemoryBytes(*msg);
         if (msg->payload.size() != payloadSize || msg->raw.size() != rawSize) __builtin_trap();
         MonitorTexts(*msg, bytes[0]);
-        if (msg->valid) msg->Encode(State(), true);
+        if (msg->valid) msg->Encode(FuzzServices().State(), true);
     }
     return 0;
 }

@@ -132,9 +132,9 @@ std::optional<StartTimes> TimeOneStart(const QString& port) {
             }
         }
         watch.app = nullptr;
+        GatewayClosePort(app.Services().State());
     }
     qApp->removeEventFilter(&watch);
-    GatewayClosePort(State());
     return times;
 }
 

@@ -45,6 +45,7 @@
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "../support/BenchServices.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimTelegram.h"
 #include "tools/MonitorDlg.h"
@@ -125,8 +126,8 @@ public:
         doc.FindCompById(kButton)->SetTarget(doc.State(), 0, 0, kSwitch, 0, 0);
     }
     ~ProgramAtInstallation() {
+        if (app_) GatewayClosePort(app_->Services().State());
         app_.reset();
-        GatewayClosePort(State());
     }
 
     bool Connected() const { return app_->Document() && app_->Document()->IsGatewayConnected(); }
@@ -263,9 +264,10 @@ void LoadAllDevices(benchmark::State& state) {
         const auto step = app.idleSteps.load;
         app.idleSteps.load = [&](CZinkoDoc& d) {
             step(d);
-            if (!started && IsLoadActive(State())) cpu0 = CpuSecondsOfThisThread();
-            started = started || IsLoadActive(State());
-            if (started && !IsLoadActive(State()) && !OperationState(State()).finishingPending)
+            ProgramState& program = app.Services().State();
+            if (!started && IsLoadActive(program)) cpu0 = CpuSecondsOfThisThread();
+            started = started || IsLoadActive(program);
+            if (started && !IsLoadActive(program) && !OperationState(program).finishingPending)
                 loop.quit();
         };
         // The load starts when the user answers the question whether to load everything.
@@ -299,7 +301,7 @@ void LoadAllDevices(benchmark::State& state) {
         measuredMs = std::chrono::duration<double, std::milli>(end - begin).count();
         MandatedWaits waits = CountMandatedWaits(program.Gateway());
         waits.batteryDevices = static_cast<int>(program.Installation().SentToSleep().size());
-        mandatedMs = waits.Sum(GatewayTimingOf(State()).commandPauseMs);
+        mandatedMs = waits.Sum(GatewayTimingOf(app.Services().State()).commandPauseMs);
         state.SetIterationTime(measuredMs / 1000);
         int pending = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
         if (!started || pending != 0) {
@@ -405,11 +407,12 @@ void StopTransfer(CZinkoApp& app) {
             if (!box->buttons().isEmpty()) box->buttons().first()->click();
     });
     closer->start(20);
-    SetAbortRequested(State(), true);
+    ProgramState& program = app.Services().State();
+    SetAbortRequested(program, true);
     app.Idle().Kick();
-    for (int i = 0; i < 300 && (IsTransferRunning(State()) || app.Document()->progress); ++i)
+    for (int i = 0; i < 300 && (IsTransferRunning(program) || app.Document()->progress); ++i)
         RunEventsFor(100);
-    SetAbortRequested(State(), false);
+    SetAbortRequested(program, false);
 }
 
 // - ReadInSearching: "Einlesen" of the installation, whose devices are all known and read: once
@@ -434,13 +437,13 @@ void ReadInSearching(benchmark::State& state) {
             }
         });
         app.Frame()->Action(cmd::kReadIn)->trigger();
-        if (!IsReadInActive(State())) {
+        if (!IsReadInActive(app.Services().State())) {
             state.SkipWithError("the read-in did not start");
             return;
         }
         RunEventsFor(3000);  // the mains-powered devices are read, the search goes on
         share = ShareOfCore([] { RunEventsFor(5000); });
-        const bool searching = IsReadInActive(State());
+        const bool searching = IsReadInActive(app.Services().State());
         StopTransfer(app);
         if (!searching) {
             state.SkipWithError("the read-in ended by itself");
@@ -477,10 +480,10 @@ void LoadSearchingSilentDevice(benchmark::State& state) {
             app.Frame()->Action(cmd::kLoadAll)->trigger();
             app.Idle().Kick();
         });
-        for (int i = 0; i < 50 && !IsLoadActive(State()); ++i) RunEventsFor(100);
+        for (int i = 0; i < 50 && !IsLoadActive(app.Services().State()); ++i) RunEventsFor(100);
         RunEventsFor(5000);  // the devices that answer are loaded; the silent one is searched
         share = ShareOfCore([] { RunEventsFor(5000); });
-        const bool searching = IsLoadActive(State());
+        const bool searching = IsLoadActive(app.Services().State());
         StopTransfer(app);
         if (!searching) {
             state.SkipWithError("the load ended by itself");
@@ -502,7 +505,7 @@ constexpr int kLargeProjectComps = 500;
 void WriteLargeProject(const QString& path) {
     static const int kTypeMix[] = {1,  2,  3,  16, 16, 17, 18, 19, 20, 21, 23, 5,
                                    51, 50, 52, 54, 55, 65, 66, 26, 70, 62, 24, 25};
-    CZinkoDoc doc(true, Services());
+    CZinkoDoc doc(true, BenchServices());
     for (int i = 0; i < kLargeProjectComps; ++i) {
         const int type = kTypeMix[static_cast<std::size_t>(i) % std::size(kTypeMix)];
         auto comp = std::make_unique<CComp>(doc.State(), type,
@@ -555,8 +558,8 @@ public:
         started_ = app_->Document()->comps.size() == kLargeProjectComps;
     }
     ~ProgramOnLargeProject() {
+        if (app_) GatewayClosePort(app_->Services().State());
         app_.reset();
-        GatewayClosePort(State());
     }
     bool Started() const { return started_; }
     CZinkoApp& App() { return *app_; }

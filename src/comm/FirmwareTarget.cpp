@@ -6,6 +6,7 @@
 #include "comm/Gateway.h"
 #include "model/Comp.h"
 #include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
 
 namespace {
 

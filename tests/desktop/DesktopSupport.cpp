@@ -36,6 +36,7 @@
 #include "comm/Gateway.h"
 #include "model/ZinkoDoc.h"
 #include "peer/PeerText.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
