@@ -397,7 +397,7 @@ bool PropertySheet::ApplyAllPages() {
     // their marks and copy are taken all the same.
     for (auto& action : std::exchange(afterApply_, {})) action();
     if (anyWritten && appliedHandler_) appliedHandler_();
-    if (snapshotRequested_) PushUndoSnapshot(Services(), false);
+    if (snapshotRequested_) PushUndoSnapshot(Program(), false);
     snapshotRequested_ = false;
     if (!applied) return false;
     // What the pages show is stored now: a control brought back to how the sheet opened changes

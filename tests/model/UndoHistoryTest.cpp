@@ -49,7 +49,7 @@ TEST_F(UndoTest, ASeventhSnapshotDropsTheOldest) {
     EXPECT_EQ(history.UndoIndex(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(UndoSteps(TestServices(), 1), 1) << i;
     EXPECT_EQ(TestState(), 1u);  // state 0 went with the seventh snapshot
-    EXPECT_FALSE(history.CanUndo(::State()));
+    EXPECT_FALSE(history.CanUndo(TestState()));
     EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
     EXPECT_EQ(history.RedoCount(), 5);
 }
@@ -60,12 +60,12 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheProject) {
     Edit();
     EXPECT_EQ(UndoSteps(TestServices(), 2), 2);
     EXPECT_EQ(TestState(), 0u);
-    EXPECT_TRUE(history.CanRedo(::State()));
+    EXPECT_TRUE(history.CanRedo(TestState()));
     EXPECT_EQ(RedoSteps(TestServices(), 1), 1);
     EXPECT_EQ(TestState(), 1u);
     EXPECT_EQ(RedoSteps(TestServices(), 5), 1);  // cut to the redo count
     EXPECT_EQ(TestState(), 2u);
-    EXPECT_FALSE(history.CanRedo(::State()));
+    EXPECT_FALSE(history.CanRedo(TestState()));
     EXPECT_EQ(RedoSteps(TestServices(), 1), 0);
 }
 
@@ -77,7 +77,7 @@ TEST_F(UndoTest, AnEditAfterUndoDropsTheRedoTail) {
     EXPECT_EQ(history.RedoCount(), 2);
     Edit();
     EXPECT_EQ(history.RedoCount(), 0);
-    EXPECT_FALSE(history.CanRedo(::State()));
+    EXPECT_FALSE(history.CanRedo(TestState()));
     EXPECT_EQ(history.Size(), 3);
     EXPECT_EQ(history.UndoIndex(), 2);
 }
@@ -103,8 +103,8 @@ TEST_F(UndoTest, RefusedWhileAReadInOrLoadRuns) {
         setBusy(::TestState(), true);
         EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
         EXPECT_EQ(RedoSteps(TestServices(), 1), 0);
-        EXPECT_FALSE(history.CanUndo(::State()));
-        EXPECT_FALSE(history.CanRedo(::State()));
+        EXPECT_FALSE(history.CanUndo(TestState()));
+        EXPECT_FALSE(history.CanRedo(TestState()));
         EXPECT_EQ(TestState(), 1u);
         setBusy(::TestState(), false);
     }
@@ -176,7 +176,7 @@ TEST(UndoWithoutHistory, CallsDoNothing) {
 
 TEST(UndoWithoutLiveDocument, SnapshotTakesNothing) {
     CUndoHistory history;
-    history.PushSnapshot(::State(), false);
+    history.PushSnapshot(TestState(), false);
     EXPECT_EQ(history.Size(), 0);
     EXPECT_EQ(history.UndoIndex(), -1);
 }
@@ -358,11 +358,11 @@ TEST_F(UndoOpenedTest, TheOpenedEntryLeavesLikeAnyOther) {
     EXPECT_EQ(TestState(), count + 1);
 
     ASSERT_TRUE(live->OnOpenDocument(made));
-    EXPECT_FALSE(history.CanUndo(::State()));
-    EXPECT_FALSE(history.CanRedo(::State()));
+    EXPECT_FALSE(history.CanUndo(TestState()));
+    EXPECT_FALSE(history.CanRedo(TestState()));
     Edit();
     live->OnNewDocument();
-    EXPECT_FALSE(history.CanUndo(::State()));
+    EXPECT_FALSE(history.CanUndo(TestState()));
     EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 
 TEST(TextCodec, Windows1252RoundTrip) {
     const std::string text = "Größe: 5 € – Küche";
@@ -72,11 +73,11 @@ TEST(Format, PrintfStyleWithStrings) {
               "Küche hat 4 Kanäle (AB)");
 }
 
-TEST(UiSeam, MessagesGoThroughTheCurrentUi) {
+TEST(UiSeam, MessagesGoThroughTheServicesUi) {
     ScriptedUi ui;
     ui.Answer(IDNO);
-    EXPECT_EQ(ShowMessage(57344, MB_YESNO), IDNO);
-    EXPECT_EQ(ShowText("frei", MB_OKCANCEL), IDOK);  // script empty: first button
+    EXPECT_EQ(ShowMessage(UiOf(TestServices()), 57344, MB_YESNO), IDNO);
+    EXPECT_EQ(ShowText(UiOf(TestServices()), "frei", MB_OKCANCEL), IDOK);  // script empty: first button
     ASSERT_EQ(ui.calls.size(), 2u);
     EXPECT_EQ(ui.calls[0].stringId, 57344);
     EXPECT_EQ(ui.calls[0].text, "Tarvo RF-System");

@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "routing/ConnectChoices.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 
 class ScriptedConnectChoices final : public ConnectChoices {
 public:
@@ -48,7 +49,7 @@ public:
     }
     void OfferConnectDrawMode() override {
         ++drawModeOffers;
-        if (drawMode) CurrentSettings().SetInt("conmode", *drawMode);
+        if (drawMode) SettingsOf(TestServices()).SetInt("conmode", *drawMode);
     }
     int TextWidth(const std::string& text) override { return 9 * static_cast<int>(text.size()); }
 
