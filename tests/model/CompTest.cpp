@@ -504,6 +504,10 @@ TEST(CompRecord, OldTargetTablesTakeTheirChangedFlagFromThePendingBit) {
     bytes[0] = 10;
     const auto pendingRead = ReadComp(bytes);
     for (const auto& e : pendingRead->targetEntries) EXPECT_EQ(e->Changed, 1u);
+    // The record alone decides: a read-in keeping the application data back changes nothing.
+    CComp::SetLoadingMode(TestState(), 1);
+    const auto readDuringReadIn = ReadComp(bytes);
+    for (const auto& e : readDuringReadIn->targetEntries) EXPECT_EQ(e->Changed, 1u);
     comp.pendingMask = 0;
     bytes = RecordBytes(comp);
     bytes[0] = 10;
