@@ -35,7 +35,7 @@ protected:
         AddComp(*live, 16, 200000 + static_cast<std::uint32_t>(live->comps.size()));
         PushUndoSnapshot(TestServices(), false);
     }
-    std::size_t TestState() const { return live->comps.size(); }
+    std::size_t State() const { return live->comps.size(); }
 
     CUndoHistory history;
     FakeView view;
@@ -48,8 +48,8 @@ TEST_F(UndoTest, ASeventhSnapshotDropsTheOldest) {
     EXPECT_EQ(history.Size(), 6);
     EXPECT_EQ(history.UndoIndex(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(UndoSteps(TestServices(), 1), 1) << i;
-    EXPECT_EQ(TestState(), 1u);  // state 0 went with the seventh snapshot
-    EXPECT_FALSE(history.CanUndo(TestState()));
+    EXPECT_EQ(State(), 1u);  // state 0 went with the seventh snapshot
+    EXPECT_FALSE(history.CanUndo(::TestState()));
     EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
     EXPECT_EQ(history.RedoCount(), 5);
 }
@@ -59,13 +59,13 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheProject) {
     Edit();
     Edit();
     EXPECT_EQ(UndoSteps(TestServices(), 2), 2);
-    EXPECT_EQ(TestState(), 0u);
-    EXPECT_TRUE(history.CanRedo(TestState()));
+    EXPECT_EQ(State(), 0u);
+    EXPECT_TRUE(history.CanRedo(::TestState()));
     EXPECT_EQ(RedoSteps(TestServices(), 1), 1);
-    EXPECT_EQ(TestState(), 1u);
+    EXPECT_EQ(State(), 1u);
     EXPECT_EQ(RedoSteps(TestServices(), 5), 1);  // cut to the redo count
-    EXPECT_EQ(TestState(), 2u);
-    EXPECT_FALSE(history.CanRedo(TestState()));
+    EXPECT_EQ(State(), 2u);
+    EXPECT_FALSE(history.CanRedo(::TestState()));
     EXPECT_EQ(RedoSteps(TestServices(), 1), 0);
 }
 
@@ -77,7 +77,7 @@ TEST_F(UndoTest, AnEditAfterUndoDropsTheRedoTail) {
     EXPECT_EQ(history.RedoCount(), 2);
     Edit();
     EXPECT_EQ(history.RedoCount(), 0);
-    EXPECT_FALSE(history.CanRedo(TestState()));
+    EXPECT_FALSE(history.CanRedo(::TestState()));
     EXPECT_EQ(history.Size(), 3);
     EXPECT_EQ(history.UndoIndex(), 2);
 }
@@ -88,7 +88,7 @@ TEST_F(UndoTest, StepsAreCutToTheIndex) {
     EXPECT_EQ(history.UndoIndex(), 3);
     EXPECT_EQ(UndoSteps(TestServices(), 10), 3);
     EXPECT_EQ(history.UndoIndex(), 0);
-    EXPECT_EQ(TestState(), 0u);
+    EXPECT_EQ(State(), 0u);
     EXPECT_EQ(UndoSteps(TestServices(), 0), 0);
     EXPECT_EQ(RedoSteps(TestServices(), -2), 0);
 }
@@ -103,9 +103,9 @@ TEST_F(UndoTest, RefusedWhileAReadInOrLoadRuns) {
         setBusy(::TestState(), true);
         EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
         EXPECT_EQ(RedoSteps(TestServices(), 1), 0);
-        EXPECT_FALSE(history.CanUndo(TestState()));
-        EXPECT_FALSE(history.CanRedo(TestState()));
-        EXPECT_EQ(TestState(), 1u);
+        EXPECT_FALSE(history.CanUndo(::TestState()));
+        EXPECT_FALSE(history.CanRedo(::TestState()));
+        EXPECT_EQ(State(), 1u);
         setBusy(::TestState(), false);
     }
     EXPECT_EQ(UndoSteps(TestServices(), 1), 1);
@@ -164,7 +164,7 @@ TEST_F(UndoTest, NewDocumentRestartsTheHistory) {
     Edit();
     EXPECT_TRUE(live->OnNewDocument());
     EXPECT_EQ(history.Size(), 1);
-    EXPECT_EQ(TestState(), 0u);
+    EXPECT_EQ(State(), 0u);
 }
 
 TEST(UndoWithoutHistory, CallsDoNothing) {
@@ -243,13 +243,13 @@ TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
         EXPECT_EQ(history.Size(), 1) << what;
 
         settings.SetString("RM-Bedienercode", "4321");
-        const std::size_t count = TestState();
+        const std::size_t count = State();
         Edit();
         ASSERT_EQ(UndoSteps(TestServices(), 1), 1) << what;
         ExpectSameDocument(opened, bytes, what);
         // Forth and back again: the entry read once serves again.
         ASSERT_EQ(RedoSteps(TestServices(), 1), 1) << what;
-        EXPECT_EQ(TestState(), count + 1) << what;
+        EXPECT_EQ(State(), count + 1) << what;
         ASSERT_EQ(UndoSteps(TestServices(), 1), 1) << what;
         ExpectSameDocument(opened, bytes, what);
     }
@@ -329,7 +329,7 @@ TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
     const std::filesystem::path file = MadeProject();
     ASSERT_TRUE(live->OnOpenDocument(file));
     const std::vector<std::uint8_t> opened = live->WriteProjectBytes();
-    const std::size_t count = TestState();
+    const std::size_t count = State();
     for (const bool remove : {false, true}) {
         SCOPED_TRACE(remove ? "file removed" : "file replaced");
         Edit();
@@ -341,7 +341,7 @@ TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
             ASSERT_TRUE(other.WriteProjectFile(file));
         }
         ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
-        EXPECT_EQ(TestState(), count);
+        EXPECT_EQ(State(), count);
         EXPECT_EQ(live->WriteProjectBytes(), opened);
         ASSERT_EQ(RedoSteps(TestServices(), 1), 1);
         ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
@@ -352,17 +352,17 @@ TEST_F(UndoOpenedTest, GoingBackReadsTheBytesOfTheOpeningNotTheFileOnDisk) {
 // project or starting a new one leaves nothing of the earlier history to go back to.
 TEST_F(UndoOpenedTest, TheOpenedEntryLeavesLikeAnyOther) {
     ASSERT_TRUE(live->OnOpenDocument(MadeProject()));
-    const std::size_t count = TestState();
+    const std::size_t count = State();
     for (int i = 0; i < CUndoHistory::kMaxCopies; ++i) Edit();
     EXPECT_EQ(UndoSteps(TestServices(), 100), CUndoHistory::kMaxCopies - 1);
-    EXPECT_EQ(TestState(), count + 1);
+    EXPECT_EQ(State(), count + 1);
 
     ASSERT_TRUE(live->OnOpenDocument(made));
-    EXPECT_FALSE(history.CanUndo(TestState()));
-    EXPECT_FALSE(history.CanRedo(TestState()));
+    EXPECT_FALSE(history.CanUndo(::TestState()));
+    EXPECT_FALSE(history.CanRedo(::TestState()));
     Edit();
     live->OnNewDocument();
-    EXPECT_FALSE(history.CanUndo(TestState()));
+    EXPECT_FALSE(history.CanUndo(::TestState()));
     EXPECT_EQ(UndoSteps(TestServices(), 1), 0);
 }
 
