@@ -1,15 +1,10 @@
 #pragma once
-// What a fuzz target makes its documents under: silent services over a state of their own, one
-// set for the target's process (every question takes its first answer).
+// What a fuzz target makes its documents under: one silent set for the target's process (every
+// question takes its first answer).
 
-#include "platform/ProgramServices.h"
+#include "platform/OwnedProgram.h"
 
 inline ProgramServices& FuzzServices() {
-    static ProgramState state;
-    static ProgramServices services = [] {
-        ProgramServices silent;
-        silent.state = &state;
-        return silent;
-    }();
-    return services;
+    static OwnedProgram program;
+    return program.services;
 }
