@@ -5,6 +5,7 @@
 
 #include "dialogs/SensorSlotRules.h"
 #include "model/Comp.h"
+#include "support/TestServices.h"
 
 namespace sensor_slot_rules_test {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ZinkoDoc.h"
+#include "support/TestServices.h"
 
 namespace {
 

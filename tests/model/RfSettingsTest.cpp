@@ -6,6 +6,7 @@
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
 #include "model/RfSettings.h"
+#include "support/TestServices.h"
 
 namespace {
 
