@@ -21,7 +21,7 @@ const std::vector<int> kTypeMix = {1,  2,  3,  16, 16, 17, 18, 19, 20, 21, 23, 5
 void FillProject(CZinkoDoc& doc) {
     for (int i = 0; i < kComponents; ++i) {
         const int type = kTypeMix[static_cast<std::size_t>(i) % kTypeMix.size()];
-        auto comp = std::make_unique<CComp>(doc.State(), type,
+        auto comp = std::make_unique<CComp>(doc.Services(), type,
                                             196608 + static_cast<std::uint32_t>(i), true, 0);
         comp->placed = 1;
         comp->x = 40 + (i % 50) * 60;

@@ -36,7 +36,7 @@ void BuildMesh(CZinkoDoc& doc) {
         // Push buttons, then switching, dimming and routing actuators in turn.
         const int actuatorTypes[] = {16, 17, 52};
         const int type = i < kSensors ? 3 : actuatorTypes[i % 3];
-        auto comp = std::make_unique<CComp>(doc.State(), type, IdOf(i), true, 0);
+        auto comp = std::make_unique<CComp>(doc.Services(), type, IdOf(i), true, 0);
         comp->x = (i % kColumns) * 60;
         comp->y = (i / kColumns) * 60;
         doc.comps.push_back(std::move(comp));

@@ -71,7 +71,7 @@ std::vector<int> WindowKinds() {
 // The newest version the program supports for the Divo-Zovavez's type.
 int NewestRoomManagerVersion(int type) {
     for (auto gate = rm_version::kGates.rbegin(); gate != rm_version::kGates.rend(); ++gate) {
-        CComp probe(BenchServices().State(), type, 1, true, static_cast<std::uint16_t>(*gate));
+        CComp probe(BenchServices(), type, 1, true, static_cast<std::uint16_t>(*gate));
         probe.swMajor = *gate;
         probe.roomManager.softwareVersion[0] = *gate;
         if (probe.IsVersionSupported()) return *gate;
@@ -134,7 +134,7 @@ Measured current;
 
 CComp& AddDevice(CZinkoDoc& doc, int type, const std::string& name) {
     const auto id = kFirstId + static_cast<std::uint32_t>(doc.comps.size());
-    auto made = std::make_unique<CComp>(doc.State(), type, id, true, 0);
+    auto made = std::make_unique<CComp>(doc.Services(), type, id, true, 0);
     const int n = static_cast<int>(doc.comps.size());
     made->x = 40 + (n % 50) * 60;
     made->y = 40 + (n / 50) * 80;
@@ -416,7 +416,7 @@ int main(int argc, char** argv) {
     }
     program = &started;
     for (int type : {26, 67}) {
-        CComp probe(BenchServices().State(), type, 1, true, 0);
+        CComp probe(BenchServices(), type, 1, true, 0);
         SetRoomManagerVersion(probe, NewestRoomManagerVersion(type));
         const ds::SheetPlan plan = ds::RoomManagerSheet(probe, started.Doc(), false);
         for (const ds::SheetPage& page : plan.pages) {

@@ -58,7 +58,7 @@ constexpr int kTypes[] = {1,  2,  3,  5,  16, 17, 18, 19, 23, 24, 25, 26, 50, 51
 void AddOneOfEveryType(CZinkoDoc& doc) {
     std::uint32_t serial = 0x00020000;
     for (const int type : kTypes) {
-        auto comp = std::make_unique<CComp>(doc.State(), type, ++serial, true, 0);
+        auto comp = std::make_unique<CComp>(doc.Services(), type, ++serial, true, 0);
         comp->name = "Typ " + std::to_string(type);
         doc.comps.push_back(std::move(comp));
     }
@@ -381,7 +381,7 @@ void WriteRoomManagerImages() {
     for (const int type : {26, 67}) {
         for (const int version : {30, 31, 36, 37, 39}) {
             for (const int characterSet : {0, 3, 8, 12}) {
-                CComp comp(FuzzServices().State(), type, 0x30000, true, 0);
+                CComp comp(FuzzServices(), type, 0x30000, true, 0);
                 comp.roomManager.softwareVersion[0] = version;
                 comp.roomManager.characterSet = characterSet;
                 BuildRoomManagerImage(FuzzServices(), comp);
@@ -427,7 +427,7 @@ void WriteGeneratedDeviceMemories() {
     for (int type = 0; type < 72; ++type) {
         if (devicetypes::GetTypeNameById(type).empty()) continue;
         for (const int version : {0, 2, 4, 6, 9, 13}) {
-            CComp comp(FuzzServices().State(), type, 0x30000 + static_cast<std::uint32_t>(type), true, 0);
+            CComp comp(FuzzServices(), type, 0x30000 + static_cast<std::uint32_t>(type), true, 0);
             comp.swMajor = version;
             comp.swMinor = 1;
             Write("DeviceMemoryFuzz",

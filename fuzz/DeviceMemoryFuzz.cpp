@@ -52,7 +52,7 @@ const CComp& FoundDevice(int type) {
     static std::array<std::unique_ptr<CComp>, kTypeCodes> found;
     auto& comp = found[static_cast<std::size_t>(type)];
     if (!comp) {
-        comp = std::make_unique<CComp>(FuzzServices().State(), type, kSerial, false, 0);
+        comp = std::make_unique<CComp>(FuzzServices(), type, kSerial, false, 0);
         comp->readMask = 0;
     }
     return *comp;
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CZinkoDoc doc(true, FuzzServices());
     if (doc.comps.size() != 1) {
         doc.comps.clear();
-        doc.comps.push_back(std::make_unique<CComp>(doc.State(), type, kSerial, false, 0));
+        doc.comps.push_back(std::make_unique<CComp>(doc.Services(), type, kSerial, false, 0));
     }
     CComp& comp = *doc.comps.front();
     comp.CopyFrom(FoundDevice(type), true);

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::ScratchFile scratch("firmware-fuzz", "");
     scratch.Write(file, fileSize);
 
-    static CComp comp(FuzzServices().State(), 16, 0x10001, true, 7);
+    static CComp comp(FuzzServices(), 16, 0x10001, true, 7);
     const bool gateway = flags & 2;
     const CComp* device = gateway ? nullptr : &comp;
     // No Ui: every question takes its first answer.

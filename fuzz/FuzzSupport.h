@@ -25,7 +25,7 @@ constexpr std::uint32_t kSerials[] = {0x00010001, 0x00010002, 0x00010003, 0x0001
 inline void AddComponentsWithTables(CZinkoDoc& doc) {
     const int types[] = {16, 1, 17, 5, 16};
     for (std::size_t i = 0; i < std::size(types); ++i) {
-        auto comp = std::make_unique<CComp>(doc.State(), types[i], kSerials[i], true, 0);
+        auto comp = std::make_unique<CComp>(doc.Services(), types[i], kSerials[i], true, 0);
         comp->name = "Gerät " + std::to_string(i + 1);
         comp->x = 40 + 80 * static_cast<std::int32_t>(i);
         comp->y = 60;

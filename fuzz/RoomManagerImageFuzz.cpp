@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // One component for all runs; each run starts from a new device's configuration.
-    static CComp comp(FuzzServices().State(), 67, 0x30000, true, 0);
-    static const CComp pristine(FuzzServices().State(), 67, 0x30000, true, 0);
+    static CComp comp(FuzzServices(), 67, 0x30000, true, 0);
+    static const CComp pristine(FuzzServices(), 67, 0x30000, true, 0);
     comp.roomManager.CopyFrom(pristine.roomManager);
     comp.parameterImage = image;
     ParseRoomManagerImage(FuzzServices(), comp);

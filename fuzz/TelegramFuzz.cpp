@@ -34,7 +34,7 @@ void MonitorTexts(const CMsg& msg, std::uint8_t choice) {
     const int type = kSenderTypes[choice % std::size(kSenderTypes)];
     for (std::uint32_t id : {msg.srcSerial, msg.dstSerial}) {
         if (id != 0 && !doc.FindCompById(id))
-            doc.comps.push_back(std::make_unique<CComp>(doc.State(), type, id, true, 0));
+            doc.comps.push_back(std::make_unique<CComp>(doc.Services(), type, id, true, 0));
     }
     for (int format : {kMonitorText, kMonitorBytes, kMonitorProtocol})
         MonitorMessageText(doc, msg, format);

@@ -99,7 +99,7 @@ private:
     CComp& Place(int type, const std::string& name) {
         std::uint32_t id = 196608;
         while (Doc().FindCompById(id)) ++id;
-        auto made = std::make_unique<CComp>(Doc().State(), type, id, true, 0);
+        auto made = std::make_unique<CComp>(Doc().Services(), type, id, true, 0);
         made->x = 100 + 80 * static_cast<int>(Doc().comps.size() % 10);
         made->y = 100 + 80 * static_cast<int>(Doc().comps.size() / 10);
         made->placed = 1;

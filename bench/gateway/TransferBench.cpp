@@ -112,7 +112,8 @@ public:
         if (!app_->InitInstance({})) return;
         CZinkoDoc& doc = *app_->Document();
         for (const Device& d : kInstallation) {
-            doc.comps.push_back(std::make_unique<CComp>(doc.State(), d.type, d.id, true, d.major));
+            doc.comps.push_back(
+                std::make_unique<CComp>(doc.Services(), d.type, d.id, true, d.major));
             CComp& c = *doc.comps.back();
             c.planned = 0;
             c.foundOnRadio = 0;
@@ -467,7 +468,7 @@ void LoadSearchingSilentDevice(benchmark::State& state) {
         CZinkoApp& app = program.App();
         CZinkoDoc& doc = *app.Document();
         // A switch actuator of the project that is not on the radio.
-        doc.comps.push_back(std::make_unique<CComp>(doc.State(), 16, kSilent, true, 7));
+        doc.comps.push_back(std::make_unique<CComp>(doc.Services(), 16, kSilent, true, 7));
         CComp& silent = *doc.comps.back();
         silent.planned = 0;
         silent.batteryState = kMainsPowered;
@@ -508,7 +509,7 @@ void WriteLargeProject(const QString& path) {
     CZinkoDoc doc(true, BenchServices());
     for (int i = 0; i < kLargeProjectComps; ++i) {
         const int type = kTypeMix[static_cast<std::size_t>(i) % std::size(kTypeMix)];
-        auto comp = std::make_unique<CComp>(doc.State(), type,
+        auto comp = std::make_unique<CComp>(doc.Services(), type,
                                             196608 + static_cast<std::uint32_t>(i), true, 0);
         comp->placed = 1;
         comp->x = 40 + (i % 50) * 60;

@@ -325,7 +325,7 @@ std::vector<VirtualDeviceVariant> VirtualDeviceVariants(int type) {
 }
 
 CVirtualDeviceDbDlg::CVirtualDeviceDbDlg(const ProgramServices& services, QWidget* parent)
-    : Dialog(kResource, parent), ui_(UiOf(services)), state_(services.State()) {
+    : Dialog(kResource, parent), ui_(UiOf(services)), services_(services) {
     setWindowTitle("virtuelle Gerätedatenbank");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WrappedText(
@@ -364,7 +364,7 @@ CVirtualDeviceDbDlg::CVirtualDeviceDbDlg(const ProgramServices& services, QWidge
 CVirtualDeviceDbDlg::~CVirtualDeviceDbDlg() = default;
 
 bool CVirtualDeviceDbDlg::OnInitDialog() {
-    prototype_ = std::make_unique<CComp>(state_, 16, 0, true, 0);
+    prototype_ = std::make_unique<CComp>(services_, 16, 0, true, 0);
     auto* types = Control<QComboBox>(kComboType);
     for (int code : VirtualDeviceTypes()) {
         AddComboItem(types, QStr(CComp::GetTypeNameById(code == 67 ? 26 : code)), code);

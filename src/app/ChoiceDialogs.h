@@ -13,7 +13,6 @@
 class CComp;
 class Ui;
 struct ProgramServices;
-struct ProgramState;
 
 class CConnectDrawModeDlg : public Dialog {
     Q_OBJECT
@@ -149,6 +148,6 @@ private:
     void DrawPicture();
 
     Ui& ui_;
-    ProgramState& state_;
+    const ProgramServices& services_;
     std::unique_ptr<CComp> prototype_;
 };

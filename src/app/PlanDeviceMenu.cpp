@@ -513,8 +513,8 @@ private:
             ShowRouteFailures(doc_);
         }
         c_.ResetDeviceData();
-        if (devicetypes::IsRoomManagerType(c_.type)) c_.roomManager.Reset();
-        if (c_.type == 50) c_.fbDisplay.ResetToDefaults();
+        if (devicetypes::IsRoomManagerType(c_.type)) c_.roomManager.Reset(doc_.Codes());
+        if (c_.type == 50) c_.fbDisplay.ResetToDefaults(doc_.Codes());
         MarkAndLoad(0, true);
         plan_.UpdateAllViews();
     }

@@ -337,8 +337,8 @@ void CPlanListCtrl::LoadSelectionBasicSettings() {
     for (CComp* comp : selection_) {
         if (RecalcConnectionsOf(*doc_, comp, true, false, true) != 0) ShowRouteFailures(*doc_);
         comp->ResetDeviceData();
-        comp->roomManager.Reset();
-        comp->fbDisplay.ResetToDefaults();
+        comp->roomManager.Reset(doc_->Codes());
+        comp->fbDisplay.ResetToDefaults(doc_->Codes());
         doc_->selection.push_back(comp);
         doc_->singleTarget = doc_->selection.front();
         doc_->deferredLoadRequest = 1;

@@ -656,7 +656,7 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
         if (!comp.IsBlockPending(document.State(), Bit(bit)) || IsAbortRequested(document.State()))
             continue;
         if (Bit(bit) == loadblocks::kDataPointList && comp.type == devicetypes::kEthernetCi &&
-            document.eciList.ValidateDataPointList() != 0) {
+            document.eciList.ValidateDataPointList(document.EciAddressType()) != 0) {
             continue;  // an invalid list never goes into a device
         }
         if (!LoadDeviceConfig(comp, bit)) return false;

@@ -78,7 +78,7 @@ bool CannotBeLoaded(const CZinkoDoc& doc, const CComp& comp) {
     if (comp.wrongPassword || comp.badVersion) return true;
     return comp.type == devicetypes::kEthernetCi && !HasBlocksToRead(comp) &&
            (comp.pendingMask & loadblocks::kAll) == loadblocks::kDataPointList &&
-           doc.eciList.ValidateDataPointList() != 0;
+           doc.eciList.ValidateDataPointList(doc.EciAddressType()) != 0;
 }
 
 int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoadFirst, int value,

@@ -17,7 +17,7 @@
 // --- the LAN-routing option ---
 
 bool ApplyLanRoutingToEcis(CZinkoDoc& doc) {
-    const std::int32_t wanted = CECIList::AddressTypeFlag();
+    const std::int32_t wanted = doc.EciAddressType();
     bool changed = false;
     for (const auto& comp : doc.comps) {
         if (comp->type != devicetypes::kEthernetCi || (comp->ethernetCI.flags & 1) == wanted)
@@ -50,7 +50,7 @@ void TakeAddressWhenUnknown(CComp& comp, const EciEntry& entry) {
 // Takes a newer record of a known interface; its component takes the address when it had none.
 bool MergeEciEntry(CZinkoDoc& doc, const EciEntry& deviceEntry) {
     EciEntry entry = deviceEntry;
-    entry.flags = (entry.flags & ~1u) | CECIList::AddressTypeFlag();
+    entry.flags = (entry.flags & ~1u) | doc.EciAddressType();
     const int known = doc.eciList.FindEntry(entry.serial);
     if (known < 0) return doc.eciList.AddEntry(entry) >= 0;
     const EciEntry& ours = doc.eciList.entries[static_cast<std::size_t>(known)];
@@ -67,9 +67,8 @@ bool MergeEciEntry(CZinkoDoc& doc, const EciEntry& deviceEntry) {
 bool AddEciFromList(CZinkoDoc& doc, const EciEntry& entry) {
     if (doc.FindCompById(entry.serial)) return false;
     auto comp =
-        std::make_unique<CComp>(doc.State(), devicetypes::kEthernetCi, entry.serial, false, 0);
-    comp->ethernetCI.flags =
-        static_cast<std::int32_t>((entry.flags & ~1u) | CECIList::AddressTypeFlag());
+        std::make_unique<CComp>(doc.Services(), devicetypes::kEthernetCi, entry.serial, false, 0);
+    comp->ethernetCI.flags = static_cast<std::int32_t>((entry.flags & ~1u) | doc.EciAddressType());
     comp->ethernetCI.ipAddress = entry.ipv4;
     comp->ethernetCI.ipv6Address = entry.ipv6;
     doc.comps.push_back(std::move(comp));
@@ -97,9 +96,10 @@ int MergeDeviceEciList(CZinkoDoc& doc, const std::vector<std::uint8_t>& image) {
         UiOf(doc.Services()).RedrawViews();
     }
     if (!changed) return deviceList.checksum == doc.eciList.checksum ? 0 : 3;
-    doc.eciList.RebuildHeader(deviceList.timeStamp);
+    const std::uint8_t addressType = doc.EciAddressType();
+    doc.eciList.RebuildHeader(deviceList.timeStamp, addressType);
     if (doc.eciList.checksum == deviceList.checksum) return 1;
-    doc.eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)));
+    doc.eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)), addressType);
     return 2;
 }
 
@@ -129,7 +129,7 @@ bool CompareDeviceEciList(CZinkoDoc& doc, CComp& comp) {
 
 void StartNetworkTest(CZinkoDoc& doc, CComp& comp) {
     Ui& ui = UiOf(doc.Services());
-    if (doc.eciList.ValidateDataPointList() != 0) {
+    if (doc.eciList.ValidateDataPointList(doc.EciAddressType()) != 0) {
         ShowMessage(ui, eci_text::kNetworkTestListInvalid, MB_OK | MB_ICONWARNING);
         return;
     }

@@ -62,7 +62,7 @@ int CountLoadableComponents(const CZinkoDoc& doc, int mode) {
 
 // An invalid interface list cannot be loaded: said once, the load goes on without it.
 void WarnOfInvalidEciList(const CZinkoDoc& doc) {
-    if (doc.eciList.ValidateDataPointList() == 0) return;
+    if (doc.eciList.ValidateDataPointList(doc.EciAddressType()) == 0) return;
     const bool affected = std::any_of(doc.comps.begin(), doc.comps.end(), [&doc](const auto& c) {
         return c->type == devicetypes::kEthernetCi && TakesPartInLoad(doc, *c) &&
                c->IsBlockPending(doc.State(), loadblocks::kDataPointList);

@@ -92,7 +92,7 @@ void AddAnnouncedDevice(CZinkoDoc& doc, const CMsg& msg, bool expected) {
     if (!announced && !(expected && doc.expectedMatchMode == kMatchBatteryUserEvent)) return;
     if (doc.FindCompById(msg.srcSerial)) return;
     doc.comps.push_back(
-        std::make_unique<CComp>(doc.State(), announced ? kTypeAnnounced : kTypeAnswered,
+        std::make_unique<CComp>(doc.Services(), announced ? kTypeAnnounced : kTypeAnswered,
                                 msg.srcSerial, false, 0, std::array<std::int32_t, 3>{0, 0, 0}, -1));
     UiOf(doc.Services()).RedrawViews();
 }

@@ -14,6 +14,8 @@
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
+#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 
 namespace {
 
@@ -288,7 +290,7 @@ void DecodePassword(const ProgramServices& services, CComp& c) {
 
 // The versions are taken before the table kinds are judged: whether an analog input keeps a
 // routing table depends on the major version just read, not on the one the component had.
-void DecodeIdentification(CComp& c) {
+void DecodeIdentification(CComp& c, const DefaultCodes& codes) {
     ConstImageBytes image = c.parameterImage;
     c.type = ImageGetU16(image, imageaddr::kType);
     c.swMajor = ImageGetByte(image, imageaddr::kSwMajor);
@@ -298,7 +300,7 @@ void DecodeIdentification(CComp& c) {
     c.targetSlots = ImageGetByte(image, imageaddr::kTargetSlots);
     if (c.type == 24) c.analogIn.softwareVersion = c.swMinor;
     if (c.type == 53) c.impulsIn.softwareVersion = c.swMinor;
-    if (c.type == 50) c.fbDisplay.ResetToDefaults();
+    if (c.type == 50) c.fbDisplay.ResetToDefaults(codes);
     if (devicetypes::IsRoomManagerType(c.type)) c.roomManager.CreateDefaultObjects();
     using namespace loadblocks;
     if (!c.HasTargetTable()) c.readMask |= kTargetTable;
@@ -437,7 +439,7 @@ void DecodeParameterImage(const ProgramServices& services, CComp& c, std::uint32
             DecodePassword(services, c);
             break;
         case kIdentification:
-            DecodeIdentification(c);
+            DecodeIdentification(c, DefaultCodes(SettingsOf(services)));
             break;
         case kPositionAndAreas:
             DecodePositionAndAreas(c);

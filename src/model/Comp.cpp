@@ -8,6 +8,9 @@
 #include "platform/Archive.h"
 #include "platform/Crc16.h"
 #include "platform/Format.h"
+#include "platform/ProgramServices.h"
+#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 #include "platform/TextCodec.h"
 
 ZK_IMPLEMENT_SERIAL(CComp, CObject)
@@ -79,8 +82,10 @@ std::uint16_t Crc16OfString(const std::string& text) {
 
 CComp::CComp() { ApplyLimitDefaults(); }
 
-CComp::CComp(ProgramState& state, int type_, std::uint32_t id_, bool placedByUser,
-             std::uint16_t version, std::array<std::int32_t, 3> areas, int nameNumber) {
+CComp::CComp(const ProgramServices& services, int type_, std::uint32_t id_, bool placedByUser,
+             std::uint16_t version, std::array<std::int32_t, 3> areas, int nameNumber)
+    : roomManager(DefaultCodes(SettingsOf(services))),
+      fbDisplay(DefaultCodes(SettingsOf(services))) {
     type = type_;
     id = id_;
     foundOnRadio = placedByUser ? 0 : 1;
@@ -90,7 +95,7 @@ CComp::CComp(ProgramState& state, int type_, std::uint32_t id_, bool placedByUse
     parameterImage.assign(kImageSize, 0);
     readMask = kReadMaskFound | (type == 32 ? loadblocks::kTableConfirmation : 0u);
     ApplyCreationValues();
-    ModelState& model = ModelStateOf(state);
+    ModelState& model = ModelStateOf(services.State());
     x = model.nextPlanX;
     y = model.nextPlanY;
     model.nextPlanX += 15;
@@ -104,7 +109,7 @@ CComp::CComp(ProgramState& state, int type_, std::uint32_t id_, bool placedByUse
 
     readMask |= kReadMaskPlaced;
     UpdateIconIndex();
-    SetUpPlacedKind(version);
+    SetUpPlacedKind(version, DefaultCodes(SettingsOf(services)));
     ApplyVersionAndName(version, nameNumber);
     const bool heatingBlock = swMajor >= version_gate::kRoomControllerHeatingBlock;
     if (type == 5 && heatingBlock) raumcontroller.oemHeatingVariant = 1;
@@ -139,18 +144,18 @@ void CComp::CreateTargetSlots(int slots) {
     for (int i = 0; i < slots; ++i) targetEntries.push_back(std::make_unique<CTargetEntry>(0, 0, 0, 0));
 }
 
-void CComp::SetUpPlacedKind(std::uint16_t version) {
+void CComp::SetUpPlacedKind(std::uint16_t version, const DefaultCodes& codes) {
     const PlacedKind kind = PlacedKindOf(type);
     CreateTargetSlots(kind.slots);
     if (kind.batteryState) batteryState = kind.batteryState;
     if (type == 26 || type == 67) {
-        roomManager.SetDefaults();
+        roomManager.SetDefaults(codes);
         roomManager.CreateDefaultObjects();
         if (version) SetRoomManagerVersion(version);
     } else if (type == 29) {
         binareingang.contactAKind = 1;  // the motion detector's second value
     } else if (type == 50) {
-        fbDisplay.ResetToDefaults();
+        fbDisplay.ResetToDefaults(codes);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "model/Testgerat.h"
 #include "platform/Object.h"
 #include "platform/OwningVector.h"
+#include "platform/SettingsReadOnce.h"
 #include "roommanager/RoomManager.h"
 
 class CMsg;
@@ -59,14 +60,16 @@ public:
         loadblocks::kTableConfirmation | loadblocks::kReceptionTable | loadblocks::kReachability;
     static constexpr int kAllTargets = 65535;
 
-    // The archive's constructor: every member at its creation value, no image, no tables.
+    // The archive's constructor: every member at its creation value, no image, no tables; its
+    // parts are made bare (see DefaultCodes).
     CComp();
-    // A new component, at the next plan place of `state` (which moves on). placedByUser: placed
-    // on the plan by the user (else created for a device that announced itself). version: low
-    // byte major, high byte minor, 0 unknown. areas: the area numbers of depths 1 to 3 (zeros:
-    // unassigned). nameNumber: -1 adds the version suffix, a positive number "_n", 0 nothing.
-    CComp(ProgramState& state, int type, std::uint32_t id, bool placedByUser, std::uint16_t version,
-          std::array<std::int32_t, 3> areas = {0, 0, 0}, int nameNumber = 0);
+    // A new component of the program `services` run, at the next plan place of its state (which
+    // moves on), with the codes of its settings. placedByUser: placed on the plan by the user
+    // (else created for a device that announced itself). version: low byte major, high byte
+    // minor, 0 unknown. areas: the area numbers of depths 1 to 3 (zeros: unassigned).
+    // nameNumber: -1 adds the version suffix, a positive number "_n", 0 nothing.
+    CComp(const ProgramServices& services, int type, std::uint32_t id, bool placedByUser,
+          std::uint16_t version, std::array<std::int32_t, 3> areas = {0, 0, 0}, int nameNumber = 0);
     // A copy with identity: every member, the tables and the device-type data deeply.
     CComp(const CComp& other) = default;
     ~CComp() override;
@@ -478,7 +481,7 @@ private:
     void ApplyCreationValues();
     void ApplyLimitDefaults();
     void CreateTargetSlots(int slots);
-    void SetUpPlacedKind(std::uint16_t version);
+    void SetUpPlacedKind(std::uint16_t version, const DefaultCodes& codes);
     void SetRoomManagerVersion(std::uint16_t version);
     void ApplyVersionAndName(std::uint16_t version, int nameNumber);
     devicetypes::VersionTextSources VersionSources() const;

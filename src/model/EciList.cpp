@@ -5,7 +5,6 @@
 
 #include "model/Comp.h"
 #include "platform/Archive.h"
-#include "platform/Settings.h"
 #include "platform/SettingsReadOnce.h"
 
 ZK_IMPLEMENT_SERIAL(CECIList, CObject)
@@ -68,7 +67,7 @@ bool SameAddress(const std::vector<std::uint8_t>& image, std::size_t a, std::siz
 }  // namespace
 
 CECIList::CECIList() {
-    Reset();
+    Reset(AddressTypeFlag(DefaultCodes::Bare()));
 }
 
 void CECIList::CopyFrom(const CECIList& o) {
@@ -77,8 +76,8 @@ void CECIList::CopyFrom(const CECIList& o) {
 
 // Read as the codes are, so that a project read again later builds its list as the first
 // reading did.
-std::uint8_t CECIList::AddressTypeFlag() {
-    return DefaultCodeInt("LAN-Routing", 0) == 1 ? 1 : 0;
+std::uint8_t CECIList::AddressTypeFlag(const DefaultCodes& codes) {
+    return codes.Int("LAN-Routing", 0) == 1 ? 1 : 0;
 }
 
 std::uint16_t CECIList::ComputeChecksum(const std::vector<std::uint8_t>& bytes) {
@@ -90,22 +89,22 @@ std::uint16_t CECIList::ComputeChecksum(const std::vector<std::uint8_t>& bytes) 
     return crc;
 }
 
-void CECIList::Reset() {
+void CECIList::Reset(std::uint8_t addressType) {
     image.clear();
     entries.clear();
     flags = 0;  // a fresh list carries no flag bits of the one before
     firstRecordAddress = kFirstRecordAddress;
-    RebuildHeader(Now());
+    RebuildHeader(Now(), addressType);
 }
 
-void CECIList::RebuildHeader(std::optional<std::uint32_t> time) {
+void CECIList::RebuildHeader(std::optional<std::uint32_t> time, std::uint8_t addressType) {
     if (time) timeStamp = *time;
     version = kFormatVersion;
     entryCount = static_cast<std::uint8_t>(entries.size());
     listLength = static_cast<std::uint16_t>(entries.size() * kRecordSize);
     // Only bit 0 is ours to set; other bits of a header read back stay as they were, so that an
     // unchanged list keeps its checksum and time stamp.
-    flags = static_cast<std::uint8_t>((flags & ~1u) | AddressTypeFlag());
+    flags = static_cast<std::uint8_t>((flags & ~1u) | (addressType & 1u));
     image.assign(kHeaderSize + entries.size() * kRecordSize, 0);
     Put32(image, kTimeStampAt, timeStamp);
     image[kVersionAt] = version;
@@ -154,9 +153,9 @@ EciEntry CECIList::DecodeRecord(std::size_t at) const {
     return e;
 }
 
-void CECIList::ClearEntries() {
+void CECIList::ClearEntries(std::uint8_t addressType) {
     entries.clear();
-    RebuildHeader(std::nullopt);
+    RebuildHeader(std::nullopt, addressType);
 }
 
 void CECIList::ParseDataPointImage() {
@@ -178,12 +177,12 @@ std::size_t CECIList::RecordsInImage() const {
     return std::min<std::size_t>(image[kCountAt], (image.size() - kHeaderSize) / kRecordSize);
 }
 
-int CECIList::ValidateDataPointList() const {
+int CECIList::ValidateDataPointList(std::uint8_t addressType) const {
     if (image.size() < kHeaderSize || ComputeChecksum(image) != Get16(image, kChecksumAt)) {
         return kChecksumWrong;
     }
     const std::uint8_t headerType = image[kFlagsAt] & 1;
-    if (headerType != AddressTypeFlag()) return kAddressTypeMismatch;
+    if (headerType != (addressType & 1u)) return kAddressTypeMismatch;
     int result = 0;
     const std::size_t n = RecordsInImage();
     for (std::size_t i = 0; i < n; ++i) {
@@ -266,7 +265,8 @@ void CECIList::Serialize(CArchive& ar) {
         return;
     }
     const std::vector<std::uint8_t> stored = ar.ReadByteArray();
-    Reset();
+    // Read as the components are: with the codes the reading step holds.
+    Reset(AddressTypeFlag(DefaultCodes::Bare()));
     if (stored.size() < kHeaderSize) return;
     image.assign(stored.begin(), stored.begin() + kHeaderSize);
     ParseDataPointImage();

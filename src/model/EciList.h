@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/SettingsReadOnce.h"
 
 class CComp;
 
@@ -43,24 +44,26 @@ public:
     static constexpr int kAddressInvalid = 8;
     static constexpr int kAddressNotUnique = 16;
 
+    // Made bare: the address type a running step holds (see DefaultCodes), else IPv4.
     CECIList();
 
     void CopyFrom(const CECIList& other);
     // The project file keeps only the header; the records come back from the components.
     void Serialize(CArchive& ar) override;
 
+    // The header's flag bit 0 takes `addressType` (AddressTypeFlag) in each of these.
     // Empties image and table and writes a fresh header stamped with the current time.
-    void Reset();
+    void Reset(std::uint8_t addressType);
     // Writes the header and every record into the image and stores the checksum; the time stamp
     // takes `time` when one is given.
-    void RebuildHeader(std::optional<std::uint32_t> time);
+    void RebuildHeader(std::optional<std::uint32_t> time, std::uint8_t addressType);
     // Empties the table and rebuilds the header, keeping the time stamp.
-    void ClearEntries();
+    void ClearEntries(std::uint8_t addressType);
     // Decodes the header fields from the image; the table is rebuilt only when the image holds
     // exactly the records the header counts.
     void ParseDataPointImage();
-    // 0 when the list is valid, else the bits above.
-    int ValidateDataPointList() const;
+    // 0 when the list is valid for the address type the lists must carry, else the bits above.
+    int ValidateDataPointList(std::uint8_t addressType) const;
 
     // Inserted in ascending order of serial number; -1 when that serial is listed already or the
     // list is full.
@@ -84,7 +87,7 @@ public:
     // the bytes from offset 2 leaving out the record address at 20..23.
     static std::uint16_t ComputeChecksum(const std::vector<std::uint8_t>& image);
     // The flag bit 0 the lists must carry: the "LAN-Routing" setting (1: IPv6 addresses).
-    static std::uint8_t AddressTypeFlag();
+    static std::uint8_t AddressTypeFlag(const DefaultCodes& codes);
 
     std::vector<std::uint8_t> image;
     std::uint16_t checksum = 0;

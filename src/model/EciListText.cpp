@@ -102,7 +102,7 @@ std::string CZinkoDoc::EciListText(const CComp* comp) const {
     std::string t;
     if (!comp) {
         t = "Global ECI-List";
-        const int fault = eciList.ValidateDataPointList();
+        const int fault = eciList.ValidateDataPointList(EciAddressType());
         if (fault == 0) {
             t += "\nvalid\n";
         } else {

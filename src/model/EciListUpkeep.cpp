@@ -9,14 +9,13 @@
 
 namespace {
 
-EciEntry EntryOf(const CComp& comp, std::uint32_t timeStamp) {
+EciEntry EntryOf(const CComp& comp, std::uint32_t timeStamp, std::uint8_t addressType) {
     EciEntry entry;
     entry.timeStamp = timeStamp;
     entry.serial = comp.id;
     entry.ipv4 = comp.ethernetCI.ipAddress;
     entry.ipv6 = comp.ethernetCI.ipv6Address;
-    entry.flags =
-        (static_cast<std::uint32_t>(comp.ethernetCI.flags) & ~1u) | CECIList::AddressTypeFlag();
+    entry.flags = (static_cast<std::uint32_t>(comp.ethernetCI.flags) & ~1u) | addressType;
     return entry;
 }
 
@@ -34,17 +33,22 @@ bool HoldsProjectList(const CComp& comp, const CECIList& projectList) {
 
 }  // namespace
 
+std::uint8_t CZinkoDoc::EciAddressType() const {
+    return CECIList::AddressTypeFlag(Codes());
+}
+
 void CZinkoDoc::UpdateEciList() {
     const std::uint16_t before = eciList.checksum;
-    eciList.ClearEntries();
+    const std::uint8_t addressType = EciAddressType();
+    eciList.ClearEntries(addressType);
     for (const auto& comp : comps) {
         if (comp->type == devicetypes::kEthernetCi && !comp->planned) {
-            eciList.AddEntry(EntryOf(*comp, eciList.timeStamp));
+            eciList.AddEntry(EntryOf(*comp, eciList.timeStamp, addressType));
         }
     }
-    eciList.RebuildHeader(std::nullopt);
+    eciList.RebuildHeader(std::nullopt, addressType);
     if (eciList.checksum != before) {
-        eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)));
+        eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)), addressType);
     }
     if (!IsReadInActive(State())) CheckEciComps();
 }

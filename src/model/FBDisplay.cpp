@@ -18,12 +18,12 @@ T* EntryAt(const std::vector<std::unique_ptr<T>>& list, int index) {
 }
 }  // namespace
 
-std::int32_t CFBDisplay::DefaultOperatorCode() {
-    return DefaultCodeInt(kOperatorCodeSetting, kBuiltInOperatorCode);
+std::int32_t CFBDisplay::DefaultOperatorCode(const DefaultCodes& codes) {
+    return codes.Int(kOperatorCodeSetting, kBuiltInOperatorCode);
 }
 
-CFBDisplay::CFBDisplay() {
-    SetDefaultSettings();
+CFBDisplay::CFBDisplay(const DefaultCodes& codes) {
+    SetDefaultSettings(codes);
 }
 
 void CFBDisplay::SetDefaultsWithCode(std::int32_t code) {
@@ -52,10 +52,10 @@ void CFBDisplay::TopUpEntries() {
     }
 }
 
-void CFBDisplay::ResetToDefaults() {
+void CFBDisplay::ResetToDefaults(const DefaultCodes& codes) {
     Clear();
     TopUpEntries();
-    SetDefaultSettings();
+    SetDefaultSettings(codes);
 }
 
 void CFBDisplay::EnableAll() {

@@ -12,7 +12,7 @@
 #include "model/FBDisplayEntries.h"
 #include "platform/Object.h"
 #include "platform/OwningVector.h"
-#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 
 class CFBDisplay : public CObject {
     ZK_DECLARE_SERIAL(CFBDisplay)
@@ -21,19 +21,18 @@ public:
     static constexpr int kTimeSwitches = 3;
 
     // The operator code of a new remote: a program setting, 9157 unless configured.
-    static std::int32_t DefaultOperatorCode();
+    static std::int32_t DefaultOperatorCode(const DefaultCodes& codes);
 
-    // Empty lists and the default settings.
-    CFBDisplay();
-    // For a remote's settings about to take another's: reads no setting.
-    explicit CFBDisplay(WithoutSettings) { SetDefaultsWithCode(0); }
+    // Empty lists and the default settings. Made bare (see DefaultCodes).
+    CFBDisplay() : CFBDisplay(DefaultCodes::Bare()) {}
+    explicit CFBDisplay(const DefaultCodes& codes);
 
     void CopyFrom(const CFBDisplay& other);
     bool operator==(const CFBDisplay&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Twelve numbered outputs, three numbered time switches and the default settings.
-    void ResetToDefaults();
+    void ResetToDefaults(const DefaultCodes& codes);
     // Marks the device's outputs and time switches changed (and the programmes' first value).
     void EnableAll();
     // Deletes every output and time switch.
@@ -57,7 +56,9 @@ public:
     std::int32_t field16 = 0;
 
 private:
-    void SetDefaultSettings() { SetDefaultsWithCode(DefaultOperatorCode()); }
+    void SetDefaultSettings(const DefaultCodes& codes) {
+        SetDefaultsWithCode(DefaultOperatorCode(codes));
+    }
     void SetDefaultsWithCode(std::int32_t code);
     void TopUpEntries();
 };

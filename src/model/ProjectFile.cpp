@@ -7,6 +7,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
+#include "platform/Settings.h"
 #include "platform/SettingsReadOnce.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
@@ -182,9 +183,9 @@ bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName,
                                    ProjectAsRead* asRead) {
     // A fresh secondary document reads the file, so that a fault at any byte leaves this project,
     // the project password and the route search's limits as they were.
+    // Every record read starts from the same codes: the settings are read once for all.
+    const SettingsReadOnce codes(SettingsOf(Services()));
     auto read = std::make_unique<CZinkoDoc>(true, Services());
-    // Every component read starts from the same codes: the settings are read once for all.
-    const SettingsReadOnce codes;
     try {
         read->Serialize(ar);
     } catch (const std::exception&) {

@@ -260,12 +260,16 @@ void CZinkoDoc::Initialise() {
     DeleteReceivedTelegrams();
     rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
-    eciList.Reset();
+    eciList.Reset(EciAddressType());
     ResetPlanPicture();
     DeleteAllGroupFrames();
     DeleteAllNotes();
     DeleteAreaFrames();
     if (gateway) gateway->Reset();
+}
+
+DefaultCodes CZinkoDoc::Codes() const {
+    return DefaultCodes(SettingsOf(Services()));
 }
 
 void CZinkoDoc::ResetPlanPicture() {

@@ -31,6 +31,7 @@
 #include "model/RoutingRecords.h"
 #include "model/TransferProgress.h"
 #include "platform/ProgramServices.h"
+#include "platform/SettingsReadOnce.h"
 
 class CArchive;
 class CDeviceLoader;
@@ -104,6 +105,9 @@ public:
     ProgramServices& Services() const { return *services_; }
     // The state of the program the document runs in.
     ProgramState& State() const { return services_->State(); }
+    // The codes a new component or a reset to the factory settings starts with: the settings
+    // of the program this document runs under.
+    DefaultCodes Codes() const;
 
     // --- life cycle ---
     // A new project: contents reset, initialisation, the undo history restarted.
@@ -202,6 +206,8 @@ public:
     // checksum. Then, unless a read-in runs, checks which interfaces must get the list.
     void UpdateEciList();
     void CheckEciComps();
+    // The address type the project's list and its interfaces carry (CECIList::AddressTypeFlag).
+    std::uint8_t EciAddressType() const;
     // The diagnostic text of the project's list (no component) or of an interface's copy.
     std::string EciListText(const CComp* comp) const;
     void ShowEciList(const CComp* comp);

@@ -267,7 +267,7 @@ namespace {
 // of that opening, which a later reading cannot give.
 std::unique_ptr<CZinkoDoc> ReadAgainAsOpened(ProgramServices& services, const ProjectAsRead& asRead,
                                              const CECIList& eciList) {
-    const SettingsReadOnce codes(asRead.codes);
+    const SettingsReadOnce codes(SettingsOf(services), asRead.codes);
     auto doc = std::make_unique<CZinkoDoc>(true, services);
     if (!doc->ReadProjectBytes(asRead.bytes, {})) return nullptr;
     // What opening changed after reading, in its order: the live project's places for devices

@@ -22,11 +22,6 @@ protected:
     std::map<std::string, std::string> values_;
 };
 
-// Given to the constructor of a part whose defaults hold codes from the settings when the part is
-// about to take another's values (a copy): its codes start at zero and no setting is read, so
-// copying a component costs no look at the settings file.
-struct WithoutSettings {};
-
 // The settings of the services in force (an in-memory store when they have none).
 #ifndef ZK_NO_SET_IN_FORCE
 Settings& CurrentSettings();

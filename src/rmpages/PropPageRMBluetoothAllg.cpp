@@ -16,6 +16,8 @@
 
 #include "model/Comp.h"
 #include "platform/ProgramServices.h"
+#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 #include "platform/Ui.h"
 #include "platform/UserData.h"
 #include "rmpages/RmModemTexts.h"
@@ -286,7 +288,8 @@ void CPropPageRMBluetoothAllg::OnModelChosen() {
     ApplyPhoneModel(Tables(ServicesOfPage().State()).Model(storedMaker_, storedModel_), phone_);
     if (phone_.NeedsNoPasskey()) {
         // The phone pairs without a passkey; the modem keeps its default one.
-        passkey_ = QStr(CRMBluetoothAllg::DefaultPasskey());
+        const DefaultCodes codes(SettingsOf(ServicesOfPage()));
+        passkey_ = QStr(CRMBluetoothAllg::DefaultPasskey(codes));
         passkeyGenerated_ = 0;
         Control<QLineEdit>(kPasskey)->setText(passkey_);
         Control<QCheckBox>(kPasskeyGenerated)->setChecked(false);

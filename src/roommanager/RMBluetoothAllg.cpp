@@ -13,16 +13,16 @@ const char* const kSmsPasswordSetting = "RM-SMS-Passwort";
 const char* const kPasskeySetting = "RM-BT-Passkey";
 }  // namespace
 
-std::string CRMBluetoothAllg::DefaultSmsPassword() {
-    return DefaultCodeText(kSmsPasswordSetting, kFactoryModemCode);
+std::string CRMBluetoothAllg::DefaultSmsPassword(const DefaultCodes& codes) {
+    return codes.Text(kSmsPasswordSetting, kFactoryModemCode);
 }
 
-std::string CRMBluetoothAllg::DefaultPasskey() {
-    return DefaultCodeText(kPasskeySetting, kFactoryModemCode);
+std::string CRMBluetoothAllg::DefaultPasskey(const DefaultCodes& codes) {
+    return codes.Text(kPasskeySetting, kFactoryModemCode);
 }
 
-CRMBluetoothAllg::CRMBluetoothAllg()
-    : smsPassword(DefaultSmsPassword()), passkey(DefaultPasskey()) {}
+CRMBluetoothAllg::CRMBluetoothAllg(const DefaultCodes& codes)
+    : smsPassword(DefaultSmsPassword(codes)), passkey(DefaultPasskey(codes)) {}
 
 void CRMBluetoothAllg::CopyFrom(const CRMBluetoothAllg& other) {
     *this = other;

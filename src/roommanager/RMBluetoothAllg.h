@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Object.h"
-#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 
 class CRMBluetoothAllg : public CObject {
     ZK_DECLARE_SERIAL(CRMBluetoothAllg)
@@ -19,11 +19,12 @@ public:
 
     // The factory SMS password and Bluetooth passkey. They are program settings (with the
     // device's factory value as default), not literals; never log them.
-    static std::string DefaultSmsPassword();
-    static std::string DefaultPasskey();
+    static std::string DefaultSmsPassword(const DefaultCodes& codes);
+    static std::string DefaultPasskey(const DefaultCodes& codes);
 
-    CRMBluetoothAllg();
-    explicit CRMBluetoothAllg(WithoutSettings) {}
+    // Made bare (see DefaultCodes).
+    CRMBluetoothAllg() : CRMBluetoothAllg(DefaultCodes::Bare()) {}
+    explicit CRMBluetoothAllg(const DefaultCodes& codes);
 
     void CopyFrom(const CRMBluetoothAllg& other);
     bool operator==(const CRMBluetoothAllg&) const = default;

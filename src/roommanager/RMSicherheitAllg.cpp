@@ -33,8 +33,8 @@ void CRMSicherheitVar::Serialize(CArchive& ar) {
 
 // --- CRMSicherheitAllg ---
 
-std::int32_t CRMSicherheitAllg::DefaultSecurityCode() {
-    return DefaultCodeInt(kSecurityCodeSetting, kFactorySecurityCode);
+std::int32_t CRMSicherheitAllg::DefaultSecurityCode(const DefaultCodes& codes) {
+    return codes.Int(kSecurityCodeSetting, kFactorySecurityCode);
 }
 
 void CRMSicherheitAllg::SetDefaultsWithCode(std::int32_t code) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/Object.h"
-#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 #include "roommanager/RMVar.h"
 
 // One source that arms or disarms the security function.
@@ -41,13 +41,14 @@ public:
 
     // The factory security code. It is a program setting (with the device's factory value as
     // default), not a literal; never log it.
-    static std::int32_t DefaultSecurityCode();
+    static std::int32_t DefaultSecurityCode(const DefaultCodes& codes);
 
-    CRMSicherheitAllg() { SetDefaults(); }
-    explicit CRMSicherheitAllg(WithoutSettings) { SetDefaultsWithCode(0); }
+    // Made bare (see DefaultCodes).
+    CRMSicherheitAllg() : CRMSicherheitAllg(DefaultCodes::Bare()) {}
+    explicit CRMSicherheitAllg(const DefaultCodes& codes) { SetDefaults(codes); }
 
     // Back to the factory settings; the low-battery beeper flag keeps its value.
-    void SetDefaults() { SetDefaultsWithCode(DefaultSecurityCode()); }
+    void SetDefaults(const DefaultCodes& codes) { SetDefaultsWithCode(DefaultSecurityCode(codes)); }
     void CopyFrom(const CRMSicherheitAllg& other);
     bool operator==(const CRMSicherheitAllg&) const = default;
     void Serialize(CArchive& ar) override;

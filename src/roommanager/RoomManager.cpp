@@ -108,29 +108,27 @@ std::int32_t ParseVersionNumber(const std::string& text, std::size_t& pos) {
 
 }  // namespace
 
-CRoomManager::CRoomManager() {
-    SetDefaults();
-}
+CRoomManager::CRoomManager() : CRoomManager(DefaultCodes::Bare()) {}
 
-CRoomManager::CRoomManager(WithoutSettings none)
-    : securityGeneral(none), modemSettings(none) {
-    SetDefaultsWithCode(0);
+CRoomManager::CRoomManager(const DefaultCodes& codes)
+    : securityGeneral(codes), modemSettings(codes) {
+    SetDefaults(codes);
 }
 
 CRoomManager::~CRoomManager() {
     DeleteAllObjects();
 }
 
-std::int32_t CRoomManager::DefaultOperatorCode() {
-    return DefaultCodeInt(kOperatorCodeSetting, kFactoryOperatorCode);
+std::int32_t CRoomManager::DefaultOperatorCode(const DefaultCodes& codes) {
+    return codes.Int(kOperatorCodeSetting, kFactoryOperatorCode);
 }
 
 void CRoomManager::DeleteAllObjects() {
     ForEachArray(*this, [](auto& items, int) { items.clear(); });
 }
 
-void CRoomManager::SetDefaults() {
-    SetDefaultsWithCode(DefaultOperatorCode());
+void CRoomManager::SetDefaults(const DefaultCodes& codes) {
+    SetDefaultsWithCode(DefaultOperatorCode(codes));
 }
 
 void CRoomManager::SetDefaultsWithCode(std::int32_t code) {
@@ -175,12 +173,12 @@ void CRoomManager::FillUpDefaultObjects() {
     ForEachArray(*this, [](auto& items, int count) { FillUp(items, count); });
 }
 
-void CRoomManager::Reset() {
+void CRoomManager::Reset(const DefaultCodes& codes) {
     DeleteAllObjects();
     CreateDefaultObjects();
-    SetDefaults();
+    SetDefaults(codes);
     presenceSimulation.Reset();
-    securityGeneral.SetDefaults();
+    securityGeneral.SetDefaults(codes);
     smokeGeneral.Reset();
 }
 

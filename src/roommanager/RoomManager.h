@@ -13,6 +13,7 @@
 
 #include "platform/Object.h"
 #include "platform/OwningVector.h"
+#include "platform/SettingsReadOnce.h"
 #include "roommanager/EnergyArchiveExport.h"
 #include "roommanager/RMAnwesenheit.h"
 #include "roommanager/RMAusgang.h"
@@ -72,9 +73,9 @@ public:
     using DataPointInUse = std::function<bool(int objectNumber)>;
 
     // Empty arrays, default scalars; the component adds the default elements for its type.
+    // Made bare (see DefaultCodes).
     CRoomManager();
-    // For a configuration about to take another's values: reads no setting.
-    explicit CRoomManager(WithoutSettings);
+    explicit CRoomManager(const DefaultCodes& codes);
     ~CRoomManager() override;
     // Copies are deep: every member, the elements and parts by value.
     CRoomManager(const CRoomManager&) = default;
@@ -82,19 +83,19 @@ public:
 
     // The operator code of a new configuration: a program setting with the device's factory
     // value as default. Never log it.
-    static std::int32_t DefaultOperatorCode();
+    static std::int32_t DefaultOperatorCode(const DefaultCodes& codes);
 
     // --- lifecycle ---
     void DeleteAllObjects();
     // The scalars and the two display references to their defaults; arrays and parts stay.
-    void SetDefaults();
+    void SetDefaults(const DefaultCodes& codes);
     // Appends the default elements (indexes from 0) to whatever the arrays hold.
     void CreateDefaultObjects();
     // Tops every array up to its default count, each new element built for its position.
     void FillUpDefaultObjects();
     // The configuration of a device after a factory reset. The energy general settings, the
     // modem settings, the phone data and the call settings keep their values.
-    void Reset();
+    void Reset(const DefaultCodes& codes);
     // Takes every member of `source`, deeply; the buffer of a running energy-archive exchange
     // stays this configuration's own.
     void CopyFrom(const CRoomManager& source);

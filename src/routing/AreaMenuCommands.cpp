@@ -136,8 +136,8 @@ void LoadBasicSettings(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
         if (RecalcConnectionsOf(doc, comp, true, false, false) & CZinkoDoc::kRecalcFailed)
             ShowRouteFailures(doc);
         comp->ResetDeviceData();
-        if (devicetypes::IsRoomManagerType(comp->type)) comp->roomManager.Reset();
-        if (comp->type == kDisplayRemote) comp->fbDisplay.ResetToDefaults();
+        if (devicetypes::IsRoomManagerType(comp->type)) comp->roomManager.Reset(doc.Codes());
+        if (comp->type == kDisplayRemote) comp->fbDisplay.ResetToDefaults(doc.Codes());
     }
     doc.SetModifiedFlag();
     ArmAreaLoad(doc, devices);

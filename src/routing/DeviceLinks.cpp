@@ -21,7 +21,7 @@ constexpr std::uint32_t kLastRoomSlot = 249;
 constexpr int kSlotsPerRoom = 5;
 
 void AddPlaceholder(CZinkoDoc& doc, int type, std::uint32_t id) {
-    doc.comps.push_back(std::make_unique<CComp>(doc.State(), type, id, false, 0,
+    doc.comps.push_back(std::make_unique<CComp>(doc.Services(), type, id, false, 0,
                                                 std::array<std::int32_t, 3>{0, 0, 0}, -1));
 }
 

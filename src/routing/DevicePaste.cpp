@@ -126,7 +126,8 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
     const WaitCursor wait(UiOf(doc.Services()));
     std::vector<CComp*> copies;  // the n-th is the copy of the n-th copied component
     for (const CComp* c : sources) {
-        auto copy = std::make_unique<CComp>(doc.State(), c->type, NextFreeCompId(doc, 0), true, 0);
+        auto copy =
+            std::make_unique<CComp>(doc.Services(), c->type, NextFreeCompId(doc, 0), true, 0);
         copy->CopyFrom(*c, false);
         copy->x = c->x + point.x - copied.reference.x;
         copy->y = c->y + point.y - copied.reference.y;
@@ -164,7 +165,7 @@ void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLev
     if (!prototype) {
         VirtualDeviceChoice choice;
         if (!ui || !ui->ChooseVirtualDevices(choice)) return;
-        chosen = std::make_unique<CComp>(doc.State(), choice.type, 0, true,
+        chosen = std::make_unique<CComp>(doc.Services(), choice.type, 0, true,
                                          static_cast<std::uint16_t>(choice.version));
         prototype = chosen.get();
         count = choice.count;
@@ -194,7 +195,7 @@ void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLev
 
     const AreaPath path = areaPath.value_or(AreaPath{0, 0, 0});
     for (int i = 0; i < count; ++i) {
-        auto comp = std::make_unique<CComp>(doc.State(), type, NextFreeCompId(doc, 0), true,
+        auto comp = std::make_unique<CComp>(doc.Services(), type, NextFreeCompId(doc, 0), true,
                                             version, path, -1);
         comp->hwWord1 = hwWord1;
         comp->hwWord2 = hwWord2;

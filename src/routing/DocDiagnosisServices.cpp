@@ -75,7 +75,7 @@ void OnCalculateDelays(CZinkoDoc& doc, int mode) {
 }
 
 CComp* AddTestComponent(CZinkoDoc& doc, int type, std::uint16_t version) {
-    doc.comps.push_back(std::make_unique<CComp>(doc.State(), type, NextFreeCompId(doc, 0), true,
+    doc.comps.push_back(std::make_unique<CComp>(doc.Services(), type, NextFreeCompId(doc, 0), true,
                                                 version, std::array<std::int32_t, 3>{0, 0, 0}, -1));
     CComp* added = doc.comps.back().get();
     doc.PlaceNewComp();

@@ -572,7 +572,7 @@ TEST_F(DeviceSettingsTest, TheInformationTextOpensUnderTheDevicesName) {
 TEST_F(DeviceSettingsTest, OnlyAComponentThePlanShowsHasAnIconToRefresh) {
     CComp& shown = Place(19, "Eingang");
     EXPECT_TRUE(plan->UpdateCompIcon(shown));
-    CComp elsewhere(TestState(), 19, 0x50000, true, 0);
+    CComp elsewhere(TestServices(), 19, 0x50000, true, 0);
     EXPECT_FALSE(plan->UpdateCompIcon(elsewhere));
 }
 

@@ -181,7 +181,7 @@ bool Holds(const Bytes& bytes, const Bytes& part) {
 }
 
 std::unique_ptr<CComp> Device(int type, std::uint32_t id, int x, int y, const std::string& name) {
-    auto comp = std::make_unique<CComp>(TestState(), type, id, true, 0);
+    auto comp = std::make_unique<CComp>(TestServices(), type, id, true, 0);
     comp->x = x;
     comp->y = y;
     comp->placed = 1;

@@ -215,7 +215,7 @@ TEST(NameDialogs, TheNameTakesTwentyOneCharactersTheTransferRenamingTwentyTwo) {
     name.Initialize();
     EXPECT_EQ(name.Control<QLineEdit>(CNameDlg::kEditName)->maxLength(), 21);
 
-    CComp comp(TestState(), 16, 196608, true, 0);
+    CComp comp(TestServices(), 16, 196608, true, 0);
     comp.name = "alt";
     CRenameDeviceDlg rename(comp, nullptr);
     rename.Initialize();
@@ -231,7 +231,7 @@ TEST(NameDialogs, TheNameTakesTwentyOneCharactersTheTransferRenamingTwentyTwo) {
 // types replaces it instead of being added to it.
 TEST(NameDialogs, TheTransferRenamingOffersTheOldNameSelectedForTyping) {
     ScriptedUi ui;
-    CComp comp(TestState(), 16, 196608, true, 0);
+    CComp comp(TestServices(), 16, 196608, true, 0);
     comp.name = "Licht Flur";
     CRenameDeviceDlg rename(comp, nullptr);
     bool seen = false;
@@ -253,7 +253,7 @@ TEST(NameDialogs, TheTransferRenamingOffersTheOldNameSelectedForTyping) {
 TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
     ScriptedUi ui;
     CZinkoDoc doc(true, TestServices());
-    CComp comp(TestState(), 16, 196608, true, 0);
+    CComp comp(TestServices(), 16, 196608, true, 0);
     comp.batteryState = 7;  // mains powered: the button shows
     CRenameDeviceDlg rename(comp, &doc);
     rename.Initialize();
@@ -266,7 +266,7 @@ TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
 
 TEST(NameDialogs, SkippingKeepsTheNameAndStillRecordsTheBox) {
     ScriptedUi ui;
-    CComp comp(TestState(), 16, 196608, true, 0);
+    CComp comp(TestServices(), 16, 196608, true, 0);
     comp.name = "alt";
     CRenameDeviceDlg rename(comp, nullptr);
     rename.Initialize();
@@ -335,14 +335,14 @@ TEST(StaticLink, TriesLinkTextWindowTextAndNumberedStringThenBeeps) {
 TEST(SensorChannelDialog, WithoutAnAllowedChannelItEndsWithTheMessageOfItsMode) {
     ScriptedUi ui;
     std::vector<std::unique_ptr<CComp>> comps;
-    comps.push_back(std::make_unique<CComp>(TestState(), 2, 196608, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 2, 196608, true, 0));
     CComp& sensor = *comps.front();
     CSensorChannelDlg selected(UiOf(TestServices()), sensor, comps, {},
                                CSensorChannelDlg::kSelectedActuators);
     EXPECT_EQ(selected.DoModal(), IDCANCEL);
     EXPECT_EQ(ui.calls.back().stringId, shell_text::kNoValidActuator);
 
-    CComp temperature(TestState(), 23, 196609, true, 0);
+    CComp temperature(TestServices(), 23, 196609, true, 0);
     temperature.tempSensor.sendModeA = 1;
     temperature.tempSensor.sendModeB = 1;
     CSensorChannelDlg configurable(UiOf(TestServices()), temperature, comps, {},
@@ -364,7 +364,7 @@ TEST(SensorChannelCaptions, ByTypeAndChannel) {
                           {50, 0, "S \n(Kanal 1)"},    {51, 1, "S\n( Luftfeuchtigkeit)"},
                           {19, 0, "S\n(Taster A)"},    {99, 0, "???"}};
     for (const Case& c : cases) {
-        CComp sensor(TestState(), c.type, 196608, true, 0);
+        CComp sensor(TestServices(), c.type, 196608, true, 0);
         sensor.name = "S";
         EXPECT_EQ(SensorChannelCaption(sensor, c.channel, none), c.caption) << c.type;
     }
@@ -394,7 +394,7 @@ TEST(VirtualDeviceDatabase, CountIsCheckedAndTheDivoZovavezEntryGivesType67) {
 
 TEST(TransferDirectionDialog, CaptionsNameBothDirections) {
     ScriptedUi ui;
-    CComp a(TestState(), 16, 196608, true, 0), b(TestState(), 16, 196609, true, 0);
+    CComp a(TestServices(), 16, 196608, true, 0), b(TestServices(), 16, 196609, true, 0);
     a.name = "Alt";
     b.name = "Neu";
     CTransferDirectionDlg dialog(&a, &b);

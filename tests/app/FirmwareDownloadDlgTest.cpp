@@ -227,7 +227,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
 TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
     ScriptedUi ui;
     CZinkoDoc doc(true, TestServices());
-    CComp comp(TestState(), 16, 196608, true, 7);
+    CComp comp(TestServices(), 16, 196608, true, 7);
     comp.name = "Licht Küche";
     Dlg dialog(doc, &comp);
     dialog.Initialize();

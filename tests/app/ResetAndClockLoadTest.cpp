@@ -214,7 +214,7 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
 
 TEST_F(DeviceCommandsOnTheRadio, ADisplayRemoteGetsTheChosenDateAndTimeWithItsLoad) {
     CComp& remote = Device(kRemoteId, 50, 2, true, 100);
-    remote.fbDisplay.ResetToDefaults();
+    remote.fbDisplay.ResetToDefaults(DefaultCodes::Bare());
     app->Frame()->View()->UpdateAllViews();
     const QDate chosenDate(2031, 5, 4);
     const QTime chosenTime = QTime::currentTime().addSecs(5 * 3600);  // far from the PC clock

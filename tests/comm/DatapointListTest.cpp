@@ -115,7 +115,7 @@ public:
     ListProject() : doc(true, TestServices()) { doc.title = "Musterhaus"; }
 
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
         CComp& c = *doc.comps.back();
         c.name = name;
         c.hwWord1 = 0;

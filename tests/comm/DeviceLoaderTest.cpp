@@ -48,7 +48,7 @@ protected:
 
     // version: major in the low byte.
     CComp& AddComp(int type, std::uint16_t version = 0, std::uint32_t id = kLoadedDevice) {
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, version));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, version));
         sim.AddDevice(id);
         return *doc.comps.back();
     }
@@ -730,7 +730,7 @@ TEST_F(EciListTransfer, ReadMergesAnotherListIntoTheProjectByDefault) {
     entry.serial = 300007;
     entry.ipv4 = {192, 168, 1, 77};
     ASSERT_GE(device.AddEntry(entry), 0);
-    device.RebuildHeader(900);
+    device.RebuildHeader(900, doc.EciAddressType());
     sim.SetDeviceMemory(300000, kList, device.image);
     target->pendingMask = loadblocks::kDataPointList;
 

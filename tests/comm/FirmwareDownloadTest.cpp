@@ -84,7 +84,7 @@ TEST(FirmwareStartAddress, HexDigitsOnlyAtMostEight) {
 
 class FirmwareFileCheck : public testing::Test {
 protected:
-    FirmwareFileCheck() : comp(TestState(), 16, kFirmwareDevice, true, 7) {
+    FirmwareFileCheck() : comp(TestServices(), 16, kFirmwareDevice, true, 7) {
         // Hardware variant 2, version 1 = 5, version 2 = 3.
         comp.hwWord1 = (2 << 3) | 1;
         comp.hwWord2 = (1 << 6) | (3 << 1);

@@ -278,7 +278,7 @@ TEST_F(GatewayMenu, DeleteAllTablesEmptiesAndMarksEveryTable) {
     const Case cases[] = {{1, 0x2000}, {16, 0x1000 | 0x40}, {59, 0x2000 | 0x1000 | 0x40}, {32, 0}};
     for (const Case& c : cases) {
         doc->comps.push_back(
-            std::make_unique<CComp>(TestState(), c.type, kMenuDevice + c.type, true, 0));
+            std::make_unique<CComp>(TestServices(), c.type, kMenuDevice + c.type, true, 0));
         CComp& comp = *doc->comps.back();
         comp.pendingMask = 0;
         comp.sensorEntries.push_back(std::make_unique<CSensorEntry>());
@@ -303,7 +303,7 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     ASSERT_TRUE(IdleUntilLogged(1));  // the status report
     sim.AddDevice(kMenuDevice);
     sim.SetDeviceMemory(kMenuDevice, 0x40, {1, 2, 3, 4});
-    doc->comps.push_back(std::make_unique<CComp>(TestState(), 16, kMenuDevice, true, 0));
+    doc->comps.push_back(std::make_unique<CComp>(TestServices(), 16, kMenuDevice, true, 0));
     sim.ClearLog();
 
     // Through the document's port: command '0', then the wait for the answer.

@@ -196,7 +196,7 @@ TEST_F(LoadDevices, ADeviceThatNoPassCanLoadDoesNotKeepTheLoadRunning) {
         CComp& other = AddKnownDevice(id + 100, 16, 7, true, loadblocks::kName);
         doc->UpdateEciList();
         k.spoil(device);
-        ASSERT_EQ(k.eci, doc->eciList.ValidateDataPointList() != 0);
+        ASSERT_EQ(k.eci, doc->eciList.ValidateDataPointList(doc->EciAddressType()) != 0);
 
         OnLoadChanges(*doc);
         ASSERT_TRUE(IsLoadActive(TestState()));

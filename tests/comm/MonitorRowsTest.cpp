@@ -77,7 +77,7 @@ TEST(MonitorFilter, TextsAndValues) {
 class MonitorFeedTest : public testing::Test {
 protected:
     void SetUp() override {
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), 16, 500, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), 16, 500, true, 0));
         doc.comps.back()->name = "Licht";
     }
 

@@ -117,7 +117,7 @@ protected:
         return false;
     }
     CComp& AddComp(std::uint32_t id, int type = 16) {
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
         return *doc.comps.back();
     }
 

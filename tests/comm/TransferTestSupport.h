@@ -78,7 +78,7 @@ protected:
     CComp& AddKnownDevice(std::uint32_t id, int type, std::uint8_t major, bool mains,
                           std::uint32_t pending) {
         installation.AddDevice(id, static_cast<std::uint16_t>(type), major, 0, mains ? 7 : 4);
-        doc->comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, major));
+        doc->comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, major));
         CComp& c = *doc->comps.back();
         c.planned = 0;
         c.foundOnRadio = 0;

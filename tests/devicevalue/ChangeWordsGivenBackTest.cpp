@@ -156,7 +156,7 @@ TEST_P(ChangeWordsGivenBack, OnlyTheRoomReallyChangedIsMarkedAndSent) {
     const auto& [type, c] = GetParam();
     const int version = roundtrip::LayoutVersions(type).back();
     targetSlots =
-        CComp(TestState(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+        CComp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     const bool own = c.ownMemory;
     ASSERT_TRUE(Prepare(
         type, version, [&](CComp& rm) { Connect(rm, own); }, own ? Bytes{} : SeededMemory()));

@@ -767,7 +767,7 @@ TEST_P(RoomManagerFieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
                      "every version; this sweep reads the newest's bytes\n";
     }
     targetSlots =
-        CComp(TestState(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+        CComp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryRoomManagerPage(rm); })) return;
     std::vector<std::string> pages;
     OpenFromPlan(*Device(), false, [&](Dialog& window) {

@@ -83,7 +83,7 @@ TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) 
                    loadblocks::kMeasurement | loadblocks::kRadioTest | loadblocks::kTail;
     // The device says it has a Divo-Zovavez's target slots, as one on the plan has them.
     targetSlots =
-        CComp(TestState(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+        CComp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryRoomManagerPage(rm); })) return;
     Sweep sweep(SheetWindow(what, share, kPageShares), ui);
     sweep.Run();

@@ -65,7 +65,7 @@ protected:
     // The device read in from a memory of unlike neighbouring bytes.
     CComp* ReadInUnlikeBytes(int type, int version) {
         targetSlots =
-            CComp(TestState(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+            CComp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
         const std::uint32_t serial = nextSerial++;
         Bytes memory(roundtrip::kMemoryBytes);
         for (std::size_t i = 0; i < memory.size(); ++i) {

@@ -91,7 +91,7 @@ TEST_F(UntouchedSlotBytes, OnlyTheRunTimeTheUserChangedReachesTheDevice) {
     const std::uint32_t c = Place(kPushButton, "Taster C").id;
     const int version = roundtrip::LayoutVersions(kSafetyBlind).back();
     table = static_cast<std::size_t>(
-        CComp(TestState(), kSafetyBlind, serial, true, static_cast<std::uint16_t>(version))
+        CComp(TestServices(), kSafetyBlind, serial, true, static_cast<std::uint16_t>(version))
             .GetSensorTableAddress());
     Bytes memory(roundtrip::kMemoryBytes, 0);
     PutOpenClose(memory, table, a, 0);

@@ -43,7 +43,7 @@ protected:
     }
     // The icon a device of the kind shows in the mode.
     static int IconOf(int type, int mode) {
-        CComp probe(TestState(), type, 1, true, 0);
+        CComp probe(TestServices(), type, 1, true, 0);
         probe.binareingang.operatingMode = mode;
         probe.UpdateIconIndex();
         return probe.iconIndex;
@@ -344,7 +344,7 @@ TEST_F(BinareingangDlgTest, BosCosShowsBothSensorsAndCopiesThemToItsGroup) {
     EXPECT_EQ(opened.bosCos.valueA, 1);
     EXPECT_EQ(opened.bosCos.timeA, 1080);
     EXPECT_EQ(member.bosCos.valueA, 0);
-    EXPECT_EQ(member.bosCos.timeA, CComp(TestState(), kBosCos, 1, true, 0).bosCos.timeA);
+    EXPECT_EQ(member.bosCos.timeA, CComp(TestServices(), kBosCos, 1, true, 0).bosCos.timeA);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override { doc.reset(); }
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
-        doc->comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
+        doc->comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
         doc->comps.back()->name = name;
         return *doc->comps.back();
     }

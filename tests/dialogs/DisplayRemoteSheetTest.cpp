@@ -24,7 +24,7 @@ class DisplayRemoteSheetTest : public SheetFixture {
 protected:
     CComp& Remote() {
         CComp& remote = Place(kDisplayRemote, "Display");
-        remote.fbDisplay.ResetToDefaults();
+        remote.fbDisplay.ResetToDefaults(DefaultCodes::Bare());
         return remote;
     }
     static void Link(CComp& receiver, const CComp& remote, int channel, int actuatorChannel) {

@@ -138,7 +138,7 @@ TEST_F(SensorTableEnd, TheDeviceGetsTheProjectsEntriesAndKeepsWhatLiesBehindTheE
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(k.change) + ", version " + std::to_string(version));
             const std::uint32_t serial = nextSerial++;
-            CComp layout(TestState(), kType, serial, true, static_cast<std::uint16_t>(version));
+            CComp layout(TestServices(), kType, serial, true, static_cast<std::uint16_t>(version));
             layout.swMajor = version;
             const Bytes held = AddDevice(serial, kType, version, TableMemory(layout));
             CComp& comp = ReadIn(serial, kType);

@@ -58,7 +58,7 @@ protected:
     }
     // The device's sensor table read back as the read-in reads it.
     std::unique_ptr<CComp> ReadBack(const CComp& comp) {
-        auto back = std::make_unique<CComp>(TestState(), comp.type, comp.id, true, 0);
+        auto back = std::make_unique<CComp>(TestServices(), comp.type, comp.id, true, 0);
         back->swMajor = comp.swMajor;
         back->parameterImage = sim.DeviceMemory(comp.id, 0, kMemoryBytes);
         DecodeParameterImage(TestServices(), *back, loadblocks::kSensorTable);

@@ -47,7 +47,7 @@ TEST(SensorSlotRules, RowCaptionsNameTheSensorsChannel) {
         {5, 0, 0, "S"},
     };
     for (const Case& c : cases) {
-        CComp sensor(TestState(), c.type, 196608, true, 0);
+        CComp sensor(TestServices(), c.type, 196608, true, 0);
         sensor.name = "S";
         EXPECT_EQ(RowCaption(sensor, Row(c.type, c.channel, c.kind)), c.caption)
             << "type " << c.type << " channel " << c.channel << " kind " << c.kind;

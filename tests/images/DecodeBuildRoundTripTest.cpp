@@ -27,7 +27,7 @@ class DecodeThenBuild : public ::testing::TestWithParam<int> {};
 void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory) {
     SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
                  " memory " + memory.name);
-    CComp comp(TestState(), type, 0x30000, true, static_cast<std::uint16_t>(version));
+    CComp comp(TestServices(), type, 0x30000, true, static_cast<std::uint16_t>(version));
     comp.parameterImage = memory.bytes;
     comp.swMajor = version;
     comp.targetSlots = 2;
@@ -68,7 +68,7 @@ TEST_P(DecodeThenBuild, GivesBackEveryFieldAtItsEnds) {
         ImagePutU16(base, type, imageaddr::kType);
         ImagePutByte(base, version, imageaddr::kSwMajor);
         ImagePutByte(base, 2, imageaddr::kTargetSlots);
-        CComp layout(TestState(), type, 0x30000, true, static_cast<std::uint16_t>(version));
+        CComp layout(TestServices(), type, 0x30000, true, static_cast<std::uint16_t>(version));
         layout.parameterImage = base;
         layout.swMajor = version;
         layout.targetSlots = 2;

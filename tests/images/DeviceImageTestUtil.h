@@ -19,7 +19,7 @@
 namespace deviceimage {
 
 inline CComp Component(int type, std::int32_t swMajor = 0) {
-    CComp c(TestState(), type, 0x30000, true, 0);
+    CComp c(TestServices(), type, 0x30000, true, 0);
     c.swMajor = swMajor;
     return c;
 }

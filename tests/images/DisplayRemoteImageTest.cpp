@@ -17,7 +17,7 @@ namespace {
 
 CComp DisplayRemote() {
     CComp c = Component(50);
-    c.fbDisplay.ResetToDefaults();
+    c.fbDisplay.ResetToDefaults(DefaultCodes::Bare());
     return c;
 }
 

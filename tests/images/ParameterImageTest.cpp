@@ -27,7 +27,7 @@ private:
 };
 
 CComp Placed(int type, std::uint16_t version = 0) {
-    return CComp(TestState(), type, 0x30000, true, version);
+    return CComp(TestServices(), type, 0x30000, true, version);
 }
 
 }  // namespace
@@ -431,7 +431,7 @@ TEST(ImageIdentification, TypeVersionsSlotsAndTheReadMaskOfMissingTables) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type);
-        CComp c(TestState(), 0, 0x30001, false, 0);
+        CComp c(TestServices(), 0, 0x30001, false, 0);
         c.batteryState = k.battery;
         c.readMask = 0;
         Bytes& img = c.parameterImage;
@@ -458,13 +458,13 @@ TEST(ImageIdentification, TypeVersionsSlotsAndTheReadMaskOfMissingTables) {
 
 TEST(ImageIdentification, RoomManagerAndDisplayRemoteGetTheirDefaultObjects) {
     for (int type : {26, 67}) {
-        CComp c(TestState(), 0, 0x30001, false, 0);
+        CComp c(TestServices(), 0, 0x30001, false, 0);
         c.parameterImage[8] = static_cast<std::uint8_t>(type);
         ASSERT_TRUE(c.roomManager.rooms.empty());
         DecodeParameterImage(TestServices(), c, kIdentification);
         EXPECT_FALSE(c.roomManager.rooms.empty()) << type;
     }
-    CComp remote(TestState(), 0, 0x30001, false, 0);
+    CComp remote(TestServices(), 0, 0x30001, false, 0);
     remote.parameterImage[8] = 50;
     DecodeParameterImage(TestServices(), remote, kIdentification);
     EXPECT_EQ(remote.fbDisplay.outputs.size(), 12u);

@@ -33,7 +33,7 @@ protected:
     }
 
     CComp& AddComp(int type) {
-        doc->comps.push_back(std::make_unique<CComp>(TestState(), type, nextId++, true, 0));
+        doc->comps.push_back(std::make_unique<CComp>(TestServices(), type, nextId++, true, 0));
         return *doc->comps.back();
     }
 

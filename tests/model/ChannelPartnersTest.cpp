@@ -14,7 +14,7 @@ namespace {
 class ChannelPartnersTest : public testing::Test {
 protected:
     CComp& Add(int type, const char* name) {
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, nextId++, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, nextId++, true, 0));
         doc.comps.back()->name = name;
         return *doc.comps.back();
     }

@@ -83,7 +83,7 @@ Bytes Memory32(std::uint32_t address, const Bytes& data) {
 }
 
 std::unique_ptr<CComp> Device(int type = 16) {
-    auto comp = std::make_unique<CComp>(TestState(), type, kDevice, true, 0);
+    auto comp = std::make_unique<CComp>(TestServices(), type, kDevice, true, 0);
     return comp;
 }
 
@@ -237,8 +237,8 @@ TEST(CompReceive, ChecksumAnswerWithoutItsBytesOrOfOtherTypeIsIgnored) {
 // ---- transfer retries ----
 
 TEST(CompRetries, OnlyMainsPoweredComponentsGetRetries) {
-    CComp mains(TestState(), 16, kDevice, true, 0);
-    CComp battery(TestState(), 1, kDevice, true, 0);
+    CComp mains(TestServices(), 16, kDevice, true, 0);
+    CComp battery(TestServices(), 1, kDevice, true, 0);
     mains.SetRetries(5);
     battery.SetRetries(5);
     EXPECT_EQ(mains.retriesLeft, 5);
@@ -248,7 +248,7 @@ TEST(CompRetries, OnlyMainsPoweredComponentsGetRetries) {
 }
 
 TEST(CompRetries, CountDownStopsAtZero) {
-    CComp comp(TestState(), 16, kDevice, true, 0);
+    CComp comp(TestServices(), 16, kDevice, true, 0);
     comp.SetRetries(2);
     EXPECT_TRUE(comp.DecrementRetries());
     EXPECT_FALSE(comp.DecrementRetries());
@@ -271,7 +271,7 @@ TEST(CompMasks, ClearReadBlocksForgetsTheBlocksTheKindHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        CComp comp(TestState(), c.type, kDevice, true, 0);
+        CComp comp(TestServices(), c.type, kDevice, true, 0);
         comp.ClearReadBlocks();
         EXPECT_EQ(comp.readMask, c.readMask);
     }
@@ -289,7 +289,7 @@ TEST(CompMasks, MarkAllForLoadMarksEveryBlockOfTheKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        CComp comp(TestState(), c.type, kDevice, true, 0);
+        CComp comp(TestServices(), c.type, kDevice, true, 0);
         for (auto& slot : comp.targetEntries) slot->Changed = 0;
         comp.MarkAllForLoad();
         EXPECT_EQ(comp.pendingMask, c.pending);
@@ -298,7 +298,7 @@ TEST(CompMasks, MarkAllForLoadMarksEveryBlockOfTheKind) {
 }
 
 TEST(CompMasks, MarkAllForLoadLeavesOutTheDelayClassOfFoundDevices) {
-    CComp comp(TestState(), 16, kDevice, false, 0);
+    CComp comp(TestServices(), 16, kDevice, false, 0);
     comp.batteryState = 7;
     comp.readMask |= loadblocks::kIdentification;
     comp.MarkAllForLoad();
@@ -306,24 +306,24 @@ TEST(CompMasks, MarkAllForLoadLeavesOutTheDelayClassOfFoundDevices) {
 }
 
 TEST(CompMasks, MarkAllForLoadMarksTheEmbeddedData) {
-    CComp rm(TestState(), 26, kDevice, true, 0);
+    CComp rm(TestServices(), 26, kDevice, true, 0);
     rm.roomManager.outputs[3]->changed = 0;
     rm.MarkAllForLoad();
     EXPECT_NE(rm.roomManager.outputs[3]->changed, 0);
 
-    CComp display(TestState(), 50, kDevice, true, 0);
+    CComp display(TestServices(), 50, kDevice, true, 0);
     display.MarkAllForLoad();
     for (const auto& output : display.fbDisplay.outputs) EXPECT_NE(output->changed, 0);
 
-    CComp eci(TestState(), 70, kDevice, true, 0);
+    CComp eci(TestServices(), 70, kDevice, true, 0);
     eci.ethernetCI.dataPointList.assign(48, 0x11);
     eci.MarkAllForLoad();
     EXPECT_TRUE(eci.ethernetCI.dataPointList.empty());
 }
 
 TEST(CompMasks, ResetDeviceDataEmptiesTheProjectsViewOfTheDevice) {
-    CComp sensor(TestState(), 1, 0x40001, true, 0);
-    CComp comp(TestState(), 19, kDevice, true, 0);
+    CComp sensor(TestServices(), 1, 0x40001, true, 0);
+    CComp comp(TestServices(), 19, kDevice, true, 0);
     comp.SetTarget(TestState(), 0, 0x50001, 0x50001, 2, 0);
     comp.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 2);
     comp.AddRoutingEntry(0x40001, 0, 0x50001, 0x50002, 1, 0);
@@ -345,7 +345,7 @@ TEST(CompMasks, ResetDeviceDataEmptiesTheProjectsViewOfTheDevice) {
 }
 
 TEST(CompMasks, ResetDeviceDataGivesDivoZovavezObjectsTheirDefaultNames) {
-    CComp comp(TestState(), 26, kDevice, true, 0);
+    CComp comp(TestServices(), 26, kDevice, true, 0);
     comp.roomManager.outputs[0]->name = "Licht Flur";
     comp.roomManager.inputs[9]->name = "Tür";
     comp.ResetDeviceData();
@@ -354,7 +354,7 @@ TEST(CompMasks, ResetDeviceDataGivesDivoZovavezObjectsTheirDefaultNames) {
 }
 
 TEST(CompMasks, ResetDeviceDataOfEthernetInterfaceReloadsItsList) {
-    CComp comp(TestState(), 70, kDevice, true, 0);
+    CComp comp(TestServices(), 70, kDevice, true, 0);
     comp.ethernetCI.dataPointList.assign(24, 1);
     comp.ResetDeviceData();
     EXPECT_TRUE(comp.ethernetCI.dataPointList.empty());
@@ -367,7 +367,7 @@ TEST(CompSampleCase, SlotsCoverThirtySerialsEach) {
     const std::pair<int, std::int32_t> cases[] = {{1, 61470}, {2, 61500}, {30, 62340}};
     for (const auto& [slot, first] : cases) {
         SCOPED_TRACE(slot);
-        CComp comp(TestState(), 16, kDevice, true, 0);
+        CComp comp(TestServices(), 16, kDevice, true, 0);
         comp.SetSampleCaseSlot(slot, 61480);
         EXPECT_EQ(comp.sampleSlot, slot);
         EXPECT_EQ(comp.sampleFirst, first);
@@ -378,7 +378,7 @@ TEST(CompSampleCase, SlotsCoverThirtySerialsEach) {
 }
 
 TEST(CompSampleCase, LeavingTheSlotGivesBackTheOwnSerial) {
-    CComp comp(TestState(), 16, kDevice, true, 0);
+    CComp comp(TestServices(), 16, kDevice, true, 0);
     comp.SetSampleCaseSlot(3, 61560);
     comp.id = 61560;                   // the device took the slot's serial
     comp.SetSampleCaseSlot(4, 61590);  // a second slot keeps the first own serial
@@ -392,7 +392,7 @@ TEST(CompSampleCase, LeavingTheSlotGivesBackTheOwnSerial) {
 }
 
 TEST(CompSampleCase, LeavingWithoutSlotDoesNothing) {
-    CComp comp(TestState(), 16, kDevice, true, 0);
+    CComp comp(TestServices(), 16, kDevice, true, 0);
     comp.sampleSerial = 5;
     comp.SetSampleCaseSlot(0, 0);
     EXPECT_EQ(comp.sampleSerial, 5);
@@ -402,7 +402,7 @@ TEST(CompSampleCase, LeavingWithoutSlotDoesNothing) {
 // ---- areas ----
 
 TEST(CompAreas, IsInAreaTakesMinusOneAndMinusTwoAsAny) {
-    CComp comp(TestState(), 16, kDevice, true, 0, {1, 2, 5});
+    CComp comp(TestServices(), 16, kDevice, true, 0, {1, 2, 5});
     EXPECT_TRUE(comp.IsInArea(-1, -2, 5));
     EXPECT_TRUE(comp.IsInArea(1, 2, 5));
     EXPECT_TRUE(comp.IsInArea(-2, -2, -1));
@@ -411,9 +411,9 @@ TEST(CompAreas, IsInAreaTakesMinusOneAndMinusTwoAsAny) {
 }
 
 TEST(CompAreas, IsInDifferentArea) {
-    CComp a(TestState(), 16, kDevice, true, 0, {1, 2, 3});
-    CComp same(TestState(), 17, kDevice + 1, true, 0, {1, 2, 3});
-    CComp other(TestState(), 17, kDevice + 2, true, 0, {1, 2, 4});
+    CComp a(TestServices(), 16, kDevice, true, 0, {1, 2, 3});
+    CComp same(TestServices(), 17, kDevice + 1, true, 0, {1, 2, 3});
+    CComp other(TestServices(), 17, kDevice + 2, true, 0, {1, 2, 4});
     EXPECT_EQ(a.IsInDifferentArea(&same), 0);
     EXPECT_EQ(a.IsInDifferentArea(&other), 1);
     EXPECT_EQ(a.IsInDifferentArea(nullptr), -1);
@@ -438,14 +438,14 @@ TEST(CompVersion, SupportedVersionsByKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " major " << c.major);
-        CComp comp(TestState(), c.type, kDevice, true, 0);
+        CComp comp(TestServices(), c.type, kDevice, true, 0);
         comp.swMajor = c.major;
         EXPECT_EQ(comp.IsVersionSupported(), c.supported);
     }
 }
 
 TEST(CompVersion, DivoZovavezIsJudgedByItsConfigurationsVersion) {
-    CComp comp(TestState(), 67, kDevice, true, 0);
+    CComp comp(TestServices(), 67, kDevice, true, 0);
     comp.swMajor = 99;
     comp.roomManager.softwareVersion[0] = 39;
     EXPECT_TRUE(comp.IsVersionSupported());
@@ -468,7 +468,7 @@ TEST(CompVersion, MaxBytesPerTelegram) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.major << "." << c.minor);
-        CComp comp(TestState(), c.type, kDevice, true, 0);
+        CComp comp(TestServices(), c.type, kDevice, true, 0);
         comp.swMajor = c.major;
         comp.roomManager.softwareVersion[0] = c.major;
         comp.roomManager.softwareVersion[1] = c.minor;
@@ -492,7 +492,7 @@ TEST(CompPassword, MayHavePasswordUnlessTheReadImageHoldsNone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CComp comp(TestState(), 16, kDevice, true, 0);
+        CComp comp(TestServices(), 16, kDevice, true, 0);
         comp.readMask = c.blockRead ? loadblocks::kAll : loadblocks::kAll & ~loadblocks::kPassword;
         comp.pendingMask = c.blockPending ? loadblocks::kPassword : 0;
         comp.parameterImage[30] = c.firstPasswordByte;
@@ -501,7 +501,7 @@ TEST(CompPassword, MayHavePasswordUnlessTheReadImageHoldsNone) {
 }
 
 TEST(CompPassword, SetPasswordKeepsTheText) {
-    CComp comp(TestState(), 16, kDevice, true, 0);
+    CComp comp(TestServices(), 16, kDevice, true, 0);
     comp.SetPassword("geheim");
     EXPECT_EQ(comp.password, "geheim");
 }
@@ -587,7 +587,7 @@ TEST(CompRequests, EachRequestGoesDirectlyFromTheToolToTheDevice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingSender sender;
-        CComp comp(TestState(), 16, kDevice, true, 0);
+        CComp comp(TestServices(), 16, kDevice, true, 0);
         EXPECT_TRUE(c.send(comp));
         ASSERT_EQ(sender.sent.size(), 1u);
         const auto& s = sender.sent[0];
@@ -607,7 +607,7 @@ TEST(CompRequests, EachRequestGoesDirectlyFromTheToolToTheDevice) {
 
 TEST(CompRequests, Command19PassesTheRepeatOn) {
     RecordingSender sender;
-    CComp comp(TestState(), 16, kDevice, true, 0);
+    CComp comp(TestServices(), 16, kDevice, true, 0);
     comp.SendCommand19(TestServices(), false);
     comp.SendCommand19(TestServices(), true);
     ASSERT_EQ(sender.sent.size(), 2u);
@@ -616,7 +616,7 @@ TEST(CompRequests, Command19PassesTheRepeatOn) {
 }
 
 TEST(CompRequests, WithoutSenderOrWhenSendingFailsTheRequestReportsFailure) {
-    CComp comp(TestState(), 16, kDevice, true, 0);
+    CComp comp(TestServices(), 16, kDevice, true, 0);
     EXPECT_FALSE(comp.SendKill(TestServices()));
     RecordingSender sender;
     sender.accept = false;

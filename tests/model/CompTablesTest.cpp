@@ -58,7 +58,7 @@ void AddRoutes(CComp& comp, std::uint32_t count) {
 // ---- neighbours ----
 
 TEST(CompNeighbours, ValueOfUnknownSerialIsUnreachable) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     EXPECT_EQ(comp.GetNeighbourRssi(kSensorId), 120);
     EXPECT_FALSE(comp.IsNeighbour(kSensorId));
     EXPECT_EQ(comp.FindNeighbour(kSensorId), -1);
@@ -66,7 +66,7 @@ TEST(CompNeighbours, ValueOfUnknownSerialIsUnreachable) {
 }
 
 TEST(CompNeighbours, OverrideCountsInsteadOfTheMeasuredValue) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     AddNeighbour(comp, kSensorId, 70);
     AddNeighbour(comp, kOtherId, 70, 120);
     EXPECT_EQ(comp.GetNeighbourRssi(kSensorId), 70);
@@ -77,7 +77,7 @@ TEST(CompNeighbours, OverrideCountsInsteadOfTheMeasuredValue) {
 }
 
 TEST(CompNeighbours, SetUpdatesAKnownNeighbourAndAppendsANewOne) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     comp.SetNeighbour(kSensorId, 80);
     comp.SetNeighbour(kOtherId, 60);
     comp.SetNeighbour(kSensorId, 75);
@@ -90,7 +90,7 @@ TEST(CompNeighbours, SetUpdatesAKnownNeighbourAndAppendsANewOne) {
 }
 
 TEST(CompNeighbours, ChangeSerialRenamesTheFirstEntryOnly) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     AddNeighbour(comp, kSensorId, 70);
     AddNeighbour(comp, kSensorId, 90);
     EXPECT_TRUE(comp.ChangeNeighbourSerial(kSensorId, kOtherId));
@@ -99,7 +99,7 @@ TEST(CompNeighbours, ChangeSerialRenamesTheFirstEntryOnly) {
 }
 
 TEST(CompNeighbours, DeleteChecksTheIndex) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     AddNeighbour(comp, kSensorId, 70);
     AddNeighbour(comp, kOtherId, 80);
     EXPECT_FALSE(comp.DeleteNeighbourEntry(2));
@@ -109,7 +109,7 @@ TEST(CompNeighbours, DeleteChecksTheIndex) {
 }
 
 TEST(CompNeighbours, SortIsAscendingByValueAndKeepsTiesInOrder) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     AddNeighbour(comp, 0xA, 80);
     AddNeighbour(comp, 0xB, 70);
     AddNeighbour(comp, 0xC, 80);
@@ -122,9 +122,9 @@ TEST(CompNeighbours, SortIsAscendingByValueAndKeepsTiesInOrder) {
 // ---- sensor table ----
 
 TEST(CompSensorTable, FindMatchesBothChannelsWith255AsAny) {
-    CComp sensor(TestState(), 2, kSensorId, true, 0);
-    CComp other(TestState(), 2, kOtherId, true, 0);
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp sensor(TestServices(), 2, kSensorId, true, 0);
+    CComp other(TestServices(), 2, kOtherId, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     actuator.AppendSensorEntry(kSensorId, 0, 0);
     actuator.AppendSensorEntry(kSensorId, 1, 3);
     EXPECT_EQ(actuator.FindSensorEntry(&sensor, 1, 3), 1);
@@ -137,7 +137,7 @@ TEST(CompSensorTable, FindMatchesBothChannelsWith255AsAny) {
 }
 
 TEST(CompSensorTable, AppendStopsAtTheDevicesCapacity) {
-    CComp actuator(TestState(), 16, 1, true, 0);  // 15 sensor entries
+    CComp actuator(TestServices(), 16, 1, true, 0);  // 15 sensor entries
     AddSensorEntries(actuator, 14);
     EXPECT_TRUE(actuator.HasRoomForSensorEntries(1));
     EXPECT_FALSE(actuator.HasRoomForSensorEntries(2));
@@ -151,8 +151,8 @@ TEST(CompSensorTable, AppendStopsAtTheDevicesCapacity) {
 
 TEST(CompSensorTable, AddToAnExistingEntryOnlyReplacesItsFlags) {
     ScriptedUi ui;
-    CComp sensor(TestState(), 1, kSensorId, true, 0);
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp sensor(TestServices(), 1, kSensorId, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     ASSERT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 2));
     actuator.sensorEntries[0]->Funktion[0] = 12;
     EXPECT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 0x1008));
@@ -164,8 +164,8 @@ TEST(CompSensorTable, AddToAnExistingEntryOnlyReplacesItsFlags) {
 
 TEST(CompSensorTable, AddToAFullTableIsRefusedSilently) {
     ScriptedUi ui;
-    CComp sensor(TestState(), 1, kSensorId, true, 0);
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp sensor(TestServices(), 1, kSensorId, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     AddSensorEntries(actuator, 15);
     EXPECT_FALSE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 2));
     EXPECT_FALSE(actuator.AddSensorEntry(UiOf(TestServices()), nullptr, 0, 0, 10, 2));
@@ -201,10 +201,10 @@ TEST(CompSensorTable, NewEntryGetsTheStandardFunctionOfTheTwoKinds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CComp sensor(TestState(), c.sensor, kSensorId, true, 0);
+        CComp sensor(TestServices(), c.sensor, kSensorId, true, 0);
         sensor.binareingang.operatingMode = c.inputKind;
         sensor.celvanaSensor.operatingMode = c.inputKind;
-        CComp actuator(TestState(), c.actuator, 1, true, 0);
+        CComp actuator(TestServices(), c.actuator, 1, true, 0);
         ASSERT_TRUE(actuator.AddSensorEntry(UiOf(TestServices()), &sensor, c.channel, 0, 10, 2));
         const CSensorEntry& e = *actuator.sensorEntries.back();
         EXPECT_EQ(Functions(e), c.functions);
@@ -218,8 +218,8 @@ TEST(CompSensorTable, NewEntryGetsTheStandardFunctionOfTheTwoKinds) {
 }
 
 TEST(CompSensorTable, BlindEntriesTakeTheActuatorsOwnRunTime) {
-    CComp sensor(TestState(), 5, kSensorId, true, 0);
-    CComp actuator(TestState(), 27, 1, true, 0);
+    CComp sensor(TestServices(), 5, kSensorId, true, 0);
+    CComp actuator(TestServices(), 27, 1, true, 0);
     actuator.jalousie.runTime = 450;
     actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 10, 0);
     EXPECT_EQ(RunTimes(*actuator.sensorEntries[0]), (std::vector<std::int32_t>{450, 0, 450, 0}));
@@ -230,14 +230,14 @@ TEST(CompSensorTable, BlindEntriesTakeTheActuatorsOwnRunTime) {
 }
 
 TEST(CompSensorTable, AnExplicitKindIsKept) {
-    CComp sensor(TestState(), 1, kSensorId, true, 0);
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp sensor(TestServices(), 1, kSensorId, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     actuator.AddSensorEntry(UiOf(TestServices()), &sensor, 0, 0, 37, 0);
     EXPECT_EQ(Functions(*actuator.sensorEntries[0]), (std::vector<std::int32_t>{32, 0, 33, 0}));
 }
 
 TEST(CompSensorTable, ReplacePutsACopyInPlaceOfEveryEntryOfTheSensorChannel) {
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     actuator.AppendSensorEntry(kSensorId, 0, 1);
     actuator.AppendSensorEntry(kSensorId, 1, 2);
     actuator.AppendSensorEntry(kOtherId, 0, 3);
@@ -255,7 +255,7 @@ TEST(CompSensorTable, ReplacePutsACopyInPlaceOfEveryEntryOfTheSensorChannel) {
 }
 
 TEST(CompSensorTable, ReplaceWithAnEntryOfTheTableItself) {
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     actuator.AppendSensorEntry(kSensorId, 0, 1);
     actuator.AppendSensorEntry(kSensorId, 0, 2);
     actuator.sensorEntries[0]->Funktion[0] = 13;
@@ -265,8 +265,8 @@ TEST(CompSensorTable, ReplaceWithAnEntryOfTheTableItself) {
 }
 
 TEST(CompSensorTable, MarkForDeletionSetsFlag128) {
-    CComp sensor(TestState(), 1, kSensorId, true, 0);
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp sensor(TestServices(), 1, kSensorId, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     actuator.AppendSensorEntry(kSensorId, 0, 0);
     EXPECT_TRUE(actuator.MarkSensorEntryForDeletion(&sensor, 0, 255));
     EXPECT_EQ(actuator.sensorEntries[0]->Flags, 128u);
@@ -274,7 +274,7 @@ TEST(CompSensorTable, MarkForDeletionSetsFlag128) {
 }
 
 TEST(CompSensorTable, DeleteTellsWhetherTheEntryWasInAGroup) {
-    CComp actuator(TestState(), 16, 1, true, 0);
+    CComp actuator(TestServices(), 16, 1, true, 0);
     actuator.AppendSensorEntry(kSensorId, 0, 0)->Flags = 0x4002;
     actuator.AppendSensorEntry(kSensorId, 1, 0)->Flags = 2;
     EXPECT_FALSE(actuator.DeleteSensorEntry(5));
@@ -285,8 +285,8 @@ TEST(CompSensorTable, DeleteTellsWhetherTheEntryWasInAGroup) {
 }
 
 TEST(CompSensorTable, SafetyFunctionsCountOnlyForTheSecondBlindActuator) {
-    CComp blind27(TestState(), 27, 1, true, 0);
-    CComp blind18(TestState(), 18, 2, true, 0);
+    CComp blind27(TestServices(), 27, 1, true, 0);
+    CComp blind18(TestServices(), 18, 2, true, 0);
     EXPECT_FALSE(blind27.HasSensorFunction38Or39());
     blind27.AppendSensorEntry(kSensorId, 0, 0)->Funktion[0] = 39;
     blind18.AppendSensorEntry(kSensorId, 0, 0)->Funktion[0] = 38;
@@ -295,7 +295,7 @@ TEST(CompSensorTable, SafetyFunctionsCountOnlyForTheSecondBlindActuator) {
 }
 
 TEST(CompSensorTable, FindSensorOfDataPointCountsFromZero) {
-    CComp gateway(TestState(), 22, 1, true, 0);
+    CComp gateway(TestServices(), 22, 1, true, 0);
     gateway.AppendSensorEntry(0xA, 1, 7);
     gateway.AppendSensorEntry(0xB, 2, 9);
     gateway.AppendSensorEntry(0xC, 3, 7);
@@ -309,7 +309,7 @@ TEST(CompSensorTable, FindSensorOfDataPointCountsFromZero) {
 }
 
 TEST(CompSensorTable, DataPointInUseBySensorEntryOrTargetSlot) {
-    CComp gateway(TestState(), 22, 1, true, 0);
+    CComp gateway(TestServices(), 22, 1, true, 0);
     gateway.AppendSensorEntry(kSensorId, 0, 5);
     gateway.SetTarget(TestState(), 1, kOtherId, kOtherId, 0, 0);
     gateway.targetEntries[2]->AdressTarget = kOtherId;
@@ -333,20 +333,20 @@ TEST(CompSensorTable, DataPointInUseBySensorEntryOrTargetSlot) {
 }
 
 TEST(CompSensorTable, DivoZovavezRoomTemperatureIsInUseUnlessAskedOtherwise) {
-    CComp rm(TestState(), 67, 1, true, 0);
+    CComp rm(TestServices(), 67, 1, true, 0);
     EXPECT_TRUE(rm.IsDataPointInUse(80, 0x3000, false));
     EXPECT_FALSE(rm.IsDataPointInUse(80, 0x3000, true));
     EXPECT_FALSE(rm.IsDataPointInUse(81, 0x3000, false));
-    CComp gateway(TestState(), 22, 2, true, 0);
+    CComp gateway(TestServices(), 22, 2, true, 0);
     EXPECT_FALSE(gateway.IsDataPointInUse(80, 0x3000, false));
 }
 
 TEST(CompSensorTable, LinkedDeviceNamesOfADataPoint) {
     std::vector<std::unique_ptr<CComp>> comps;
-    comps.push_back(std::make_unique<CComp>(TestState(), 22, 1, true, 0));
-    comps.push_back(std::make_unique<CComp>(TestState(), 1, kSensorId, true, 0));
-    comps.push_back(std::make_unique<CComp>(TestState(), 16, kOtherId, true, 0));
-    comps.push_back(std::make_unique<CComp>(TestState(), 17, 0x40003, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 22, 1, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 1, kSensorId, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 16, kOtherId, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 17, 0x40003, true, 0));
     CComp& gateway = *comps[0];
     comps[1]->name = "Taster Flur";
     comps[2]->name = "Licht";
@@ -365,9 +365,9 @@ TEST(CompSensorTable, LinkedDeviceNamesOfADataPoint) {
 
 TEST(CompSensorTable, LinkedDeviceNamesAreCutOnceFiftyCharactersAreReached) {
     std::vector<std::unique_ptr<CComp>> comps;
-    comps.push_back(std::make_unique<CComp>(TestState(), 70, 1, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 70, 1, true, 0));
     for (std::uint32_t i = 0; i < 4; ++i) {
-        comps.push_back(std::make_unique<CComp>(TestState(), 16, 0x50000 + i, true, 0));
+        comps.push_back(std::make_unique<CComp>(TestServices(), 16, 0x50000 + i, true, 0));
         comps.back()->name = std::string(19, 'a' + static_cast<char>(i)) + "ä";  // 20 characters
         comps.back()->AppendSensorEntry(1, 3, 0);
     }
@@ -381,7 +381,7 @@ TEST(CompSensorTable, LinkedDeviceNamesAreCutOnceFiftyCharactersAreReached) {
 // ---- target table ----
 
 TEST(CompTargetTable, SetTargetFillsTheSlotAndTellsWhetherItChanged) {
-    CComp sensor(TestState(), 2, kSensorId, true, 0);
+    CComp sensor(TestServices(), 2, kSensorId, true, 0);
     sensor.targetEntries[1]->Flags = 128;
     EXPECT_TRUE(sensor.SetTarget(TestState(), 1, 0x60001, kOtherId, 4, 0x82));
     const CTargetEntry& slot = *sensor.targetEntries[1];
@@ -395,7 +395,7 @@ TEST(CompTargetTable, SetTargetFillsTheSlotAndTellsWhetherItChanged) {
 }
 
 TEST(CompTargetTable, WithoutTargetTheSlotIsOnlyMarkedEmpty) {
-    CComp sensor(TestState(), 2, kSensorId, true, 0);
+    CComp sensor(TestServices(), 2, kSensorId, true, 0);
     sensor.SetTarget(TestState(), 0, kOtherId, kOtherId, 1, 2);
     EXPECT_TRUE(sensor.SetTarget(TestState(), 0, 0, 0, 0, 0));
     const CTargetEntry& slot = *sensor.targetEntries[0];
@@ -406,7 +406,7 @@ TEST(CompTargetTable, WithoutTargetTheSlotIsOnlyMarkedEmpty) {
 }
 
 TEST(CompTargetTable, MeterInterfaceTakesASlotWithoutTarget) {
-    CComp meter(TestState(), 62, kSensorId, true, 0);
+    CComp meter(TestServices(), 62, kSensorId, true, 0);
     meter.targetEntries[5]->Flags = 128;
     EXPECT_TRUE(meter.SetTarget(TestState(), 5, 0x60001, 0, 3, 0));
     EXPECT_EQ(meter.targetEntries[5]->AdressNext, 0x60001u);
@@ -415,7 +415,7 @@ TEST(CompTargetTable, MeterInterfaceTakesASlotWithoutTarget) {
 }
 
 TEST(CompTargetTable, EthernetInterfaceMarksRoutedTargetsOverTheLan) {
-    CComp eci(TestState(), 70, kSensorId, true, 0);
+    CComp eci(TestServices(), 70, kSensorId, true, 0);
     AddNeighbour(eci, 0x70001, 80, 30);  // a LAN link during the calculation
     AddNeighbour(eci, 0x70002, 30);      // the value counts, however it came
     eci.SetTarget(TestState(), 0, 0x70001, kOtherId, 0, 2);
@@ -425,14 +425,14 @@ TEST(CompTargetTable, EthernetInterfaceMarksRoutedTargetsOverTheLan) {
     EXPECT_EQ(eci.targetEntries[1]->Flags, 2u);
     EXPECT_EQ(eci.targetEntries[2]->Flags, 10u);
 
-    CComp sensor(TestState(), 2, kOtherId, true, 0);
+    CComp sensor(TestServices(), 2, kOtherId, true, 0);
     AddNeighbour(sensor, 0x70001, 80, 30);
     sensor.SetTarget(TestState(), 0, 0x70001, kSensorId, 0, 2);
     EXPECT_EQ(sensor.targetEntries[0]->Flags, 2u);
 }
 
 TEST(CompTargetTable, ManualRoutingModeAddsFlag16) {
-    CComp sensor(TestState(), 2, kSensorId, true, 0);
+    CComp sensor(TestServices(), 2, kSensorId, true, 0);
     CComp::SetManualRoutingMode(TestState(), true);
     sensor.SetTarget(TestState(), 0, kOtherId, kOtherId, 0, 2);
     CComp::SetManualRoutingMode(TestState(), false);
@@ -444,7 +444,7 @@ TEST(CompTargetTable, ManualRoutingModeAddsFlag16) {
 // ---- routing table ----
 
 TEST(CompRoutingTable, FindUsesTheFurtherFieldsOnlyWhenGiven) {
-    CComp router(TestState(), 52, 1, true, 0);
+    CComp router(TestServices(), 52, 1, true, 0);
     router.routingEntries.push_back(std::make_unique<CRoutingEntry>(0xA, 0, 0xB, 0xC, 4, 0));
     router.routingEntries.push_back(std::make_unique<CRoutingEntry>(0xA, 0, 0xD, 0xE, 5, 0));
     EXPECT_EQ(router.FindRoutingEntry(0xA, 0, 0, 0, 0), 0);
@@ -456,7 +456,7 @@ TEST(CompRoutingTable, FindUsesTheFurtherFieldsOnlyWhenGiven) {
 }
 
 TEST(CompRoutingTable, AddUpdatesTheFlagsOfAnExistingRoute) {
-    CComp router(TestState(), 52, 1, true, 0);
+    CComp router(TestServices(), 52, 1, true, 0);
     EXPECT_TRUE(router.AddRoutingEntry(0xA, 0, 0xB, 0xC, 4, 1));
     EXPECT_TRUE(router.AddRoutingEntry(0xA, 0, 0xB, 0xE, 5, 6));
     ASSERT_EQ(router.routingEntries.size(), 1u);
@@ -468,14 +468,14 @@ TEST(CompRoutingTable, AddUpdatesTheFlagsOfAnExistingRoute) {
 }
 
 TEST(CompRoutingTable, AddStopsWhenTheTableIsFull) {
-    CComp router(TestState(), 16, 1, true, 0);
+    CComp router(TestServices(), 16, 1, true, 0);
     AddRoutes(router, 15);
     EXPECT_FALSE(router.AddRoutingEntry(0x7F000, 0, kOtherId, 0x70000, 0, 0));
     EXPECT_EQ(router.routingEntries.size(), 15u);
 }
 
 TEST(CompRoutingTable, EthernetInterfaceKeepsLanRoutesBeyondTheRadioTable) {
-    CComp eci(TestState(), 70, 1, true, 0);
+    CComp eci(TestServices(), 70, 1, true, 0);
     eci.swMajor = version_gate::kEthernetTablesMajor;  // 255 entries, 15 of them over the radio
     AddNeighbour(eci, 0x70001, 85, 30);
     AddRoutes(eci, 15);
@@ -486,7 +486,7 @@ TEST(CompRoutingTable, EthernetInterfaceKeepsLanRoutesBeyondTheRadioTable) {
 }
 
 TEST(CompRoutingTable, DeleteChecksTheIndex) {
-    CComp router(TestState(), 52, 1, true, 0);
+    CComp router(TestServices(), 52, 1, true, 0);
     router.AddRoutingEntry(0xA, 0, 0xB, 0xC, 4, 1);
     EXPECT_FALSE(router.DeleteRoutingEntry(1));
     EXPECT_FALSE(router.DeleteRoutingEntry(-1));
@@ -497,7 +497,7 @@ TEST(CompRoutingTable, DeleteChecksTheIndex) {
 // ---- Divo-Zovavez blocks ----
 
 TEST(CompRoomManagerBlocks, BlocksAreUsedWhenAnyOfTheirDataPointsIs) {
-    CComp rm(TestState(), 67, 1, true, 37);
+    CComp rm(TestServices(), 67, 1, true, 37);
     EXPECT_FALSE(rm.IsRoomManagerBlockUsed(10, 0));
     EXPECT_FALSE(rm.IsRoomManagerBlockUsed(20, 0));
     EXPECT_FALSE(rm.IsRoomManagerBlockUsed(50, 0));
@@ -517,7 +517,7 @@ TEST(CompRoomManagerBlocks, BlocksAreUsedWhenAnyOfTheirDataPointsIs) {
 }
 
 TEST(CompRoomManagerBlocks, Option8CountsOnlyBinaryOutputsAndInputs) {
-    CComp rm(TestState(), 67, 1, true, 37);
+    CComp rm(TestServices(), 67, 1, true, 37);
     rm.SetTarget(TestState(), 120, kOtherId, kOtherId, 0, 0);
     rm.AppendSensorEntry(kSensorId, 0, 100);
     rm.roomManager.outputs[0]->analog = 1;
@@ -530,7 +530,7 @@ TEST(CompRoomManagerBlocks, Option8CountsOnlyBinaryOutputsAndInputs) {
 }
 
 TEST(CompRoomManagerBlocks, EnergyOptionPicksOneNumberOfEveryInput) {
-    CComp rm(TestState(), 67, 1, true, 37);
+    CComp rm(TestServices(), 67, 1, true, 37);
     rm.AppendSensorEntry(kSensorId, 0, 190 + 6 * 4 + 2);  // number 2 of energy input 5
     EXPECT_TRUE(rm.IsRoomManagerBlockUsed(100, 2));
     EXPECT_FALSE(rm.IsRoomManagerBlockUsed(100, 0));
@@ -539,9 +539,9 @@ TEST(CompRoomManagerBlocks, EnergyOptionPicksOneNumberOfEveryInput) {
 
 TEST(CompRoomManagerBlocks, EnergyPartsAreAvailableByTheDevicesVersion) {
     std::vector<std::unique_ptr<CComp>> comps;
-    comps.push_back(std::make_unique<CComp>(TestState(), 16, 1, true, 0));
-    comps.push_back(std::make_unique<CComp>(TestState(), 67, 2, true, 36));
-    comps.push_back(std::make_unique<CComp>(TestState(), 26, 3, true, 37));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 16, 1, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 67, 2, true, 36));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 26, 3, true, 37));
     const CRoomManager& old = comps[1]->roomManager;
     const CRoomManager& recent = comps[2]->roomManager;
     ASSERT_EQ(old.energyInputs.size(), 5u);

@@ -9,6 +9,7 @@
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/OwnedProgram.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "support/ArchiveTestUtil.h"
@@ -62,7 +63,7 @@ TEST(CompConstruction, PlacedComponentsGetSlotsBatteryAndMasks) {
     for (const Row& row : rows) {
         for (int type : row.types) {
             SCOPED_TRACE(type);
-            CComp comp(TestState(), type, 0, true, 0);
+            CComp comp(TestServices(), type, 0, true, 0);
             EXPECT_EQ(comp.targetSlots, row.slots);
             EXPECT_EQ(comp.targetEntries.size(),
                       row.createsEntries ? static_cast<std::size_t>(row.slots) : 0u);
@@ -89,7 +90,7 @@ TEST(CompConstruction, AnnouncedDevicesGetPlaceholderNamesAndNoSlots) {
     };
     for (const auto& [type, name] : cases) {
         SCOPED_TRACE(type);
-        CComp comp(TestState(), type, 0x123456, false, 0x0205, {0, 0, 0}, -1);
+        CComp comp(TestServices(), type, 0x123456, false, 0x0205, {0, 0, 0}, -1);
         EXPECT_EQ(comp.name, name);
         EXPECT_TRUE(comp.targetEntries.empty());
         EXPECT_EQ(comp.targetSlots, 0);
@@ -105,36 +106,36 @@ TEST(CompConstruction, AnnouncedDevicesGetPlaceholderNamesAndNoSlots) {
 }
 
 TEST(CompConstruction, VersionWordAndNameNumber) {
-    CComp a(TestState(), 16, 0, true, 0x0205, {0, 0, 0}, -1);
+    CComp a(TestServices(), 16, 0, true, 0x0205, {0, 0, 0}, -1);
     EXPECT_EQ(a.name, "Schaltaktor_V5.02");
     EXPECT_EQ(a.swMajor, 5);
     EXPECT_EQ(a.swMinor, 2);
-    CComp b(TestState(), 16, 0, true, 5, {0, 0, 0}, -1);
+    CComp b(TestServices(), 16, 0, true, 5, {0, 0, 0}, -1);
     EXPECT_EQ(b.name, "Schaltaktor_V5");
     EXPECT_EQ(b.swMinor, -1);
-    CComp c(TestState(), 19, 0, true, 0, {0, 0, 0}, 3);
+    CComp c(TestServices(), 19, 0, true, 0, {0, 0, 0}, 3);
     EXPECT_EQ(c.name, "Bin 230_3");
-    CComp d(TestState(), 62, 0, true, 0, {1, 2, 3}, 0);
+    CComp d(TestServices(), 62, 0, true, 0, {1, 2, 3}, 0);
     EXPECT_EQ(d.name, "MEP-Device");
     EXPECT_EQ(d.area2, 2);
 }
 
 TEST(CompConstruction, TypeDefaultsAndPlanPlaces) {
     CComp::SetPlanPlaceCounters(TestState(), 40, 10);
-    CComp first(TestState(), 16, 0, true, 0);
-    CComp second(TestState(), 17, 0, true, 0);
+    CComp first(TestServices(), 16, 0, true, 0);
+    CComp second(TestServices(), 17, 0, true, 0);
     EXPECT_EQ(second.x - first.x, 15);
     EXPECT_EQ(second.y - first.y, 60);
     EXPECT_EQ(first.x, 40);
 
-    CComp energy(TestState(), 54, 0, true, 0);
+    CComp energy(TestServices(), 54, 0, true, 0);
     EXPECT_EQ((std::vector<int>{energy.limit1, energy.limit2, energy.limit3, energy.limit4}),
               (std::vector<int>{128, 128, 128, 0}));
-    CComp humidity(TestState(), 51, 0, true, 11);
+    CComp humidity(TestServices(), 51, 0, true, 11);
     EXPECT_EQ((std::vector<int>{humidity.limit1, humidity.limit3}), (std::vector<int>{0, 4000}));
     EXPECT_EQ(humidity.rcFeuchte.oemHeatingVariant, 1);
-    EXPECT_EQ(CComp(TestState(), 55, 0, true, 0).aux27, 0);
-    EXPECT_EQ(CComp(TestState(), 29, 0, true, 0).binareingang.contactAKind, 1);
+    EXPECT_EQ(CComp(TestServices(), 55, 0, true, 0).aux27, 0);
+    EXPECT_EQ(CComp(TestServices(), 29, 0, true, 0).binareingang.contactAKind, 1);
 }
 
 TEST(CompConstruction, PerTypeStepsFollowTheVersion) {
@@ -149,7 +150,7 @@ TEST(CompConstruction, PerTypeStepsFollowTheVersion) {
                           {51, 10, 0, 35}, {51, 11, 1, 49}, {5, 0, 0, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " version " << c.version);
-        CComp comp(TestState(), c.type, 0, true, c.version);
+        CComp comp(TestServices(), c.type, 0, true, c.version);
         EXPECT_EQ(c.type == 5 ? comp.raumcontroller.oemHeatingVariant
                               : comp.rcFeuchte.oemHeatingVariant,
                   c.flag);
@@ -157,31 +158,31 @@ TEST(CompConstruction, PerTypeStepsFollowTheVersion) {
     }
 
     // The Divo-Zovavez takes the version into its configuration, where its layout reads it.
-    CComp manager(TestState(), 67, 0, true, 0x0227);
+    CComp manager(TestServices(), 67, 0, true, 0x0227);
     EXPECT_EQ(manager.roomManager.softwareVersion[0], 39);
     EXPECT_EQ(manager.roomManager.softwareVersion[1], 2);
     EXPECT_EQ(manager.GetTargetCount(), 251);
     EXPECT_EQ(manager.GetVersionText(false), "39c.0 (0)");
     // A found device keeps its configuration as built.
-    EXPECT_EQ(CComp(TestState(), 26, 1, false, 0x0227).roomManager.softwareVersion[0], 0);
+    EXPECT_EQ(CComp(TestServices(), 26, 1, false, 0x0227).roomManager.softwareVersion[0], 0);
 
-    CComp display(TestState(), 50, 0, true, 0);
+    CComp display(TestServices(), 50, 0, true, 0);
     EXPECT_EQ(display.fbDisplay.outputs.size(), 12u);
     EXPECT_EQ(display.fbDisplay.timeSwitches.size(), 3u);
 }
 
 TEST(CompVersionTexts, ByKind) {
-    CComp actuator(TestState(), 16, 0, true, 0);
+    CComp actuator(TestServices(), 16, 0, true, 0);
     actuator.swMajor = 7;
     actuator.swMinor = 3;
     EXPECT_EQ(actuator.GetVersionText(false), "7.03");
     actuator.swMinor = -1;
     EXPECT_EQ(actuator.GetVersionText(false), "7");
 
-    CComp unknown(TestState(), 36, 0, false, 0);
+    CComp unknown(TestServices(), 36, 0, false, 0);
     EXPECT_EQ(unknown.GetVersionText(false), "???");
 
-    CComp manager(TestState(), 26, 0, true, 0);
+    CComp manager(TestServices(), 26, 0, true, 0);
     manager.roomManager.versionText = "1,2,3,4,5, 2,5,1,33";
     manager.roomManager.ParseVersionText();
     EXPECT_EQ(manager.GetVersionText(false), "2f.1 (33)");
@@ -191,7 +192,7 @@ TEST(CompVersionTexts, ByKind) {
 }
 
 TEST(CompLayout, TableAddressesFollowTheVersion) {
-    CComp manager(TestState(), 26, 0, true, 0);
+    CComp manager(TestServices(), 26, 0, true, 0);
     manager.roomManager.versionText = "1,2,3,4,5, 38,0,0,0";
     manager.roomManager.ParseVersionText();
     EXPECT_EQ(manager.GetTargetCount(), 131);
@@ -201,7 +202,7 @@ TEST(CompLayout, TableAddressesFollowTheVersion) {
     EXPECT_EQ(manager.GetTargetCount(), 251);
     EXPECT_EQ(manager.GetTargetTableAddress(), 2000);
 
-    CComp eci(TestState(), 70, 0, true, 0);
+    CComp eci(TestServices(), 70, 0, true, 0);
     eci.swMajor = version_gate::kEthernetTablesMajor - 1;
     eci.swMinor = 120;
     EXPECT_EQ((std::vector<int>{eci.GetTargetTableAddress(), eci.GetSensorTableAddress(),
@@ -214,7 +215,7 @@ TEST(CompLayout, TableAddressesFollowTheVersion) {
 }
 
 TEST(CompMasks, ReadAndPendingTests) {
-    CComp comp(TestState(), 16, 0, true, 0);
+    CComp comp(TestServices(), 16, 0, true, 0);
     EXPECT_TRUE(comp.IsBlockRead(loadblocks::kAll, false));
     comp.readMask &= ~loadblocks::kParameters;
     EXPECT_FALSE(comp.IsBlockRead(loadblocks::kAll, false));
@@ -227,7 +228,7 @@ TEST(CompMasks, ReadAndPendingTests) {
         (loadblocks::kTableConfirmation | loadblocks::kReceptionTable | loadblocks::kReachability),
         true));  // always counted as read
 
-    CComp button(TestState(), 1, 0, true, 0);
+    CComp button(TestServices(), 1, 0, true, 0);
     button.targetEntries[0]->Changed = 0;
     button.SetBlocksPending(loadblocks::kTargetTable, CComp::kAllTargets);
     EXPECT_EQ(button.targetEntries[0]->Changed, 1u);
@@ -239,7 +240,7 @@ TEST(CompMasks, ReadAndPendingTests) {
 }
 
 TEST(CompMisc, DelayClassCrcAndTargets) {
-    CComp comp(TestState(), 1, 0, true, 0);
+    CComp comp(TestServices(), 1, 0, true, 0);
     comp.SetDelayClass(3);
     EXPECT_EQ(comp.delayClassCode, 760);
     EXPECT_EQ(comp.GetDelayClass(), 3);
@@ -263,7 +264,7 @@ TEST(CompMisc, DelayClassCrcAndTargets) {
 }
 
 TEST(CompCopy, DeepAndIdentityOnlyOnRequest) {
-    CComp original(TestState(), 3, 0x4711, true, 0x0105, {0, 0, 0}, -1);
+    CComp original(TestServices(), 3, 0x4711, true, 0x0105, {0, 0, 0}, -1);
     original.description = "Flur";
     original.parameterImage[10] = 7;
     original.sensorEntries.push_back(std::make_unique<CSensorEntry>());
@@ -281,7 +282,7 @@ TEST(CompCopy, DeepAndIdentityOnlyOnRequest) {
     EXPECT_EQ(original.parameterImage[10], 7);
     EXPECT_EQ(original.schaltaktor.powerReturn, 0);
 
-    CComp other(TestState(), 16, 0x99, true, 0);
+    CComp other(TestServices(), 16, 0x99, true, 0);
     other.CopyFrom(original, false);
     EXPECT_EQ(other.type, 3);
     EXPECT_EQ(other.id, 0x99u);  // identity stays
@@ -290,7 +291,7 @@ TEST(CompCopy, DeepAndIdentityOnlyOnRequest) {
 }
 
 TEST(CompRecord, StartsWithVersionAndReservedWords) {
-    CComp comp(TestState(), 16, 0x30001, true, 0);
+    CComp comp(TestServices(), 16, 0x30001, true, 0);
     const Bytes bytes = RecordBytes(comp);
     EXPECT_EQ(Hex(Bytes(bytes.begin(), bytes.begin() + 24)),
               Hex(Dwords({13, 0, 0, 0, 16, 0x30001})));
@@ -299,7 +300,7 @@ TEST(CompRecord, StartsWithVersionAndReservedWords) {
 TEST(CompRecord, EveryTypeRoundTrips) {
     for (int type : kAllTypes) {
         SCOPED_TRACE(type);
-        CComp comp(TestState(), type, 0x30000 + static_cast<std::uint32_t>(type), true, 0x0389,
+        CComp comp(TestServices(), type, 0x30000 + static_cast<std::uint32_t>(type), true, 0x0389,
                    {1, 2, 3}, -1);
         comp.password = "geheim";
         comp.description = "Küche";
@@ -320,7 +321,7 @@ namespace {
 // Every archived field of a switching actuator holds a value of its own, so the record shows by
 // its bytes which field stands where.
 CComp NumberedActuator() {
-    CComp comp(TestState(), 16, 0x1004, true, 0);
+    CComp comp(TestServices(), 16, 0x1004, true, 0);
     comp.name = "Name";
     comp.password = "Pw";
     comp.aux1 = 11, comp.aux2 = 12, comp.aux3 = 13;
@@ -436,7 +437,7 @@ TEST(CompRecord, FurtherDeviceDataByTypeAndFileVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        CComp comp(TestState(), c.type, 1, true, 0);
+        CComp comp(TestServices(), c.type, 1, true, 0);
         comp.swMajor = c.swMajor;
         // The same component under a type without further data: the record without the object.
         CComp bare(comp);
@@ -459,7 +460,7 @@ TEST(CompRecord, FurtherDeviceDataByTypeAndFileVersion) {
         }
     }
     // The push buttons carry their data only from software version 137.
-    CComp button(TestState(), 2, 1, true, 0);
+    CComp button(TestServices(), 2, 1, true, 0);
     button.swMajor = version_gate::kPushButtonSettings - 1;
     CComp bare(button);
     bare.type = 0;
@@ -467,7 +468,7 @@ TEST(CompRecord, FurtherDeviceDataByTypeAndFileVersion) {
 }
 
 TEST(CompRecord, StoredIconIsTheComputedOne) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     comp.iconIndex = 55;
     const Bytes bytes = RecordBytes(comp);
     EXPECT_EQ(comp.iconIndex, 55);  // the component keeps its own
@@ -475,7 +476,7 @@ TEST(CompRecord, StoredIconIsTheComputedOne) {
 }
 
 TEST(CompRecord, VersionZeroRecordIsUpgraded) {
-    CComp comp(TestState(), 16, 1, true, 0x0305);
+    CComp comp(TestServices(), 16, 1, true, 0x0305);
     comp.readMask = 0;
     comp.aux27 = 0;
     comp.area1 = 4;
@@ -497,7 +498,7 @@ TEST(CompRecord, VersionZeroRecordIsUpgraded) {
 }
 
 TEST(CompRecord, OldTargetTablesTakeTheirChangedFlagFromThePendingBit) {
-    CComp comp(TestState(), 3, 1, true, 0);
+    CComp comp(TestServices(), 3, 1, true, 0);
     comp.pendingMask = loadblocks::kTargetTable;
     for (auto& e : comp.targetEntries) e->Changed = 0;
     Bytes bytes = RecordBytes(comp);
@@ -516,7 +517,7 @@ TEST(CompRecord, OldTargetTablesTakeTheirChangedFlagFromThePendingBit) {
 }
 
 TEST(CompRecord, PushButtonDataOnlyFromVersion137) {
-    CComp button(TestState(), 1, 1, true, 0);
+    CComp button(TestServices(), 1, 1, true, 0);
     button.swMajor = version_gate::kPushButtonSettings - 1;
     const std::size_t without = RecordBytes(button).size();
     button.swMajor = version_gate::kPushButtonSettings;
@@ -526,7 +527,7 @@ TEST(CompRecord, PushButtonDataOnlyFromVersion137) {
 }
 
 TEST(CompRecord, ShortImageGrowsTo30000) {
-    CComp comp(TestState(), 16, 1, true, 0);
+    CComp comp(TestServices(), 16, 1, true, 0);
     comp.parameterImage.assign(100, 0x11);
     const auto read = ReadComp(RecordBytes(comp));
     ASSERT_EQ(read->parameterImage.size(), CComp::kImageSize);
@@ -537,7 +538,7 @@ TEST(CompRecord, ShortImageGrowsTo30000) {
 TEST(CompRecord, ThirdImageStaysAsStored) {
     for (std::size_t size : {0u, 5u}) {
         SCOPED_TRACE(size);
-        CComp comp(TestState(), 16, 1, true, 0);
+        CComp comp(TestServices(), 16, 1, true, 0);
         comp.thirdImage.assign(size, 0x22);
         const Bytes stored = RecordBytes(comp);
         const auto read = ReadComp(stored);
@@ -547,7 +548,7 @@ TEST(CompRecord, ThirdImageStaysAsStored) {
 }
 
 TEST(CompRecord, TruncatedOrNullEntriesFail) {
-    CComp comp(TestState(), 3, 1, true, 0);
+    CComp comp(TestServices(), 3, 1, true, 0);
     Bytes bytes = RecordBytes(comp);
     for (std::size_t cut : {std::size_t{10}, bytes.size() / 2, bytes.size() - 1}) {
         CComp read;
@@ -592,7 +593,7 @@ TEST(CompKinds, CyclicSendingReadsTheChannelsOwnFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        CComp comp(TestState(), c.type, 1, true, 0);
+        CComp comp(TestServices(), c.type, 1, true, 0);
         c.channel0(comp) = 0;
         c.channel1(comp) = 0;
         EXPECT_FALSE(comp.IsCyclicSendOn(0));
@@ -606,8 +607,8 @@ TEST(CompKinds, CyclicSendingReadsTheChannelsOwnFlag) {
         EXPECT_EQ(comp.IsCyclicSendOn(0), &c.channel0(comp) == &c.channel1(comp));
     }
     // The energy sensor always sends cyclically; other kinds never, whatever their flags hold.
-    EXPECT_TRUE(CComp(TestState(), 54, 4, true, 0).IsCyclicSendOn(0));
-    CComp actuator(TestState(), 16, 5, true, 0);
+    EXPECT_TRUE(CComp(TestServices(), 54, 4, true, 0).IsCyclicSendOn(0));
+    CComp actuator(TestServices(), 16, 5, true, 0);
     actuator.binareingang.cyclicSendA = 1;
     actuator.raumcontroller.cyclicSending = 1;
     EXPECT_FALSE(actuator.IsCyclicSendOn(0));
@@ -638,7 +639,7 @@ TEST(CompCopy, ACopyReadsNoSettingAndKeepsTheCodesItWasGiven) {
     settings.SetString("FB-Display-Bedienercode", "8642");
     for (const int type : {26, 67, 36}) {
         SCOPED_TRACE(type);
-        const CComp original(TestState(), type, 196608, true, 0);
+        const CComp original(TestServices(), type, 196608, true, 0);
         settings.reads = 0;
         const CComp copy(original);
         EXPECT_EQ(settings.reads, 0);
@@ -653,7 +654,7 @@ TEST(CompCopy, ACopyReadsNoSettingAndKeepsTheCodesItWasGiven) {
         EXPECT_EQ(RecordBytes(copy), RecordBytes(original));
     }
     // A new configuration still takes the codes from the settings.
-    const CComp placed(TestState(), 26, 196609, true, 0);
+    const CComp placed(TestServices(), 26, 196609, true, 0);
     EXPECT_EQ(placed.roomManager.operatorCode, 4711);
     EXPECT_EQ(placed.roomManager.securityGeneral.securityCode, 2580);
     EXPECT_EQ(placed.roomManager.modemSettings.passkey, "5678");
@@ -669,7 +670,7 @@ TEST(CompCopy, AProjectReadReadsEachCodeOnceAndSeesAChangedCodeNextTime) {
     CZinkoDoc source(true, TestServices());
     for (std::uint32_t i = 0; i < 20; ++i) {
         source.comps.push_back(
-            std::make_unique<CComp>(TestState(), i % 2 ? 26 : 50, 196608 + i, true, 0));
+            std::make_unique<CComp>(TestServices(), i % 2 ? 26 : 50, 196608 + i, true, 0));
     }
     const std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
     settings.reads = 0;
@@ -677,5 +678,30 @@ TEST(CompCopy, AProjectReadReadsEachCodeOnceAndSeesAChangedCodeNextTime) {
     ASSERT_TRUE(read.ReadProjectBytes(bytes, "codes.vyr"));
     EXPECT_LT(settings.reads, 20) << "each code read once, not once for every component";
     settings.SetString("RM-Bedienercode", "1357");
-    EXPECT_EQ(CComp(TestState(), 26, 196700, true, 0).roomManager.operatorCode, 1357);
+    EXPECT_EQ(CComp(TestServices(), 26, 196700, true, 0).roomManager.operatorCode, 1357);
+}
+
+// Two programs with different codes: each new component takes the codes of the program that
+// makes it, and a record made bare (to take an archive's or another's values) reads no setting.
+TEST(CompCodes, ANewComponentTakesTheCodesOfItsOwnProgramAndABareOneReadsNone) {
+    OwnedProgram first;
+    OwnedProgram second;
+    CountedSettings firstSettings;
+    CountedSettings secondSettings;
+    first.services.settings = &firstSettings;
+    second.services.settings = &secondSettings;
+    firstSettings.SetString("RM-Bedienercode", "1111");
+    firstSettings.SetString("FB-Display-Bedienercode", "2222");
+    secondSettings.SetString("RM-Bedienercode", "3333");
+    secondSettings.SetString("FB-Display-Bedienercode", "4444");
+
+    EXPECT_EQ(CComp(first.services, 26, 196608, true, 0).roomManager.operatorCode, 1111);
+    EXPECT_EQ(CComp(second.services, 26, 196608, true, 0).roomManager.operatorCode, 3333);
+    EXPECT_EQ(CComp(first.services, 50, 196609, true, 0).fbDisplay.operatorCode, 2222);
+    EXPECT_EQ(CComp(second.services, 50, 196609, true, 0).fbDisplay.operatorCode, 4444);
+
+    firstSettings.reads = secondSettings.reads = 0;
+    const CComp bare;
+    EXPECT_EQ(firstSettings.reads + secondSettings.reads, 0);
+    EXPECT_EQ(bare.roomManager.operatorCode, 9157);  // the device's factory code
 }

@@ -18,7 +18,7 @@ class DescribeChannelTest : public testing::TestWithParam<ChannelCase> {};
 
 TEST_P(DescribeChannelTest, SuffixByTypeAndChannel) {
     const ChannelCase& c = GetParam();
-    CComp comp(TestState(), c.type, 200000, true, 0);
+    CComp comp(TestServices(), c.type, 200000, true, 0);
     if (c.slots != 0) comp.targetSlots = c.slots;
     EXPECT_EQ(CZinkoDoc::DescribeChannel(&comp, c.channel), c.expected)
         << "type " << c.type << " channel " << c.channel;
@@ -66,7 +66,7 @@ class DescribeFunctionTest : public testing::TestWithParam<FunctionCase> {};
 
 TEST_P(DescribeFunctionTest, TextOfOneSlot) {
     const FunctionCase& c = GetParam();
-    CComp actuator(TestState(), c.type, 200001, true, 0);
+    CComp actuator(TestServices(), c.type, 200001, true, 0);
     actuator.jalousie.safetyPosition = c.safetyPosition;
     CSensorEntry entry(200002, 0, 0, 0, 0);
     // Other slots carry values of their own so that a wrong slot index shows.
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         Timed(18, 1, 38, 600, 0, "")));
 
 TEST(DescribeFunction, SlotOutsideTheEntryGivesNothing) {
-    CComp actuator(TestState(), 16, 200001, true, 0);
+    CComp actuator(TestServices(), 16, 200001, true, 0);
     CSensorEntry entry(200002, 0, 0, 11, 0);
     EXPECT_EQ(CZinkoDoc::DescribeFunction(actuator, entry, 4), "");
     EXPECT_EQ(CZinkoDoc::DescribeFunction(actuator, entry, -1), "");

@@ -34,7 +34,7 @@ TEST(VersionCheckText, OneTextPerOutcomeTheChangedOneWithTheVersionRead) {
 class DeviceInfoTextTest : public ::testing::Test {
 protected:
     CComp& Add(int type, std::uint32_t id, const char* name) {
-        auto comp = std::make_unique<CComp>(TestState(), type, id, true, 0);
+        auto comp = std::make_unique<CComp>(TestServices(), type, id, true, 0);
         comp->name = name;
         CComp& c = *comp;
         plan[id] = std::move(comp);
@@ -97,7 +97,7 @@ TEST_F(DeviceInfoTextTest, AComponentWithoutTablesShowsOnlyItsMasksAndIndexes) {
 }
 
 TEST(DeleteWarning, SingularTextsNameTheDeviceAndOnlyTheWeightiestRouterLineShows) {
-    CComp comp(TestState(), 16, kActuatorId, true, 0);
+    CComp comp(TestServices(), 16, kActuatorId, true, 0);
     comp.name = "Licht";
     EXPECT_EQ(DeleteWarningText(&comp, 1 | 2 | 4),
               "Wenn Sie 'Licht' löschen hat das folgende Auswirkungen:\n\n"
@@ -124,7 +124,7 @@ TEST(DeleteWarning, PluralTextsForTheSelectionWithTheManualRoutingLineFirst) {
 
 TEST(DeleteWarning, OnlyYesConfirmsAndTheCaptionIsTheDevicesNameOrEmpty) {
     ScriptedUi ui;
-    CComp comp(TestState(), 16, kActuatorId, true, 0);
+    CComp comp(TestServices(), 16, kActuatorId, true, 0);
     comp.name = "Licht";
     ui.Answer(IDYES);
     EXPECT_TRUE(AskDeleteDevices(UiOf(TestServices()), &comp, 1));

@@ -36,13 +36,13 @@ class RoomManagerSheetTest : public ::testing::Test {
 protected:
     CComp& MakeRoomManager(int version) {
         doc.comps.push_back(
-            std::make_unique<CComp>(TestState(), 26, kRoomManagerId, true, version));
+            std::make_unique<CComp>(TestServices(), 26, kRoomManagerId, true, version));
         return *doc.comps.back();
     }
     // A device of the project entered in the Divo-Zovavez's sensor table at the data point.
     CComp& Feed(CComp& rm, int type, int dataPoint, std::uint32_t channel = 0) {
         const auto id = kFeederId + static_cast<std::uint32_t>(doc.comps.size());
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
         rm.AppendSensorEntry(id, channel, static_cast<std::uint32_t>(dataPoint));
         return *doc.comps.back();
     }
@@ -213,11 +213,11 @@ TEST(DeviceSettingsRules, KindsWithoutSettingsOrOemParametersOpenNothing) {
 
 TEST(DeviceSettingsRules, TheSwitchingActuatorsOemDialogMarksTheExtraBlockFromVersion6) {
     const ds::OemRule& rule = *ds::OemRuleOf(16);
-    CComp actuator(TestState(), 16, 1, true, 5);
+    CComp actuator(TestServices(), 16, 1, true, 5);
     EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters);
     actuator.swMajor = version_gate::kSwitchActuatorExtraBlock;
     EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters | loadblocks::kExtraParameters);
-    CComp blind(TestState(), 27, 2, true, 7);
+    CComp blind(TestServices(), 27, 2, true, 7);
     EXPECT_EQ(ds::OemBits(*ds::OemRuleOf(27), blind),
               loadblocks::kParameters | loadblocks::kExtraParameters);
 }
@@ -230,7 +230,7 @@ TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {
     for (const Case& c :
          {Case{1, 1, true, false}, Case{0, 1, false, true}, Case{0, 0, false, false}}) {
         CZinkoDoc doc(true, TestServices());
-        CComp rm(TestState(), 67, kRoomManagerId, true, 37);
+        CComp rm(TestServices(), 67, kRoomManagerId, true, 37);
         rm.pendingMask = 0;
         rm.roomManager.archiveExportRequest = c.read;
         rm.roomManager.archiveState = c.send;
@@ -245,7 +245,7 @@ TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {
 
 TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway) {
     const ds::RadioTestValues values{30, 40, 50, 60, 4, 1200};
-    CComp mains(TestState(), 16, 1, true, 0);
+    CComp mains(TestServices(), 16, 1, true, 0);
     ds::TakeRadioTestValues(mains, values);
     const ds::RadioTestValues taken = ds::RadioTestValuesOf(mains);
     EXPECT_EQ((std::vector<int>{taken.classSpacing, taken.minWait, taken.minRssiLearning,
@@ -257,7 +257,7 @@ TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway)
     EXPECT_EQ(mains.Aux(14), 1200);
     EXPECT_TRUE(mains.pendingMask & loadblocks::kRadioTest);
 
-    CComp battery(TestState(), 20, 2, true, 0);
+    CComp battery(TestServices(), 20, 2, true, 0);
     ASSERT_FALSE(battery.IsMainsPowered());
     battery.Aux(9) = 7;
     ds::TakeRadioTestValues(battery, values);
@@ -268,7 +268,7 @@ TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway)
 }
 
 TEST(DeviceSettingsRules, TheInputOutputFlagIsTheAnalogWordOfInputsAndOutputsOnly) {
-    CComp rm(TestState(), 26, kRoomManagerId, true, 37);
+    CComp rm(TestServices(), 26, kRoomManagerId, true, 37);
     rm.roomManager.inputs[3]->analog = 1;
     rm.roomManager.outputs[9]->analog = 1;
     rm.roomManager.outputs[0]->changed = 1;

@@ -319,8 +319,8 @@ TEST_F(DeviceTransferTest, CopyTypeSettingsTakesEachTypesFieldsAndMarksTheConfig
          [](const CComp&) { return true; }, true},
     };
     for (const Case& c : cases) {
-        CComp source(TestState(), c.sourceType, 1, true, 0);
-        CComp destination(TestState(), c.destinationType, 2, true, 0);
+        CComp source(TestServices(), c.sourceType, 1, true, 0);
+        CComp destination(TestServices(), c.destinationType, 2, true, 0);
         c.setSource(source);
         CopyTypeSettings(source, destination);
         EXPECT_TRUE(c.travelled(destination)) << c.what;
@@ -330,14 +330,14 @@ TEST_F(DeviceTransferTest, CopyTypeSettingsTakesEachTypesFieldsAndMarksTheConfig
 }
 
 TEST_F(DeviceTransferTest, FeatureFlagTravelsAsZeroOrOneAndMarksTheConfigurationBlock) {
-    CComp source(TestState(), 18, 1, true, 0);
-    CComp destination(TestState(), 18, 2, true, 0);
+    CComp source(TestServices(), 18, 1, true, 0);
+    CComp destination(TestServices(), 18, 2, true, 0);
     source.aux27 = 0;
     CopyTypeSettings(source, destination);
     EXPECT_EQ(destination.aux27, 0);
     EXPECT_EQ(destination.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
 
-    CComp keeps(TestState(), 18, 3, true, 0);
+    CComp keeps(TestServices(), 18, 3, true, 0);
     source.aux27 = 5;  // both non-zero: nothing changes
     CopyTypeSettings(source, keeps);
     EXPECT_EQ(keeps.aux27, 1);
@@ -348,7 +348,7 @@ TEST_F(DeviceTransferTest, FeatureFlagTravelsAsZeroOrOneAndMarksTheConfiguration
 // ---------------------------------------------------------------------------------
 
 std::unique_ptr<CComp> RoomManagerOfVersion(std::uint32_t id, std::uint16_t version) {
-    return std::make_unique<CComp>(TestState(), 26, id, true, version);
+    return std::make_unique<CComp>(TestServices(), 26, id, true, version);
 }
 
 TEST_F(DeviceTransferTest, RoomManagerTimesTravelThroughTheSwitchingTimeByte) {
@@ -497,7 +497,7 @@ TEST_F(DeviceTransferTest, ReplaceCommandIsRefusedWithUnknownDevicesAndReportsTh
     CZinkoDoc doc(true, TestServices());
     AddComp(doc, 16, 1000);
     AddComp(doc, 16, 2000);
-    doc.comps.push_back(std::make_unique<CComp>(TestState(), 32, 9000, false, 0));
+    doc.comps.push_back(std::make_unique<CComp>(TestServices(), 32, 9000, false, 0));
     transferUi.replacement = std::pair<std::uint32_t, std::uint32_t>{1000, 2000};
     OnReplaceDevice(doc);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kUnknownCompsPresent}));
@@ -575,12 +575,12 @@ TEST_F(DeviceTransferTest, CompatibleReplacementsFollowTheTypeTableAndTheirCondi
          true},
     };
     for (const Case& c : cases) {
-        CComp old(TestState(), c.oldType, 1, true, 0);
-        CComp candidate(TestState(), c.newType, 2, true, 0);
+        CComp old(TestServices(), c.oldType, 1, true, 0);
+        CComp candidate(TestServices(), c.newType, 2, true, 0);
         if (c.prepare) c.prepare(old, candidate);
         EXPECT_EQ(IsReplacementCandidate(old, candidate), c.compatible) << c.what;
     }
-    CComp self(TestState(), 16, 1, true, 0);
+    CComp self(TestServices(), 16, 1, true, 0);
     EXPECT_FALSE(IsReplacementCandidate(self, self));
 }
 
@@ -601,8 +601,9 @@ TEST_F(DeviceTransferTest, PairChecksRefuseANonEmptyDeviceAndOlderDimmerOrAnalog
     };
     for (const Case& c : cases) {
         ScriptedUi local;
-        CComp old(TestState(), c.type, 1, true, static_cast<std::uint16_t>(c.oldVersion));
-        CComp replacement(TestState(), c.type, 2, true, static_cast<std::uint16_t>(c.newVersion));
+        CComp old(TestServices(), c.type, 1, true, static_cast<std::uint16_t>(c.oldVersion));
+        CComp replacement(TestServices(), c.type, 2, true,
+                          static_cast<std::uint16_t>(c.newVersion));
         old.sensorEntries.push_back(std::make_unique<CSensorEntry>(9, 0, 0, 15, 0));
         if (c.newHasLink)
             replacement.sensorEntries.push_back(std::make_unique<CSensorEntry>(9, 0, 0, 15, 0));
@@ -682,7 +683,7 @@ TEST_F(PasteTest, RefusalsEmptyTheListButACancelledPickKeepsIt) {
     EXPECT_EQ(ui.CountMessages(kPasteNoRoom), 1);
     EXPECT_TRUE(doc.copyBuffer.ids.empty());
 
-    doc.comps.push_back(std::make_unique<CComp>(TestState(), 33, 9000, false, 0));
+    doc.comps.push_back(std::make_unique<CComp>(TestServices(), 33, 9000, false, 0));
     doc.copyBuffer.ids = {sensor->id, doc.comps.back()->id};
     PasteCopiedDevices(doc, nullptr, nullptr);
     EXPECT_EQ(ui.CountMessages(kPasteUnknownDevice), 1);
@@ -770,7 +771,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesForAnAreaDeletedDuringThePickAreNotInse
 
 TEST_F(DeviceTransferTest, VirtualDevicesOfVersionZeroGetNoSuffix) {
     CZinkoDoc doc(true, TestServices());
-    CComp prototype(TestState(), 18, 0, true, 0);
+    CComp prototype(TestServices(), 18, 0, true, 0);
     transferUi.points = {{100, 50}};
     InsertDevices(doc, &prototype, 1);
     ASSERT_EQ(doc.comps.size(), 1u);
@@ -791,7 +792,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesNeedRoomAtThePickedPoint) {
     for (const Case& c : cases) {
         ScriptedUi local;
         CZinkoDoc doc(true, TestServices());
-        CComp prototype(TestState(), 16, 0, true, 0);
+        CComp prototype(TestServices(), 16, 0, true, 0);
         transferUi.points = {c.at};
         InsertDevices(doc, &prototype, c.count);
         EXPECT_EQ(doc.comps.size(), c.fits ? std::size_t(c.count) : 0u) << c.at.x << "," << c.at.y;

@@ -85,8 +85,8 @@ TEST(DisplayRemoteHardware, LetterFormUpTo25AndDottedFrom26) {
 }
 
 TEST(DisplayRemoteTimeSwitch, OutputsWithATargetThenNone) {
-    CComp remote(TestState(), 50, 0x30001, true, 0);
-    remote.fbDisplay.ResetToDefaults();
+    CComp remote(TestServices(), 50, 0x30001, true, 0);
+    remote.fbDisplay.ResetToDefaults(DefaultCodes::Bare());
     std::vector<OutputChoice> choices = TimeSwitchOutputChoices(remote);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].text, "-------------");

@@ -16,7 +16,7 @@ using namespace docsvc_text;
 class DocChecks : public testing::Test {
 protected:
     CComp& Add(int type, const std::string& name = "", int swMajor = 5) {
-        auto comp = std::make_unique<CComp>(TestState(), type, nextId++, true, 0);
+        auto comp = std::make_unique<CComp>(TestServices(), type, nextId++, true, 0);
         comp->swMajor = swMajor;
         if (!name.empty()) comp->name = name;
         doc.comps.push_back(std::move(comp));

@@ -132,7 +132,7 @@ TEST_F(DocTest, RadioDevices) {
     comp->foundOnRadio = 1;
     EXPECT_FALSE(CZinkoDoc::IsRadioDevice(comp.get(), false));
     for (int placeholder : {32, 33, 36, 37, 40}) {
-        CComp unknown(TestState(), placeholder, 200001, false, 0);
+        CComp unknown(TestServices(), placeholder, 200001, false, 0);
         unknown.foundOnRadio = 0;
         EXPECT_FALSE(CZinkoDoc::IsRadioDevice(&unknown, false)) << placeholder;
     }
@@ -535,13 +535,13 @@ namespace {
 
 // A project with something of everything the copy takes.
 void FillProject(CZinkoDoc& doc) {
-    auto actuator = std::make_unique<CComp>(TestState(), 16, 200000, true, 0);
+    auto actuator = std::make_unique<CComp>(TestServices(), 16, 200000, true, 0);
     actuator->name = "Licht Flur";
     auto entry = std::make_unique<CSensorEntry>();
     entry->Adress = 200001;
     actuator->sensorEntries.push_back(std::move(entry));
     doc.comps.push_back(std::move(actuator));
-    doc.comps.push_back(std::make_unique<CComp>(TestState(), 70, 200001, true, 0));
+    doc.comps.push_back(std::make_unique<CComp>(TestServices(), 70, 200001, true, 0));
     doc.comps.back()->planned = 0;
     const std::int32_t house = doc.FindOrAddArea(1, "Haus", true);
     doc.rootLevel->AddChild(house)->AddChild(doc.FindOrAddArea(2, "EG", true));
@@ -602,7 +602,7 @@ TEST_F(DocTest, CopyDocumentIsDeepAndIndependent) {
     copy.frames[0]->caption = "Keller";
     copy.notes[0]->text = "neu";
     copy.planPicture.bitmap->bits[0] = 0;
-    copy.eciList.ClearEntries();
+    copy.eciList.ClearEntries(copy.EciAddressType());
     EXPECT_EQ(Hex(RecordBytes(*source.comps[0])), Hex(sourceComp));
     EXPECT_EQ(Hex(RecordBytes(*source.rootLevel)), Hex(sourceTree));
     EXPECT_EQ(source.AreaMap(1)->areas.begin()->second->name, "Haus");

@@ -33,19 +33,23 @@ Bytes Slice(const Bytes& b, std::size_t from, std::size_t count) {
     return Bytes(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(from + count));
 }
 
+// The address types a list carries in bit 0 of its header flags.
+constexpr std::uint8_t kIpv4 = 0;
+constexpr std::uint8_t kIpv6 = 1;
+
 }  // namespace
 
 class EciListTest : public DocTest {};
 
 TEST_F(EciListTest, EmptyListIsAValidHeaderOnly) {
     CECIList list;
-    list.RebuildHeader(0x5E5F6061);
+    list.RebuildHeader(0x5E5F6061, kIpv4);
     ASSERT_EQ(list.image.size(), 24u);
     EXPECT_EQ(Hex(Slice(list.image, 2, 22)),
               Hex(Cat({LE32(0x5E5F6061), {1, 0}, LE16(0), {0}, Zeros(9), LE32(0x80016818)})));
     EXPECT_EQ(list.entryCount, 0);
     EXPECT_EQ(list.listLength, 0);
-    EXPECT_EQ(list.ValidateDataPointList(), 0);
+    EXPECT_EQ(list.ValidateDataPointList(kIpv4), 0);
 }
 
 TEST_F(EciListTest, ChecksumIsCrc16UmtsFromOffsetTwoWithoutTheRecordAddress) {
@@ -54,7 +58,7 @@ TEST_F(EciListTest, ChecksumIsCrc16UmtsFromOffsetTwoWithoutTheRecordAddress) {
     EXPECT_EQ(CECIList::ComputeChecksum(image), 0xFEE8);
 
     CECIList list;
-    list.RebuildHeader(1000);
+    list.RebuildHeader(1000, kIpv4);
     Bytes changed = list.image;
     changed[0] ^= 0xFF;
     for (std::size_t i = 20; i < 24; ++i) changed[i] ^= 0xFF;
@@ -68,7 +72,7 @@ TEST_F(EciListTest, RecordsCarrySerialAddressAndFlags) {
     CECIList list;
     list.AddEntry(Ipv4Entry(0x00030001, {192, 168, 1, 20}, 2));
     list.AddEntry(Ipv6Entry(0x00030002, {0xFE80, 0, 0, 0, 0, 0, 0x1234, 0x0001}));
-    list.RebuildHeader(77);
+    list.RebuildHeader(77, kIpv4);
     ASSERT_EQ(list.image.size(), 72u);
     EXPECT_EQ(list.image[7], 2);                   // count
     EXPECT_EQ(Slice(list.image, 8, 2), LE16(48));  // list length
@@ -101,7 +105,7 @@ TEST_F(EciListTest, TheCountByteLimitsTheList) {
     for (std::uint32_t i = 1; i <= CECIList::kMaxEntries; ++i)
         list.AddEntry(Ipv4Entry(i, {10, 0, 1, 1}));
     EXPECT_EQ(list.AddEntry(Ipv4Entry(1000, {10, 0, 1, 2})), -1);
-    list.RebuildHeader(1);
+    list.RebuildHeader(1, kIpv4);
     EXPECT_EQ(list.image[7], 255);
     EXPECT_EQ(list.image.size(), 24u * 256);
 }
@@ -125,7 +129,7 @@ TEST_F(EciListTest, ParsingAnImageRebuildsTheTableOnlyWhenTheSizeFits) {
     CECIList source;
     source.AddEntry(Ipv4Entry(20, {10, 0, 0, 2}, 0xF2));
     source.AddEntry(Ipv4Entry(10, {10, 0, 0, 1}));
-    source.RebuildHeader(4242);
+    source.RebuildHeader(4242, kIpv4);
 
     CECIList parsed;
     parsed.image = source.image;
@@ -164,37 +168,39 @@ TEST_F(EciListTest, ValidationBits) {
     for (const Case& c : cases) {
         CECIList list;
         for (const auto& e : c.entries) list.AddEntry(e);
-        list.RebuildHeader(1);
-        EXPECT_EQ(list.ValidateDataPointList(), c.expected) << c.name;
+        list.RebuildHeader(1, kIpv4);
+        EXPECT_EQ(list.ValidateDataPointList(kIpv4), c.expected) << c.name;
     }
 }
 
 TEST_F(EciListTest, ChecksumAndAddressTypeFaultsEndTheValidationAtOnce) {
     CECIList list;
     list.AddEntry(Ipv4Entry(1, {0, 0, 0, 0}));
-    list.RebuildHeader(1);
+    list.RebuildHeader(1, kIpv4);
     list.image[30] ^= 1;  // a record byte changed behind the checksum's back
-    EXPECT_EQ(list.ValidateDataPointList(), CECIList::kChecksumWrong);
-    list.RebuildHeader(1);
-    settings.SetInt("LAN-Routing", 1);
-    EXPECT_EQ(list.ValidateDataPointList(), CECIList::kAddressTypeMismatch);
+    EXPECT_EQ(list.ValidateDataPointList(kIpv4), CECIList::kChecksumWrong);
+    list.RebuildHeader(1, kIpv4);
+    EXPECT_EQ(list.ValidateDataPointList(kIpv6), CECIList::kAddressTypeMismatch);
     list.image.resize(10);
-    EXPECT_EQ(list.ValidateDataPointList(), CECIList::kChecksumWrong);
+    EXPECT_EQ(list.ValidateDataPointList(kIpv4), CECIList::kChecksumWrong);
 }
 
 TEST_F(EciListTest, Ipv6ListsFollowTheLanRoutingSetting) {
+    EXPECT_EQ(CECIList::AddressTypeFlag(DefaultCodes(settings)), kIpv4);
     settings.SetInt("LAN-Routing", 1);
+    const std::uint8_t addressType = CECIList::AddressTypeFlag(DefaultCodes(settings));
+    EXPECT_EQ(addressType, kIpv6);
     CECIList list;
     list.AddEntry(Ipv6Entry(1, {0xFD00, 0, 0, 0, 0, 0, 0, 1}));
     list.AddEntry(Ipv6Entry(2, {0, 0, 0, 0, 0, 0, 0, 0}));
-    list.RebuildHeader(5);
+    list.RebuildHeader(5, addressType);
     EXPECT_EQ(list.image[10], 1);
-    EXPECT_EQ(list.ValidateDataPointList(), CECIList::kAddressInvalid);
+    EXPECT_EQ(list.ValidateDataPointList(addressType), CECIList::kAddressInvalid);
 }
 
 TEST_F(EciListTest, CompareBytes) {
     CECIList list;
-    list.RebuildHeader(1);
+    list.RebuildHeader(1, kIpv4);
     Bytes other = list.image;
     EXPECT_EQ(list.CompareBytes(other, 0, 10, 0), 0);
     other[5] ^= 1;
@@ -212,26 +218,26 @@ TEST_F(EciListTest, CheckEciAddress) {
     CECIList list;
     list.AddEntry(Ipv4Entry(200000, {10, 0, 0, 1}));
     list.AddEntry(Ipv6Entry(200001, {0xFD00, 0, 0, 0, 0, 0, 0, 1}));
-    CComp eci(TestState(), 70, 200000, true, 0);
+    CComp eci(TestServices(), 70, 200000, true, 0);
     eci.ethernetCI.ipAddress = {10, 0, 0, 1};
     EXPECT_EQ(list.CheckEciAddress(eci), 0);
     eci.ethernetCI.ipAddress = {10, 0, 0, 2};
     EXPECT_EQ(list.CheckEciAddress(eci), 1);
-    CComp eci6(TestState(), 70, 200001, true, 0);
+    CComp eci6(TestServices(), 70, 200001, true, 0);
     eci6.ethernetCI.ipv6Address = {0xFD00, 0, 0, 0, 0, 0, 0, 1};
     EXPECT_EQ(list.CheckEciAddress(eci6), 0);
     eci6.ethernetCI.ipv6Address[7] = 2;
     EXPECT_EQ(list.CheckEciAddress(eci6), 1);
-    CComp missing(TestState(), 70, 4711, true, 0);
+    CComp missing(TestServices(), 70, 4711, true, 0);
     EXPECT_EQ(list.CheckEciAddress(missing), 2);
-    CComp actuator(TestState(), 16, 200000, true, 0);
+    CComp actuator(TestServices(), 16, 200000, true, 0);
     EXPECT_EQ(list.CheckEciAddress(actuator), -1);
 }
 
 TEST_F(EciListTest, RecordKeepsOnlyTheHeader) {
     CECIList list;
     list.AddEntry(Ipv4Entry(1, {10, 0, 0, 1}));
-    list.RebuildHeader(0x01020304);
+    list.RebuildHeader(0x01020304, kIpv4);
     const Bytes record = RecordBytes(list);
     EXPECT_EQ(Hex(record), Hex(Cat({LE32(0), LE16(24), Slice(list.image, 0, 24)})));
 
@@ -247,18 +253,16 @@ TEST_F(EciListTest, RecordKeepsOnlyTheHeader) {
 
 TEST_F(EciListTest, RebuildSetsOnlyBitZeroOfTheHeaderFlags) {
     CECIList list;
-    list.RebuildHeader(1000);
+    list.RebuildHeader(1000, kIpv4);
     list.image[10] = 0x06;  // bits another writer set
     list.ParseDataPointImage();
-    list.RebuildHeader(std::nullopt);
+    list.RebuildHeader(std::nullopt, kIpv4);
     EXPECT_EQ(list.image[10], 0x06);
-    settings.SetInt("LAN-Routing", 1);
-    list.RebuildHeader(std::nullopt);
+    list.RebuildHeader(std::nullopt, kIpv6);
     EXPECT_EQ(list.image[10], 0x07);
-    settings.SetInt("LAN-Routing", 0);
-    list.RebuildHeader(std::nullopt);
+    list.RebuildHeader(std::nullopt, kIpv4);
     EXPECT_EQ(list.image[10], 0x06);
-    list.Reset();
+    list.Reset(kIpv4);
     EXPECT_EQ(list.image[10], 0x00);
 }
 
@@ -273,7 +277,7 @@ TEST_F(EciListTest, ShortStoredImagesReadAsAFreshList) {
     EXPECT_EQ(read.image.size(), 24u);
     EXPECT_EQ(read.entryCount, 0);
     EXPECT_TRUE(read.entries.empty());
-    EXPECT_EQ(read.ValidateDataPointList(), 0);
+    EXPECT_EQ(read.ValidateDataPointList(kIpv4), 0);
 
     CECIList longer;  // only the header is taken of a longer array
     ReadRecord(longer, Cat({LE32(0), LE16(48), list.image, Zeros(38)}));
@@ -283,7 +287,7 @@ TEST_F(EciListTest, ShortStoredImagesReadAsAFreshList) {
 TEST_F(EciListTest, CopyTakesImageHeaderAndTable) {
     CECIList list;
     list.AddEntry(Ipv4Entry(1, {10, 0, 0, 1}));
-    list.RebuildHeader(31);
+    list.RebuildHeader(31, kIpv4);
     CECIList copy;
     copy.CopyFrom(list);
     EXPECT_EQ(copy.image, list.image);
@@ -310,7 +314,7 @@ TEST_F(DocEciTest, ProjectWithoutInterfacesHasAnEmptyValidList) {
     doc.UpdateEciList();
     EXPECT_EQ(doc.eciList.image.size(), 24u);
     EXPECT_EQ(doc.eciList.entryCount, 0);
-    EXPECT_EQ(doc.eciList.ValidateDataPointList(), 0);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(doc.EciAddressType()), 0);
 }
 
 TEST_F(DocEciTest, ListComesFromTheRealInterfaces) {
@@ -321,23 +325,23 @@ TEST_F(DocEciTest, ListComesFromTheRealInterfaces) {
     ASSERT_EQ(doc.eciList.entries.size(), 2u);
     EXPECT_EQ(doc.eciList.entries[0].serial, 200001u);
     EXPECT_EQ(doc.eciList.entries[1].flags, 0x6u);  // bit 0 follows "LAN-Routing" (IPv4)
-    EXPECT_EQ(doc.eciList.ValidateDataPointList(), 0);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(doc.EciAddressType()), 0);
 }
 
 TEST_F(DocEciTest, DuplicateAndZeroAddressesAreReported) {
     AddEci(1, {10, 0, 0, 1});
     AddEci(2, {10, 0, 0, 1});
     doc.UpdateEciList();
-    EXPECT_EQ(doc.eciList.ValidateDataPointList(), CECIList::kAddressNotUnique);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(doc.EciAddressType()), CECIList::kAddressNotUnique);
     doc.comps[1]->ethernetCI.ipAddress = {0, 0, 0, 0};
     doc.UpdateEciList();
-    EXPECT_EQ(doc.eciList.ValidateDataPointList(), CECIList::kAddressInvalid);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(doc.EciAddressType()), CECIList::kAddressInvalid);
 }
 
 TEST_F(DocEciTest, TimeStampChangesOnlyWithTheList) {
     AddEci(1, {10, 0, 0, 1});
     doc.UpdateEciList();
-    doc.eciList.RebuildHeader(1000);  // as stored in a project file
+    doc.eciList.RebuildHeader(1000, doc.EciAddressType());  // as stored in a project file
     doc.UpdateEciList();
     EXPECT_EQ(doc.eciList.timeStamp, 1000u);
     AddEci(2, {10, 0, 0, 2});
@@ -350,7 +354,7 @@ TEST_F(DocEciTest, StoredHeaderWithFurtherFlagBitsKeepsItsTimeStamp) {
     doc.UpdateEciList();
     CECIList stored;
     stored.CopyFrom(doc.eciList);
-    stored.RebuildHeader(1000);
+    stored.RebuildHeader(1000, kIpv4);
     stored.image[10] = 0x80;
     const Bytes checksum = LE16(CECIList::ComputeChecksum(stored.image));
     std::copy(checksum.begin(), checksum.end(), stored.image.begin());
@@ -359,19 +363,20 @@ TEST_F(DocEciTest, StoredHeaderWithFurtherFlagBitsKeepsItsTimeStamp) {
     doc.UpdateEciList();
     EXPECT_EQ(doc.eciList.timeStamp, 1000u);
     EXPECT_EQ(doc.eciList.image[10], 0x80);
-    EXPECT_EQ(doc.eciList.ValidateDataPointList(), 0);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(doc.EciAddressType()), 0);
 }
 
 TEST_F(DocEciTest, SwitchingToIpv6RebuildsWithANewTimeStamp) {
     AddEci(1, {10, 0, 0, 1}).ethernetCI.ipv6Address = {0xFD00, 0, 0, 0, 0, 0, 0, 1};
     doc.UpdateEciList();
-    doc.eciList.RebuildHeader(1000);
+    doc.eciList.RebuildHeader(1000, doc.EciAddressType());
     settings.SetInt("LAN-Routing", 1);
-    EXPECT_EQ(doc.eciList.ValidateDataPointList(), CECIList::kAddressTypeMismatch);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(doc.EciAddressType()),
+              CECIList::kAddressTypeMismatch);
     doc.UpdateEciList();
     EXPECT_GT(doc.eciList.timeStamp, 1000u);
     EXPECT_EQ(doc.eciList.entries[0].flags & 1, 1u);
-    EXPECT_EQ(doc.eciList.ValidateDataPointList(), 0);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(doc.EciAddressType()), 0);
 }
 
 TEST_F(DocEciTest, InterfacesWithoutTheProjectListMustGetIt) {
@@ -414,7 +419,7 @@ TEST_F(DocEciTest, LanRoutingChangeMarksEveryInterfaceAndRebuildsTheList) {
     CComp& a = AddEci(1, {10, 0, 0, 1});
     CComp& b = AddEci(2, {10, 0, 0, 2});
     doc.UpdateEciList();
-    doc.eciList.RebuildHeader(1000);
+    doc.eciList.RebuildHeader(1000, doc.EciAddressType());
     for (CComp* c : {&a, &b}) c->pendingMask = 0;
     EXPECT_FALSE(ApplyLanRoutingToEcis(doc));  // already in line: nothing to load
     EXPECT_EQ(a.pendingMask, 0u);
@@ -436,7 +441,7 @@ protected:
     static Bytes DeviceList(std::vector<EciEntry> entries, std::uint32_t time) {
         CECIList list;
         for (const EciEntry& e : entries) list.AddEntry(e);
-        list.RebuildHeader(time);
+        list.RebuildHeader(time, kIpv4);
         return list.image;
     }
 };
@@ -462,7 +467,7 @@ TEST_F(DocEciMergeTest, RefusesMissingShortOrCorruptedImagesAndTakesAnEmptyHeade
 TEST_F(DocEciMergeTest, UnknownInterfacesJoinAndTheListTakesTheDevicesTimeStamp) {
     AddEci(1, {10, 0, 0, 1});
     doc.UpdateEciList();
-    doc.eciList.RebuildHeader(400);
+    doc.eciList.RebuildHeader(400, doc.EciAddressType());
     const Bytes device =
         DeviceList({Ipv4Entry(1, {10, 0, 0, 1}, 0x2), Ipv4Entry(5, {10, 0, 0, 5}, 0x4)}, 900);
 
@@ -484,7 +489,7 @@ TEST_F(DocEciMergeTest, AListThatStaysDifferentGetsANewTimeStamp) {
     AddEci(1, {10, 0, 0, 1});
     AddEci(9, {10, 0, 0, 9});
     doc.UpdateEciList();
-    doc.eciList.RebuildHeader(400);
+    doc.eciList.RebuildHeader(400, doc.EciAddressType());
     const Bytes device = DeviceList({Ipv4Entry(5, {10, 0, 0, 5})}, 900);
     EXPECT_EQ(MergeDeviceEciList(doc, device), 2);
     EXPECT_EQ(doc.eciList.entries.size(), 3u);
@@ -495,7 +500,7 @@ TEST_F(DocEciMergeTest, AListThatStaysDifferentGetsANewTimeStamp) {
 TEST_F(DocEciMergeTest, ANewerDeviceEntryWinsAndFillsAnUnknownAddress) {
     CComp& eci = AddEci(1, {0, 0, 0, 0});
     doc.UpdateEciList();
-    doc.eciList.RebuildHeader(400);
+    doc.eciList.RebuildHeader(400, doc.EciAddressType());
     doc.eciList.entries[0].timeStamp = 400;
 
     EXPECT_EQ(MergeDeviceEciList(doc, DeviceList({Ipv4Entry(1, {10, 0, 0, 1})}, 300)), 3);
@@ -541,7 +546,7 @@ TEST_F(DocEciTest, TextOfTheProjectListAndOfAnInterfacesCopy) {
     CComp& eci = AddEci(0x01020304, {192, 168, 1, 20});
     eci.name = "Netzknoten";
     doc.UpdateEciList();
-    doc.eciList.RebuildHeader(0x5F5E1000);
+    doc.eciList.RebuildHeader(0x5F5E1000, doc.EciAddressType());
     const std::string global = doc.EciListText(nullptr);
     for (const char* part :
          {"Global ECI-List\nvalid\n\nHeader:", "\nVersion:\t\t01\t\t(1)", "\nEntries:\t\t01\t\t(1)",

@@ -13,7 +13,7 @@ struct Mesh {
     std::vector<std::unique_ptr<CComp>> comps;
 
     CComp* Add(std::uint32_t id) {
-        comps.push_back(std::make_unique<CComp>(TestState(), 16, id, true, 0));
+        comps.push_back(std::make_unique<CComp>(TestServices(), 16, id, true, 0));
         return comps.back().get();
     }
     static void Link(CComp* a, CComp* b, std::int32_t value) {

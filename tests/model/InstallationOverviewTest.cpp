@@ -29,7 +29,7 @@ class DescribeSettingsTest : public testing::TestWithParam<SettingsCase> {};
 
 TEST_P(DescribeSettingsTest, TextByTypeAndSettings) {
     const SettingsCase& c = GetParam();
-    CComp comp(TestState(), c.type, 1000, true, 0);
+    CComp comp(TestServices(), c.type, 1000, true, 0);
     comp.swMajor = c.swMajor;
     if (c.set) c.set(comp);
     EXPECT_EQ(DescribeSettings(comp), c.expected) << c.what;
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 class OverviewTest : public ::testing::Test {
 protected:
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
         doc.comps.back()->name = name;
         return *doc.comps.back();
     }
@@ -248,7 +248,7 @@ TEST(AreaIndex, StopsAtTheFirstZero) {
     } cases[] = {
         {3, 0, 5, "3"}, {3, 2, 0, "3.2"}, {1, 2, 3, "1.2.3"}, {0, 0, 0, "0"}, {0, 4, 1, "0.4.1"}};
     for (const auto& c : cases) {
-        CComp comp(TestState(), 16, 1, true, 0, {c.a1, c.a2, c.a3});
+        CComp comp(TestServices(), 16, 1, true, 0, {c.a1, c.a2, c.a3});
         EXPECT_EQ(AreaIndexText(comp), c.expected) << c.a1 << c.a2 << c.a3;
     }
 }

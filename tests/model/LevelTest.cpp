@@ -50,7 +50,7 @@ public:
     void ShowRouteFailures() override { ++failuresShown; }
 
     CComp& AddComp(int type, std::uint32_t id, std::array<std::int32_t, 3> areas) {
-        comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0, areas));
+        comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0, areas));
         return *comps.back();
     }
 
@@ -510,7 +510,7 @@ TEST(AreaTreeDocument, EnsureAreaPathAddsMissingNodesUpToTheFirstInvalidNumber) 
     CLevel root;
     root.number = 1;
     Add(root, 2, 16385);
-    CComp comp(TestState(), 16, 0x30001, true, 0, {2, 3, 4});
+    CComp comp(TestServices(), 16, 0x30001, true, 0, {2, 3, 4});
     EXPECT_TRUE(EnsureAreaPath(root, comp));
     CLevel* node = root.FindByPath(2, 3, 4);
     ASSERT_NE(node, nullptr);
@@ -532,7 +532,7 @@ TEST(AreaTreeDocument, EnsureAreaPathAddsMissingNodesUpToTheFirstInvalidNumber) 
     for (const auto& k : cases) {
         CLevel tree;
         Add(tree, 2);
-        CComp c(TestState(), 16, 1, true, 0, k.areas);
+        CComp c(TestServices(), 16, 1, true, 0, k.areas);
         EnsureAreaPath(tree, c);
         EXPECT_EQ(ChildNumbers(tree), k.rootChildren);
         if (k.rootChildren.size() > 1) {

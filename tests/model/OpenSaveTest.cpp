@@ -78,7 +78,7 @@ private:
 // A component whose record breaks off after a few words, as a failing writer would.
 class FailingComp : public CComp {
 public:
-    FailingComp() : CComp(TestState(), 16, 250000, true, 0) {}
+    FailingComp() : CComp(TestServices(), 16, 250000, true, 0) {}
     void Serialize(CArchive& ar) override {
         if (ar.IsLoading()) return CComp::Serialize(ar);
         ar.WriteDword(13);
@@ -110,7 +110,7 @@ private:
 // A component with nothing left to load; placed by the user, or found on the radio.
 CComp& AddComp(CZinkoDoc& d, int type, const std::string& name, bool placed = true) {
     static std::uint32_t nextId = 196608;
-    auto comp = std::make_unique<CComp>(TestState(), type, nextId++, placed, 0);
+    auto comp = std::make_unique<CComp>(TestServices(), type, nextId++, placed, 0);
     comp->name = name;
     comp->pendingMask = 0;
     d.comps.push_back(std::move(comp));

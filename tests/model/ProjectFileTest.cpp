@@ -111,7 +111,7 @@ Bytes FileOfVersion(std::uint32_t v, const std::vector<std::unique_ptr<CComp>>& 
 
 std::vector<std::unique_ptr<CComp>> OneActuator() {
     std::vector<std::unique_ptr<CComp>> comps;
-    comps.push_back(std::make_unique<CComp>(TestState(), 16, 196608, true, 0));
+    comps.push_back(std::make_unique<CComp>(TestServices(), 16, 196608, true, 0));
     comps.back()->name = "Licht";
     comps.back()->placed = 1;
     comps.back()->x = 300;
@@ -133,10 +133,10 @@ void AddEveryType(CZinkoDoc& doc) {
     std::uint32_t id = 196608;
     for (int type : types) {
         const bool placeholder = type == 32 || type == 33 || type == 36 || type == 37 || type == 40;
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id++, !placeholder, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id++, !placeholder, 0));
     }
-    doc.comps.push_back(
-        std::make_unique<CComp>(TestState(), 1, id++, true, 137));  // with the push-button record
+    doc.comps.push_back(std::make_unique<CComp>(TestServices(), 1, id++, true,
+                                                137));  // with the push-button record
     CComp& actuator = *doc.comps[4];
     for (std::uint32_t i = 0; i < 3; ++i) {
         auto sensor = std::make_unique<CSensorEntry>();
@@ -223,7 +223,7 @@ TEST_F(ProjectFileTest, EmptyProjectBytes) {
 TEST_F(ProjectFileTest, ComponentsAreTaggedOnceByClass) {
     CZinkoDoc doc(true, TestServices());
     doc.comps = OneActuator();
-    doc.comps.push_back(std::make_unique<CComp>(TestState(), 1, 196609, true, 0));
+    doc.comps.push_back(std::make_unique<CComp>(TestServices(), 1, 196609, true, 0));
     const Bytes bytes = doc.WriteProjectBytes();
     const std::size_t at = Header(163, "", 0, 0, 1).size();
     EXPECT_EQ(Hex(Bytes(bytes.begin() + at, bytes.begin() + at + 17)),
@@ -429,7 +429,7 @@ TEST_F(ProjectFileTest, AreaMapWithAKeyStoredTwiceIsRefused) {
 TEST_F(ProjectFileTest, EveryTruncationFails) {
     CZinkoDoc source(true, TestServices());
     source.comps = OneActuator();
-    source.comps.push_back(std::make_unique<CComp>(TestState(), 70, 196700, true, 0));
+    source.comps.push_back(std::make_unique<CComp>(TestServices(), 70, 196700, true, 0));
     AddAreasAndDecorations(source);
     const Bytes full = source.WriteProjectBytes();
     live->comps = OneActuator();

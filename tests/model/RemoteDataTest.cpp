@@ -134,16 +134,17 @@ TEST(FBDisplayRecord, NewRemoteHasEmptyListsAndTheOperatorCodeSetting) {
 
     ScopedSettings scoped;
     scoped.settings().SetInt("FB-Display-Bedienercode", 1234);
-    CFBDisplay configured;
+    const DefaultCodes codes(scoped.settings());
+    CFBDisplay configured(codes);
     EXPECT_EQ(configured.operatorCode, 1234);
     configured.operatorCode = 0;
-    configured.ResetToDefaults();
+    configured.ResetToDefaults(codes);
     EXPECT_EQ(configured.operatorCode, 1234);
 }
 
 TEST(FBDisplayRecord, ResetRemoteWritesTaggedEntryArrays) {
     CFBDisplay display;
-    display.ResetToDefaults();
+    display.ResetToDefaults(DefaultCodes::Bare());
     // Index 1 is the output class, 2..13 the outputs, 14 the time-switch class.
     Bytes expected =
         Cat({DisplayHead(9157), LE16(12), ClassTag("CFB_LCDAusgang"), OutputRecord(OutputName(1))});
@@ -176,7 +177,7 @@ TEST(FBDisplayRecord, FieldsStandInRecordOrder) {
 
 TEST(FBDisplayRecord, ShortListsAreToppedUpWithNumberedEntries) {
     CFBDisplay display;
-    display.ResetToDefaults();
+    display.ResetToDefaults(DefaultCodes::Bare());
     display.outputs.resize(5);
     display.timeSwitches.resize(1);
     display.outputs[4]->SetName("Licht");
@@ -197,7 +198,7 @@ TEST(FBDisplayRecord, ShortListsAreToppedUpWithNumberedEntries) {
 
 TEST(FBDisplayRecord, LongerListsAreKept) {
     CFBDisplay display;
-    display.ResetToDefaults();
+    display.ResetToDefaults(DefaultCodes::Bare());
     display.outputs.push_back(std::make_unique<CFB_LCDAusgang>(12));
     display.outputs.push_back(std::make_unique<CFB_LCDAusgang>(13));
     display.timeSwitches.push_back(std::make_unique<CFB_LCDSchaltuhr>(3));
@@ -229,7 +230,7 @@ TEST(FBDisplay, ResetMakesTwelveOutputsAndThreeTimeSwitches) {
     display.outputs.push_back(std::make_unique<CFB_LCDAusgang>());
     display.backlightSeconds = 60;
     display.text = "x";
-    display.ResetToDefaults();
+    display.ResetToDefaults(DefaultCodes::Bare());
     ASSERT_EQ(display.outputs.size(), 12u);
     ASSERT_EQ(display.timeSwitches.size(), 3u);
     for (int i = 0; i < 12; ++i)
@@ -245,7 +246,7 @@ TEST(FBDisplay, ResetMakesTwelveOutputsAndThreeTimeSwitches) {
 TEST(FBDisplay, EnableAllMarksEveryEntryAndToleratesShortLists) {
     CFBDisplay display;
     display.EnableAll();  // empty lists: nothing to mark, nothing to crash on
-    display.ResetToDefaults();
+    display.ResetToDefaults(DefaultCodes::Bare());
     display.outputs.resize(4);
     display.EnableAll();
     for (const auto& output : display.outputs) EXPECT_EQ(output->changed, 1);
@@ -257,7 +258,7 @@ TEST(FBDisplay, EnableAllMarksEveryEntryAndToleratesShortLists) {
 
 TEST(FBDisplay, IndexAccessIsBounded) {
     CFBDisplay display;
-    display.ResetToDefaults();
+    display.ResetToDefaults(DefaultCodes::Bare());
     EXPECT_EQ(display.GetOutput(11), display.outputs[11].get());
     EXPECT_EQ(display.GetOutput(12), nullptr);
     EXPECT_EQ(display.GetOutput(-1), nullptr);
@@ -267,14 +268,14 @@ TEST(FBDisplay, IndexAccessIsBounded) {
 
 TEST(FBDisplay, CopyOwnsNewEntries) {
     CFBDisplay source;
-    source.ResetToDefaults();
+    source.ResetToDefaults(DefaultCodes::Bare());
     source.operatorCode = 1111;
     source.softwareVersion = {1, 2, 3, 4};
     source.outputs[2]->SetName("Küche");
     source.timeSwitches[1]->timeProgramme.Range(1, 1).Set(8, 0, 9, 0);
 
     CFBDisplay copy;
-    copy.ResetToDefaults();
+    copy.ResetToDefaults(DefaultCodes::Bare());
     copy.outputs.push_back(std::make_unique<CFB_LCDAusgang>(12));
     copy.CopyFrom(source);
     EXPECT_EQ(Hex(RecordBytes(copy)), Hex(RecordBytes(source)));

@@ -204,7 +204,7 @@ TEST(RfSettings, EveryCurveThresholdTakenReadsBackAsGiven) {
 // Registers at 177, firmware parameters at 84, thresholds at 216 of the device's memory image;
 // taking them marks blocks 8 and 9.
 TEST(RfSettings, AComponentKeepsThemInItsImage) {
-    CComp thermostat(TestState(), 65, 0x30001, true, 3);
+    CComp thermostat(TestServices(), 65, 0x30001, true, 3);
     thermostat.parameterImage[177] = 0x21;
     thermostat.parameterImage[206] = 0xA5;
     thermostat.parameterImage[91] = 7;
@@ -225,7 +225,7 @@ TEST(RfSettings, AComponentKeepsThemInItsImage) {
     EXPECT_EQ(thermostat.parameterImage[207], 0);
 
     // A device whose block has no thresholds keeps its bytes at 216 as they are.
-    CComp actuator(TestState(), 16, 0x30002, true, 7);
+    CComp actuator(TestServices(), 16, 0x30002, true, 7);
     actuator.parameterImage[216] = 0x5A;
     TakeSettings(actuator, s);
     EXPECT_EQ(actuator.parameterImage[216], 0x5A);
@@ -234,7 +234,7 @@ TEST(RfSettings, AComponentKeepsThemInItsImage) {
 }
 
 TEST(RfSettings, TheTailRecordIsAux1Aux2AndTheLowByteOfAux3) {
-    CComp comp(TestState(), 16, 0x30003, true, 7);
+    CComp comp(TestServices(), 16, 0x30003, true, 7);
     comp.aux1 = 0x04030201;
     comp.aux2 = -2;
     comp.aux3 = 0x1A9;

@@ -28,7 +28,7 @@ CalibrationValues Distinct() {
 }
 
 TEST(ServiceData, ADeviceNeverReadInShowsNoSampleCaseAndZeros) {
-    const CComp comp(TestState(), 16, 0x12345, true, 0);
+    const CComp comp(TestServices(), 16, 0x12345, true, 0);
     EXPECT_EQ(servicedata::SampleCaseText(comp), "ID: 0, 0 bis 0");
     const CalibrationValues v = servicedata::CalibrationOf(comp);
     EXPECT_EQ(v.offsetA, 0);
@@ -44,7 +44,7 @@ TEST(ServiceData, ADeviceNeverReadInShowsNoSampleCaseAndZeros) {
 }
 
 TEST(ServiceData, TheSampleCaseShowsItsRangeUnsigned) {
-    CComp comp(TestState(), 16, 0x12345, true, 0);
+    CComp comp(TestServices(), 16, 0x12345, true, 0);
     comp.sampleSlot = 7;
     comp.Aux(15) = 3;
     comp.sampleFirst = 61500;
@@ -86,7 +86,7 @@ TEST(ServiceData, WritingBackTouchesOnlyTheFieldsOfTheType) {
     };
     for (const Case& c : cases) {
         // A negative type: the room controller of a version before 10.
-        CComp comp(TestState(), std::abs(c.type), 0x10001, true, c.type < 0 ? 9 : 12);
+        CComp comp(TestServices(), std::abs(c.type), 0x10001, true, c.type < 0 ? 9 : 12);
         comp.limit1 = comp.limit2 = comp.limit3 = comp.limit4 = 4000;
         servicedata::TakeCalibration(comp, Distinct());
         EXPECT_EQ(c.fields(comp), c.expected) << "type " << c.type;
@@ -95,7 +95,7 @@ TEST(ServiceData, WritingBackTouchesOnlyTheFieldsOfTheType) {
 
 TEST(ServiceData, ValuesReadBackAsWrittenForTheirType) {
     for (const int type : {16, 51, 53, 54}) {
-        CComp comp(TestState(), type, 0x10001, true, 0);
+        CComp comp(TestServices(), type, 0x10001, true, 0);
         servicedata::TakeCalibration(comp, Distinct());
         const CalibrationValues back = servicedata::CalibrationOf(comp);
         EXPECT_EQ(back.pulseA, type == 53 || type == 54 ? -21 : 0) << type;

@@ -264,7 +264,7 @@ TEST_F(UndoOpenedTest, EditsOfEveryKindGoBackToTheOpenedProjectAndForthAgain) {
     AddComp(source, 16, 310001).x = 40;
     for (std::uint32_t id = 310002; id < 310006; ++id)
         source.comps.push_back(
-            std::make_unique<CComp>(source.State(), id % 2 ? 16 : 2, id, false, 0));
+            std::make_unique<CComp>(source.Services(), id % 2 ? 16 : 2, id, false, 0));
     source.password = "Tor7";
     made = std::filesystem::temp_directory_path() /
            ("undo-kinds-" + std::to_string(::getpid()) + ".vyr");

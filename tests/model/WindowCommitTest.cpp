@@ -49,7 +49,7 @@ std::vector<std::uint8_t> ImageOf(const CComp& comp) {
 class WindowCommitTest : public ::testing::Test {
 protected:
     CComp& Add(int type, std::uint32_t id) {
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
         CComp& comp = *doc.comps.back();
         comp.pendingMask = 0;
         return comp;

@@ -82,7 +82,7 @@ std::vector<SweptPage> SheetPages(const Device& device) {
     CZinkoDoc doc(true, TestServices());
     auto place = [&doc](int type, const std::string& name) -> CComp& {
         const auto id = 196608 + static_cast<std::uint32_t>(doc.comps.size());
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
         doc.comps.back()->name = name;
         return *doc.comps.back();
     };

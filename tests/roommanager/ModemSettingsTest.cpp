@@ -71,10 +71,11 @@ TEST(RMBluetoothAllg, FactoryCodesComeFromTheSettings) {
     rmtest::ScopedSettings settings;
     settings.store.SetString("RM-SMS-Passwort", "2468");
     settings.store.SetString("RM-BT-Passkey", "1357");
-    const CRMBluetoothAllg m;
+    const DefaultCodes codes(settings.store);
+    const CRMBluetoothAllg m(codes);
     EXPECT_EQ(m.smsPassword, "2468");
     EXPECT_EQ(m.passkey, "1357");
-    EXPECT_EQ(CRMBluetoothAllg::DefaultPasskey(), "1357");
+    EXPECT_EQ(CRMBluetoothAllg::DefaultPasskey(codes), "1357");
 }
 
 TEST(RMBluetoothAllg, DefaultRecordMatchesHandLayout) {

@@ -70,7 +70,7 @@ TEST(RoomManager, NewConfigurationHasDefaultSettingsAndNoElements) {
 TEST(RoomManager, OperatorCodeIsAProgramSetting) {
     rmtest::ScopedSettings settings;
     settings.store.SetInt("RM-Bedienercode", 2468);
-    EXPECT_EQ(CRoomManager().operatorCode, 2468);
+    EXPECT_EQ(CRoomManager(DefaultCodes(settings.store)).operatorCode, 2468);
 }
 
 TEST(RoomManager, DefaultElementsAreNumberedFromOne) {
@@ -201,7 +201,7 @@ TEST(RoomManager, ResetRestoresFactoryStateButKeepsModemAndEnergySettings) {
     c->rooms.pop_back();
     c->outputs.push_back(std::make_unique<CRMAusgang>(10));
 
-    c->Reset();
+    c->Reset(DefaultCodes::Bare());
 
     ExpectDefaultCounts(*c);
     EXPECT_EQ(c->operatorCode, 9157);

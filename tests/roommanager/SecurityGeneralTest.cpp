@@ -84,13 +84,13 @@ TEST(RMSicherheitAllg, NewSettingsHoldTheFactoryValues) {
 TEST(RMSicherheitAllg, FactorySecurityCodeComesFromTheSettings) {
     rmtest::ScopedSettings settings;
     settings.store.SetInt("RM-Sicherheitscode", 4321);
-    EXPECT_EQ(CRMSicherheitAllg().securityCode, 4321);
+    EXPECT_EQ(CRMSicherheitAllg(DefaultCodes(settings.store)).securityCode, 4321);
 }
 
 TEST(RMSicherheitAllg, SetDefaultsRestoresAllButTheLowBatteryBeeper) {
     rmtest::ScopedSettings settings;
     CRMSicherheitAllg s = DistinctSecuritySettings();
-    s.SetDefaults();
+    s.SetDefaults(DefaultCodes(settings.store));
     ExpectFactorySettings(s);
     EXPECT_EQ(s.lowBatteryBeeper, 17);
 }

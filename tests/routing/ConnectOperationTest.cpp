@@ -264,7 +264,7 @@ const Refusal kRefusals[] = {
     {"FullSensorTable", 1, 16, 0,
      [](CZinkoDoc& doc, CComp&, CComp& a, ScriptedConnectChoices&) {
          for (std::uint32_t i = 0; i < 15; ++i) {
-             doc.comps.push_back(std::make_unique<CComp>(TestState(), 1, 0x50000 + i, true, 0));
+             doc.comps.push_back(std::make_unique<CComp>(TestServices(), 1, 0x50000 + i, true, 0));
              a.AddSensorEntry(UiOf(TestServices()), doc.comps.back().get(), 0, 0, 10, 0);
          }
      },

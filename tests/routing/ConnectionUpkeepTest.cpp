@@ -436,7 +436,7 @@ TEST_F(UpkeepTest, DeletedComponentLeavesEveryList) {
     EXPECT_TRUE(doc->selection.empty());
     EXPECT_TRUE(doc->pendingRemovals.empty());
     EXPECT_EQ(doc->FindCompById(0x20001), nullptr);
-    CComp stranger(TestState(), kSwitch, 0x99999, true, 0);
+    CComp stranger(TestServices(), kSwitch, 0x99999, true, 0);
     EXPECT_FALSE(DeleteComp(*doc, &stranger));
 }
 

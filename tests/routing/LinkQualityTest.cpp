@@ -24,7 +24,7 @@ protected:
         return values;
     }
 
-    CComp comp{TestState(), 16, 0x30001, true, 0};
+    CComp comp{TestServices(), 16, 0x30001, true, 0};
 };
 
 TEST_F(LinkQualityTest, LevelsSitJustBelowTheThresholdsInForce) {
@@ -55,7 +55,7 @@ TEST_F(LinkQualityTest, WritesChosenEntriesOrAllAndKeepsOrder) {
 }
 
 TEST_F(LinkQualityTest, EmptyTableStaysEmpty) {
-    CComp lonely(TestState(), 16, 0x30009, true, 0);
+    CComp lonely(TestServices(), 16, 0x30009, true, 0);
     SetAllNeighbourValues(lonely, 63);
     const std::vector<int> none = ListedNeighbours(lonely);
     SetNeighbourValues(lonely, none, 63);

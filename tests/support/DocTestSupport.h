@@ -115,7 +115,7 @@ protected:
 
     // A component the user placed, with the given id.
     static std::unique_ptr<CComp> MakeComp(int type, std::uint32_t id) {
-        return std::make_unique<CComp>(TestState(), type, id, true, 0);
+        return std::make_unique<CComp>(TestServices(), type, id, true, 0);
     }
     static CComp& AddComp(CZinkoDoc& doc, int type, std::uint32_t id) {
         doc.comps.push_back(MakeComp(type, id));

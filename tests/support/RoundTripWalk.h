@@ -313,7 +313,7 @@ inline std::vector<FixtureDevice> FixtureDevices() {
 // --- the device types and versions ---------------------------------------------------------------
 
 inline bool Supports(int type, int version) {
-    CComp comp(TestState(), type, 1, true, static_cast<std::uint16_t>(version));
+    CComp comp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version));
     comp.swMajor = version;
     comp.roomManager.softwareVersion[0] = version;
     return comp.IsVersionSupported();
@@ -322,7 +322,7 @@ inline bool Supports(int type, int version) {
 // What decides the memory image of a type at a version: the places of its blocks and tables and
 // the bytes its builder writes for values read from a patterned memory.
 inline std::vector<std::int64_t> LayoutOf(int type, int version) {
-    CComp comp(TestState(), type, 1, true, static_cast<std::uint16_t>(version));
+    CComp comp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version));
     comp.swMajor = version;
     comp.targetSlots = 2;
     std::vector<std::int64_t> layout{

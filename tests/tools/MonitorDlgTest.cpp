@@ -181,9 +181,9 @@ protected:
     void SetUp() override {
         ProgramMonitorOptions(TestState()) = MonitorOptions{};
         SetAddressNamesInHex(TestState(), false);
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), 16, 500, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), 16, 500, true, 0));
         doc.comps.back()->name = "Licht";
-        doc.comps.push_back(std::make_unique<CComp>(TestState(), 62, 600, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(TestServices(), 62, 600, true, 0));
         doc.comps.back()->name = "Zähler";
         TestServices().monitorClock = [this] { return now; };
         saveAnswer = std::make_unique<FileDialogAnswer>([this](QFileDialog& files) {

@@ -63,7 +63,7 @@ protected:
     CComp& Place(int type, const std::string& name) {
         std::uint32_t id = 196608;
         while (doc->FindCompById(id)) ++id;
-        auto made = std::make_unique<CComp>(TestState(), type, id, true, 0);
+        auto made = std::make_unique<CComp>(TestServices(), type, id, true, 0);
         made->x = 100 + 80 * static_cast<int>(doc->comps.size());
         made->y = 100;
         made->placed = 1;

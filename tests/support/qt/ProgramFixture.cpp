@@ -197,7 +197,7 @@ std::filesystem::path TempFolder() {
 CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name) {
     std::uint32_t id = 196608;
     while (doc.FindCompById(id)) ++id;
-    auto comp = std::make_unique<CComp>(TestState(), type, id, true, 0);
+    auto comp = std::make_unique<CComp>(TestServices(), type, id, true, 0);
     comp->x = x;
     comp->y = y;
     comp->placed = 1;

@@ -89,7 +89,7 @@ protected:
     // "Einlesen", it starts with no stop requested (a load that ended leaves its stop behind).
     CComp& ReadIn(std::uint32_t serial, int type) {
         SetAbortRequested(TestState(), false);
-        auto made = std::make_unique<CComp>(TestState(), type, serial, true, 0);
+        auto made = std::make_unique<CComp>(TestServices(), type, serial, true, 0);
         made->x = 100;
         made->y = 100;
         made->placed = 1;
@@ -111,7 +111,7 @@ protected:
     void ExpectBuildGivesBackTheMemory(CComp& comp, bool afterWindows = false) {
         CArchive ar(untouched::Record(comp));
         ar.fileVersion = CZinkoDoc::kFileVersion;
-        CComp copy(TestState(), comp.type, comp.id, true, 0);
+        CComp copy(TestServices(), comp.type, comp.id, true, 0);
         copy.Serialize(ar);
         const Bytes fetched = copy.parameterImage;
         copy.pendingMask = comp.readMask & RoundTripBlocks(comp.type);

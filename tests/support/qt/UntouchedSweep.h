@@ -41,7 +41,7 @@ inline Bytes Record(CComp& comp) {
 inline std::unique_ptr<CComp> BuiltCopy(CComp& comp) {
     CArchive ar(Record(comp));
     ar.fileVersion = CZinkoDoc::kFileVersion;
-    auto copy = std::make_unique<CComp>(TestState(), comp.type, comp.id, true, 0);
+    auto copy = std::make_unique<CComp>(TestServices(), comp.type, comp.id, true, 0);
     copy->Serialize(ar);
     copy->pendingMask = ~std::uint32_t{0};
     BuildParameterImage(TestServices(), *copy);
