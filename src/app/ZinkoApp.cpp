@@ -103,7 +103,6 @@ CZinkoApp::CZinkoApp(Ui* ui, const ProgramServices* caller) : ui_(ui) {
         ownState_ = std::make_unique<ProgramState>();
         services_.state = ownState_.get();
     }
-    servicesScope_.emplace(services_);
     AppStateOf(services_.State()).app = this;
     if (!ui_) {
         ownUi_ = std::make_unique<QtUi>(services_.State());
@@ -137,8 +136,6 @@ CZinkoApp::~CZinkoApp() {
     frame_.reset();
     if (ownUi_) ownUi_->SetParentWindow(nullptr);
     if (AppStateOf(services_.State()).app == this) AppStateOf(services_.State()).app = nullptr;
-    // The one place the program's services end; the set in force before the program comes back.
-    servicesScope_.reset();
 }
 
 // --- start-up -----------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <QObject>
 #include <QStringList>
@@ -137,10 +136,9 @@ private:
     void SearchGatewayAfterStart();
 
     // The program's state and services go last: every window and the document may use them to
-    // the end. The state is the application's own only where no caller's set was in force.
+    // the end. The state is the application's own unless a caller (a test) gave its set.
     std::unique_ptr<ProgramState> ownState_;
     ProgramServices services_;
-    std::optional<ServicesScope> servicesScope_;
     std::unique_ptr<QtUi> ownUi_;
     Ui* ui_ = nullptr;
     FileBackedSettings settings_;

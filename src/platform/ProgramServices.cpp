@@ -1,26 +1,7 @@
 #include "platform/ProgramServices.h"
 
+#include <cassert>
 #include <utility>
-
-namespace {
-
-// What a program runs under before it installs a set of its own (the fuzzers and benchmarks,
-// which install none): silent services over a state of their own.
-ProgramServices& Silent() {
-    static ProgramState state;
-    static ProgramServices services = [] {
-        ProgramServices silent;
-        silent.state = &state;
-        return silent;
-    }();
-    return services;
-}
-
-// The one global of the program: which set is in force. Only ServicesScope changes it, and every
-// scope puts back what it found.
-ProgramServices* g_inForce = nullptr;
-
-}  // namespace
 
 LayerStates::~LayerStates() {
     // A struct that ends may ask for a slot again; whatever that makes ends too.
@@ -35,26 +16,8 @@ LayerStates::~LayerStates() {
 }
 
 ProgramState& ProgramServices::State() const {
-    return state ? *state : *Silent().state;
-}
-
-ProgramServices& Services() {
-    return g_inForce ? *g_inForce : Silent();
-}
-
-ProgramState& State() {
-    return Services().State();
-}
-
-bool ServicesInstalled() {
-    return g_inForce != nullptr;
-}
-
-ServicesScope::ServicesScope(ProgramServices& services) : previous_(g_inForce) {
-    if (!services.state) services.state = &Services().State();
-    g_inForce = &services;
-}
-
-ServicesScope::~ServicesScope() {
-    g_inForce = previous_;
+    // A set is made with its state (the application's, a test's); one without is a programming
+    // error, not a program that runs on some state of nobody's.
+    assert(state);
+    return *state;
 }

@@ -4,17 +4,14 @@
 // document, the gateway port, the project password).
 //
 // Life cycle:
-// - The application owns one set, fills it once at start-up and installs it with a ServicesScope
-//   for its lifetime; a test makes its own set with the fakes it needs and installs it the same
-//   way.
-// - A document is given the set it runs under; code with a document reaches the services through
-//   it, code without one through Services(), the set in force.
+// - The application owns one set and one state for its lifetime and fills the set once at
+//   start-up; a test makes its own set with the fakes it needs over a fresh state.
+// - Nothing reaches a set through a global: a document is given the set it runs under, windows
+//   and objects without a document are given the set, the state or the Ui by whoever makes them.
 // - A null or empty member means the silent default: the Ui takes every message's first answer,
-//   the commands that need a missing window do nothing.
-// - Sets nest: a scope's end brings back the set that was in force before it. A set installed
-//   without state of its own shares the state of the set it was installed in.
-// - The state is one object with one owner: the application makes it for its lifetime, a test
-//   program makes a fresh one for every test. Nothing else keeps program-wide state: each layer
+//   the commands that need a missing window do nothing. The state is never null once the set is
+//   in use.
+// - The state is one object with one owner. Nothing else keeps program-wide state: each layer
 //   keeps its part in a struct of its own that the state holds (see LayerStates below).
 
 #include <array>
@@ -165,28 +162,8 @@ struct ProgramServices {
     // The monitor's clock for the times it shows (empty: the system's).
     std::function<std::time_t()> monitorClock;
 
-    // The program's state; null until installed, then that of the enclosing set unless given.
+    // The program's state, owned by whoever made the set; a set copied from another shares its
+    // state.
     ProgramState* state = nullptr;
     ProgramState& State() const;
-};
-
-// The set in force: the innermost installed, or the silent one of a program that installed none.
-#ifndef ZK_NO_SET_IN_FORCE
-ProgramServices& Services();
-ProgramState& State();
-// Whether a program or test installed a set (false: the silent set and its state are in force).
-bool ServicesInstalled();
-#endif
-
-// Installs a set for its lifetime; scopes end in the reverse order of their start.
-class ServicesScope {
-public:
-    explicit ServicesScope(ProgramServices& services);
-    // A scope is neither copied nor moved: each end restores exactly once.
-    ServicesScope(const ServicesScope&) = delete;
-    ServicesScope& operator=(const ServicesScope&) = delete;
-    ~ServicesScope();
-
-private:
-    ProgramServices* const previous_;
 };

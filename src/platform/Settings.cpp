@@ -22,12 +22,6 @@ int Settings::GetInt(const std::string& key, int defaultValue) const {
 
 void Settings::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
 
-#ifndef ZK_NO_SET_IN_FORCE
-Settings& CurrentSettings() {
-    return SettingsOf(Services());
-}
-#endif
-
 Settings& SettingsOf(const ProgramServices& services) {
     return services.settings ? *services.settings
                              : services.State().Layer<PlatformState>().memorySettings;

@@ -22,9 +22,5 @@ protected:
     std::map<std::string, std::string> values_;
 };
 
-// The settings of the services in force (an in-memory store when they have none).
-#ifndef ZK_NO_SET_IN_FORCE
-Settings& CurrentSettings();
-#endif
 // The settings of the given services (the program state's in-memory store when they name none).
 Settings& SettingsOf(const ProgramServices& services);

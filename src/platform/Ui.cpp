@@ -24,12 +24,6 @@ SilentUi g_silentUi;
 
 }  // namespace
 
-#ifndef ZK_NO_SET_IN_FORCE
-Ui& CurrentUi() {
-    return UiOf(Services());
-}
-#endif
-
 Ui& UiOf(const ProgramServices& services) {
     return services.ui ? *services.ui : g_silentUi;
 }
@@ -43,8 +37,5 @@ int DefaultAnswer(unsigned type) {
     }
 }
 
-#ifndef ZK_NO_SET_IN_FORCE
-WaitCursor::WaitCursor() : WaitCursor(CurrentUi()) {}
-#endif
 WaitCursor::WaitCursor(Ui& ui) : ui_(ui) { ui_.SetWaitCursor(true); }
 WaitCursor::~WaitCursor() { ui_.SetWaitCursor(false); }

@@ -68,20 +68,13 @@ public:
     virtual bool ProgressCancelled() { return false; }
 };
 
-// The Ui of the services in force; a silent one that takes every message's first answer when
-// they have none.
-#ifndef ZK_NO_SET_IN_FORCE
-Ui& CurrentUi();
-#endif
-// The Ui of the given services (the silent one when they name none).
+// The Ui of the given services; a silent one that takes every message's first answer when they
+// name none.
 Ui& UiOf(const ProgramServices& services);
 
 // Shows the busy cursor for the lifetime of the object.
 class WaitCursor {
 public:
-#ifndef ZK_NO_SET_IN_FORCE
-    WaitCursor();
-#endif
     explicit WaitCursor(Ui& ui);
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
@@ -91,16 +84,8 @@ private:
     Ui& ui_;
 };
 
-#ifndef ZK_NO_SET_IN_FORCE
-// Shows the string-table text `id`, formatted printf-style with the arguments.
-template <class... Args>
-int ShowMessage(int id, unsigned type, const Args&... args) {
-    const std::string& pattern = LoadString(id);
-    return CurrentUi().MessageBox(id, sizeof...(Args) ? Format(pattern, args...) : pattern, type);
-}
-#endif
-
-// The same, through the given Ui.
+// Shows the string-table text `id` through the given Ui, formatted printf-style with the
+// arguments.
 template <class... Args>
 int ShowMessage(Ui& ui, int id, unsigned type, const Args&... args) {
     const std::string& pattern = LoadString(id);
@@ -108,11 +93,6 @@ int ShowMessage(Ui& ui, int id, unsigned type, const Args&... args) {
 }
 
 // Shows a text that is not in the string table.
-#ifndef ZK_NO_SET_IN_FORCE
-inline int ShowText(const std::string& text, unsigned type) {
-    return CurrentUi().MessageBox(0, text, type);
-}
-#endif
 inline int ShowText(Ui& ui, const std::string& text, unsigned type) {
     return ui.MessageBox(0, text, type);
 }

@@ -109,25 +109,5 @@ TEST(ProgramStatePerTest, ClosedProgramLeavesAFreshStateToTheNextStart) {
     for (const Piece& piece : Pieces()) EXPECT_TRUE(piece.atDefault()) << piece.name;
 }
 
-// Sets nested in a test share its state; a set with a state of its own keeps its changes apart.
-TEST(ProgramStatePerTest, NestedSetsShareTheStateUnlessGivenTheirOwn) {
-    {
-        ProgramServices nested = TestServices();
-        nested.state = nullptr;
-        ServicesScope scope(nested);
-        SetHopLimit(TestState(), 20);
-    }
-    EXPECT_EQ(HopLimit(TestState()), 20);
-    {
-        ProgramState own;
-        ProgramServices apart = TestServices();
-        apart.state = &own;
-        ServicesScope scope(apart);
-        EXPECT_EQ(HopLimit(TestState()), 4);
-        SetHopLimit(TestState(), 8);
-    }
-    EXPECT_EQ(HopLimit(TestState()), 20);
-}
-
 }  // namespace
 }  // namespace program_state

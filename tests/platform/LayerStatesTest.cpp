@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/ProgramServices.h"
-#include "support/TestServices.h"
 
 namespace layer_states {
 namespace {
@@ -64,24 +63,6 @@ TEST(LayerStates, EndFromTheHighestLayerDownAndEndWhatEndingMakes) {
     }
     EXPECT_EQ(lowAtEnd, 9);
     EXPECT_EQ(Ended(), (std::vector<std::string>{"high", "middle", "low"}));
-}
-
-TEST(LayerStates, TheStateInForceIsTheInstalledSetsOwn) {
-    ProgramState outer;
-    ProgramState inner;
-    ProgramServices outerSet = TestServices();
-    outerSet.state = &outer;
-    ServicesScope outerScope(outerSet);
-    ProgramServices innerSet = TestServices();
-    innerSet.state = &inner;
-    {
-        ServicesScope innerScope(innerSet);
-        EXPECT_EQ(&TestState(), &inner);
-        TestState().Layer<LowState>().value = 3;
-    }
-    EXPECT_EQ(&TestState(), &outer);
-    EXPECT_EQ(TestState().Layer<LowState>().value, 1);
-    EXPECT_EQ(inner.Layer<LowState>().value, 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Puts a fake into one member of the services in force for the holder's lifetime and puts back
-// what was there: for fakes that live shorter than their test (whose own services end with it).
+// Puts a fake into one member of the running test's services for the holder's lifetime and puts
+// back what was there: for fakes that live shorter than their test (whose own services end with
+// it).
 
 #include <utility>
 

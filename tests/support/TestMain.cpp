@@ -4,43 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/ProgramServices.h"
 #include "support/OperationStates.h"
 #include "support/SanitizerShare.h"
-#include "support/TestState.h"
 #include "support/TestServices.h"
+#include "support/TestState.h"
 
 namespace {
 
-// Every test runs under a set of services of its own, a copy of those in force when it starts,
-// over a program state of its own: the fakes a test puts there and whatever it sets end with it.
-// It starts before the fixture is made and ends as soon as the fixture is gone, after the checks
-// of what the test left have looked at its state.
+// Every test runs under a set of services of its own over a program state of its own: the fakes
+// a test puts there and whatever it sets end with it. It starts before the fixture is made and
+// ends as soon as the fixture is gone, after the checks of what the test left have looked at its
+// state.
 class ServicesPerTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         state_ = std::make_unique<ProgramState>();
-        services_ = std::make_unique<ProgramServices>(TestServices());
+        services_ = std::make_unique<ProgramServices>();
         services_->state = state_.get();
-        scope_.emplace(*services_);
+        SetTestServices(services_.get());
         PrepareTestState();
     }
     void OnTestEnd(const testing::TestInfo&) override {
-        // A set the test installed and left in force would outlive the state it names.
-        if (&TestServices() != services_.get()) {
-            ADD_FAILURE() << "the test left services of its own in force";
-        }
         CheckTestStateAtEnd();
-        scope_.reset();
+        SetTestServices(nullptr);
         services_.reset();
         state_.reset();
     }
 
     std::unique_ptr<ProgramState> state_;
     std::unique_ptr<ProgramServices> services_;
-    std::optional<ServicesScope> scope_;
 };
 
 // A read-in left in its search state would run a search step in every idle turn of whatever came

@@ -1,11 +1,30 @@
 #include "support/TestServices.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/ProgramServices.h"
 
+namespace {
+
+// The running test's set: the test program's one piece of state that outlives a test, set and
+// cleared only by the test main around each test.
+ProgramServices* g_testSet = nullptr;
+
+}  // namespace
+
 ProgramServices& TestServices() {
-    return Services();
+    if (!g_testSet) {
+        std::fputs("TestServices() asked for outside a test\n", stderr);
+        std::abort();
+    }
+    return *g_testSet;
 }
 
 ProgramState& TestState() {
-    return State();
+    return TestServices().State();
+}
+
+void SetTestServices(ProgramServices* services) {
+    g_testSet = services;
 }
