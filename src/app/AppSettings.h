@@ -2,7 +2,7 @@
 // The program settings: read from the user's settings file at start-up, edited in memory by the
 // options dialog, written back at exit. The file is an INI file of organization "zinko",
 // application "Tarvo RF-System", section "zinko", with the value names the program has always
-// used. The core reads the same values through CurrentSettings(), which the program backs with
+// used. The core reads the same values through SettingsOf(services), which the program backs with
 // this file.
 
 #include <cstdint>

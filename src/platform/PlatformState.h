@@ -10,7 +10,7 @@
 struct PlatformState {
     static constexpr StateSlot kSlot = StateSlot::Platform;
 
-    // What CurrentSettings() gives when the services in force name no settings.
+    // What SettingsOf(services) gives when the services name no settings.
     Settings memorySettings;
     // Empty: the standard folder under the user's data home.
     std::filesystem::path userDataFolder;

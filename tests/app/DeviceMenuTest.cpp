@@ -1031,13 +1031,13 @@ TEST_F(DeviceMenuTest, ConnectionWizardConnectsTheChosenActuators) {
     EXPECT_TRUE(seen);
     EXPECT_GE(light.FindSensorEntry(&button, 0, 255), 0);
     EXPECT_GE(lamp.FindSensorEntry(&button, 0, 255), 0);
-    EXPECT_EQ(CurrentSettings().GetInt("conmode", -1), 2);  // the user's choice is back
+    EXPECT_EQ(SettingsOf(TestServices()).GetInt("conmode", -1), 2);  // the user's choice is back
 }
 
 // The first chosen actuator is connected with the user's behaviour; when that fails, the
 // behaviour the user picks in the dialog then offered is the one later connections use.
 TEST_F(DeviceMenuTest, ABehaviourPickedWhenTheWizardsConnectionFailsHoldsAfterwards) {
-    CurrentSettings().SetInt("conmode", 0);
+    SettingsOf(TestServices()).SetInt("conmode", 0);
     Program(TestState()).conmode = 0;
     CComp& button = Real(1, "Taster");
     CComp& light = Real(16, "Licht");
@@ -1071,7 +1071,7 @@ TEST_F(DeviceMenuTest, ABehaviourPickedWhenTheWizardsConnectionFailsHoldsAfterwa
     EXPECT_GE(light.FindSensorEntry(&button, 0, 255), 0);
     EXPECT_EQ(Program(TestState()).conmode, 2);
     // Else the next connection would offer the dialog again.
-    ASSERT_EQ(CurrentSettings().GetInt("conmode", -1), 2);
+    ASSERT_EQ(SettingsOf(TestServices()).GetInt("conmode", -1), 2);
 
     // The next connection is drawn at once, without a search that could fail.
     ui.calls.clear();

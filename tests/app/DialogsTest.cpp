@@ -64,7 +64,7 @@ TEST(OptionsDialog, ShowsTheInterfaceThatConnectingUses) {
                  {"HID", "HID", "HID"},         {"COM7", "COM7", "COM 7"},
                  {"/dev/ttyUSB3", "/dev/ttyUSB3", "/dev/ttyUSB3"}};
     ScriptedUi ui;
-    const std::string before = CurrentSettings().GetString("com", "");
+    const std::string before = SettingsOf(TestServices()).GetString("com", "");
     for (const Case& c : cases) {
         {
             QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko",
@@ -76,7 +76,7 @@ TEST(OptionsDialog, ShowsTheInterfaceThatConnectingUses) {
         ProgramSettings program;
         ReadProgramSettings(*OpenSettingsFile(), program);
         EXPECT_EQ(program.com, c.used) << '"' << c.stored << '"';
-        CurrentSettings().SetString("com", c.stored);
+        SettingsOf(TestServices()).SetString("com", c.stored);
         EXPECT_EQ(GatewayPortName(TestServices()), c.used) << '"' << c.stored << '"';
 
         COptionsDlg dialog;
@@ -87,7 +87,7 @@ TEST(OptionsDialog, ShowsTheInterfaceThatConnectingUses) {
         ASSERT_TRUE(dialog.UpdateData(true));
         EXPECT_EQ(dialog.settings.com, c.used) << '"' << c.stored << '"';
     }
-    CurrentSettings().SetString("com", before);
+    SettingsOf(TestServices()).SetString("com", before);
     WriteSettings(0);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
+#include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace {
@@ -100,10 +101,10 @@ TEST(GatewayDialogsAfterTheProgram, TheLinkNoLongerReachesTheMainWindow) {
     // Without a chooser the first gateway is taken, which does not answer here.
     TwoUsbGateways usb;
     const ServiceSlot<HidBackend*> inForce(&ProgramServices::hidBackend, &usb);
-    CurrentSettings().SetString("com", "HID");
+    SettingsOf(TestServices()).SetString("com", "HID");
     EXPECT_EQ(link.Open(), CGateway::kOpenNoAnswer);
     GatewayClosePort(TestState());
-    CurrentSettings().SetString("com", "");
+    SettingsOf(TestServices()).SetString("com", "");
 }
 
 }  // namespace

@@ -642,7 +642,7 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
     ASSERT_TRUE(other.AddSensorEntry(UiOf(TestServices()), sensor, 0, 0, 0, 0));
     for (const Case& c : {Case{"keep the target", 2, false}, Case{"manually routed", 0, true}}) {
         SCOPED_TRACE(c.what);
-        CurrentSettings().SetInt("conmode", c.conmode);
+        SettingsOf(TestServices()).SetInt("conmode", c.conmode);
         if (c.manual) actuator->sensorEntries[0]->Flags |= CSensorEntry::kFlagManualRouting;
         sensor->pendingMask = actuator->pendingMask = other.pendingMask = 0;
         sensor->targetEntries[0]->Changed = 0;
@@ -660,7 +660,7 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
         ASSERT_TRUE(actuator->AddSensorEntry(UiOf(TestServices()), sensor, 0, 0, 0, 0));
         sensor->SetTarget(TestState(), 0, actuator->id, actuator->id, 0, 0);
     }
-    CurrentSettings().SetInt("conmode", 0);
+    SettingsOf(TestServices()).SetInt("conmode", 0);
 }
 
 TEST_F(ConnectionMenuTest, LoeschenIsRefusedWhileTheDivoZovavezUsesTheComponent) {

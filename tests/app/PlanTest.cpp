@@ -176,7 +176,7 @@ TEST_F(PlanTest, AConnectionGestureHidesTheNotesOnlyWhileItRuns) {
     ASSERT_NE(plan->childAt(onNote), nullptr);
     Commands().ToggleConnectionMode();
     ASSERT_TRUE(Modes(TestState()).connection);
-    CurrentSettings().SetInt("conmode", 2);  // the line connects at once, without a route
+    SettingsOf(TestServices()).SetInt("conmode", 2);  // the line connects at once, without a route
 
     LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
     LeftMouse(plan, QEvent::MouseMove, IconCentre(1), Qt::LeftButton);

@@ -42,8 +42,8 @@ struct Piece {
 
 const std::vector<Piece>& Pieces() {
     static const std::vector<Piece> pieces = {
-        {"memory settings", [] { return CurrentSettings().GetInt("ProbeKey", 7) == 7; },
-         [] { CurrentSettings().SetInt("ProbeKey", 3); }},
+        {"memory settings", [] { return SettingsOf(TestServices()).GetInt("ProbeKey", 7) == 7; },
+         [] { SettingsOf(TestServices()).SetInt("ProbeKey", 3); }},
         {"user data folder",
          [] { return UserDataFolder(TestState()).filename() == "Tarvo RF-System"; },
          [] { SetUserDataFolder(TestState(), "/tmp/elsewhere"); }},

@@ -514,7 +514,7 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     });
     app->Frame()->UpdateCommandStates();
     app->Frame()->Action(cmd::kOptions)->trigger();
-    EXPECT_EQ(CurrentSettings().GetInt("LAN-Routing", 0), 1);
+    EXPECT_EQ(SettingsOf(TestServices()).GetInt("LAN-Routing", 0), 1);
     EXPECT_EQ(eci.ethernetCI.flags & 1, 1);
     EXPECT_TRUE(eci.pendingMask & loadblocks::kParameters);
     EXPECT_EQ(doc->eciList.flags & 1, 1);

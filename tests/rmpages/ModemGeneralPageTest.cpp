@@ -99,7 +99,7 @@ TEST_F(ModemGeneralPage, ChoosingAModelCopiesItsValuesAndDerivesTheNumbers) {
 
 TEST_F(ModemGeneralPage, ANoKeyPhoneTakesThePasskeySettingAndLocksThePasskey) {
     WriteFile(PhoneFile());
-    CurrentSettings().SetString("RM-BT-Passkey", "2468");
+    SettingsOf(TestServices()).SetString("RM-BT-Passkey", "2468");
     CComp& rm = PlaceRoomManager(37);
     rm.roomManager.modemSettings.SetPasskey("1111");
     rm.roomManager.modemSettings.passkeyGenerated = 1;
@@ -113,7 +113,7 @@ TEST_F(ModemGeneralPage, ANoKeyPhoneTakesThePasskeySettingAndLocksThePasskey) {
         EXPECT_FALSE(page.Control(Page::kPasskeyGenerated)->isEnabled());
         EXPECT_FALSE(page.Control<QCheckBox>(Page::kPasskeyGenerated)->isChecked());
     });
-    CurrentSettings().SetString("RM-BT-Passkey", "9517");
+    SettingsOf(TestServices()).SetString("RM-BT-Passkey", "9517");
     EXPECT_EQ(rm.roomManager.modemSettings.GetPin(), "2468");
     EXPECT_EQ(rm.roomManager.modemSettings.passkeyGenerated, 0);
     EXPECT_TRUE(rm.roomManager.phoneData.NeedsNoPasskey());
