@@ -252,20 +252,9 @@ void QtInformationWindow::ShowInformation(const InformationText& info) {
 
 // --- CStaticLink --------------------------------------------------------------------------------
 
-namespace {
-
-CStaticLink::Opener& CurrentOpener() {
-    static CStaticLink::Opener opener = [](const QString& target) {
-        const QUrl url = QUrl::fromUserInput(target);
-        return url.isValid() && QDesktopServices::openUrl(url);
-    };
-    return opener;
-}
-
-}  // namespace
-
-void CStaticLink::SetOpener(Opener opener) {
-    CurrentOpener() = std::move(opener);
+bool CStaticLink::OpenWithDesktop(const QString& target) {
+    const QUrl url = QUrl::fromUserInput(target);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 CStaticLink::CStaticLink(Ui& ui, const QString& text, QWidget* parent)
@@ -286,7 +275,7 @@ void CStaticLink::ApplyLook() {
 bool CStaticLink::Follow() {
     const std::string& numbered = LoadString(ControlId(this));
     for (const QString& candidate : {link, text(), QStr(numbered)}) {
-        if (!candidate.isEmpty() && CurrentOpener()(candidate)) {
+        if (!candidate.isEmpty() && opener(candidate)) {
             visited_ = true;
             ApplyLook();
             update();

@@ -137,15 +137,18 @@ class CStaticLink : public QLabel {
 public:
     static inline const QColor kUnvisited{0, 0, 255};
     static inline const QColor kVisited{128, 0, 128};
-    // Opens a link; true on success. The program uses the desktop's handler; tests replace it.
+    // Opens a link; true on success.
     using Opener = std::function<bool(const QString&)>;
-    static void SetOpener(Opener opener);
+    // The desktop's handler for the link's address.
+    static bool OpenWithDesktop(const QString& target);
 
     // The link text may stay empty: the window text, then the string with the control's number,
     // are tried instead. `ui` beeps when no link opens.
     CStaticLink(Ui& ui, const QString& text, QWidget* parent = nullptr);
 
     QString link;
+    // How this link opens its address (a test gives its own).
+    Opener opener = &OpenWithDesktop;
     bool Visited() const { return visited_; }
     QColor LinkColour() const { return visited_ ? kVisited : kUnvisited; }
     // Opens the link as a click does; true when some candidate opened.

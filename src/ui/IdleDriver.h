@@ -95,5 +95,8 @@ public:
     static bool Active() { return depth_ > 0; }
 
 private:
+    // The pauses now living. The event loop they hold back is the process's one loop, so the
+    // count is the process's too; only the pauses themselves change it, so it is 0 when none
+    // lives.
     static inline int depth_ = 0;
 };

@@ -314,11 +314,11 @@ TEST(InformationDialog, EnterAfterTheFurtherTextMeansOk) {
 TEST(StaticLink, TriesLinkTextWindowTextAndNumberedStringThenBeeps) {
     ScriptedUi ui;
     std::vector<QString> tried;
-    CStaticLink::SetOpener([&](const QString& target) {
+    CStaticLink link(UiOf(TestServices()), "Fenstertext");
+    link.opener = [&](const QString& target) {
         tried.push_back(target);
         return target == QString::fromStdString(LoadString(shell_text::kAboutLink1));
-    });
-    CStaticLink link(UiOf(TestServices()), "Fenstertext");
+    };
     link.link = "kaputt";
     SetControlId(&link, 1);
     EXPECT_FALSE(link.Follow());
@@ -329,7 +329,6 @@ TEST(StaticLink, TriesLinkTextWindowTextAndNumberedStringThenBeeps) {
     EXPECT_TRUE(link.Follow());
     EXPECT_EQ(link.LinkColour(), CStaticLink::kVisited);
     EXPECT_EQ(tried.back().toStdString(), LoadString(shell_text::kAboutLink1));
-    CStaticLink::SetOpener([](const QString&) { return false; });
 }
 
 TEST(SensorChannelDialog, WithoutAnAllowedChannelItEndsWithTheMessageOfItsMode) {
