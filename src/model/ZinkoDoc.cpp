@@ -163,6 +163,7 @@ bool AutoPathSearchDefault(const ProgramServices& services) {
 
 CZinkoDoc::CZinkoDoc(bool isSecondary, ProgramServices& services)
     : secondary(isSecondary), services_(&services) {
+    eciList.Reset(EciAddressType());  // the member was made bare, before the services were known
     rootLevel = std::make_unique<CLevel>(CLevel::LiveOwner(State()));
     rootLevel->number = 1;
     BuildTransferPatterns();
