@@ -22,6 +22,7 @@
 #include "app/TextDialogs.h"
 #include "app/TextLabels.h"
 #include "model/ProgressEciText.h"
+#include "platform/Ui.h"
 #include "tools/NetworkTestDlg.h"
 #include "ui/QtUi.h"
 #include "ui/ScreenRoom.h"
@@ -191,8 +192,8 @@ public:
 
 // --- CTransferProgressDlg ------------------------------------------------------------------------
 
-CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
-    : Dialog(kResource, nullptr), progress_(progress) {
+CTransferProgressDlg::CTransferProgressDlg(ProgramServices& program, TransferProgress& progress)
+    : Dialog(kResource, nullptr), program_(program), progress_(progress) {
     setWindowTitle(QString());
     setModal(false);
 
@@ -499,7 +500,7 @@ void CTransferProgressDlg::MoveBy(int dx, int dy) {
 
 std::unique_ptr<TransferProgressWindow> QtTransferWindows::CreateProgressWindow(
     TransferProgress& progress) {
-    auto window = std::make_unique<CTransferProgressDlg>(progress);
+    auto window = std::make_unique<CTransferProgressDlg>(program_, progress);
     window->Create();
     return window;
 }
@@ -509,7 +510,7 @@ void QtTransferWindows::ShowFullMenu(bool full) {
 }
 
 void QtTransferWindows::ShowInformation(const std::string& text) {
-    CInformationDlg dialog(ui_, &frame_);
+    CInformationDlg dialog(UiOf(program_), &frame_);
     dialog.text = text;
     dialog.DoModal();
 }

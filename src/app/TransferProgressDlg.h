@@ -2,7 +2,8 @@
 // The progress window of read-ins and loads (dialog 173): two device trees, the phase pictures,
 // a progress bar, the heading, status and explanation texts with two counters, and the buttons
 // that switch the phase, skip a task or end the operation. It is modeless and has no owner; the
-// document opens and closes it, its buttons act on the operation's state (TransferProgress).
+// document opens and closes it, its buttons act on the operation's state (TransferProgress). It
+// belongs to the program that makes it, whose Ui tells its messages.
 // While a transfer's pumped wait runs, it is the only window that takes the user's input.
 
 #include <array>
@@ -19,7 +20,7 @@
 #include "ui/Dialog.h"
 
 class CMainFrame;
-class Ui;
+struct ProgramServices;
 class QLabel;
 class QProgressBar;
 class QTreeWidget;
@@ -46,9 +47,10 @@ public:
     static constexpr int kPhaseButton = 1724;
     static constexpr int kSkipButton = 1727;
 
-    explicit CTransferProgressDlg(TransferProgress& progress);
+    CTransferProgressDlg(ProgramServices& program, TransferProgress& progress);
     ~CTransferProgressDlg() override;
 
+    ProgramServices& Program() const override { return program_; }
     bool OnCommand(int id) override;
 
     // --- TransferProgressWindow ---
@@ -96,6 +98,7 @@ private:
     // change is written at once, and the moment starts anew.
     bool RoutineChangeWaits();
 
+    ProgramServices& program_;
     TransferProgress& progress_;
     ProgressTexts texts_;
     // The texts were written to the window at least once. A transfer's turn shows its texts many
@@ -124,8 +127,9 @@ private:
 // dialog.
 class QtTransferWindows final : public TransferWindows {
 public:
-    // `ui` shows the information dialog's further text.
-    QtTransferWindows(Ui& ui, CMainFrame& frame) : ui_(ui), frame_(frame) {}
+    // The windows belong to `program`, whose Ui shows the information dialog's further text.
+    QtTransferWindows(ProgramServices& program, CMainFrame& frame)
+        : program_(program), frame_(frame) {}
     std::unique_ptr<TransferProgressWindow> CreateProgressWindow(
         TransferProgress& progress) override;
     void ShowFullMenu(bool full) override;
@@ -133,7 +137,7 @@ public:
     void RunNetworkTest(CZinkoDoc& doc, CComp& comp) override;
 
 private:
-    Ui& ui_;
+    ProgramServices& program_;
     CMainFrame& frame_;
 };
 

@@ -222,7 +222,7 @@ void CZinkoApp::CreateDocumentTemplate() {
     }
     projectDialogs_ = std::make_unique<QtProjectDialogs>(UiOf(services_), frame_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(UiOf(services_), frame_.get());
-    transferWindows_ = std::make_unique<QtTransferWindows>(UiOf(services_), *frame_);
+    transferWindows_ = std::make_unique<QtTransferWindows>(services_, *frame_);
     FillWindowServices();
     // A project made with its gateway port connects at once. A shown program opens the gateway
     // once its window is on screen: its project gets the port right after it is made.

@@ -34,22 +34,39 @@ WindowBase::WindowBase(QWidget* self) : self_(self) {
     GuardFieldLetters();
 }
 
+// The silent program of a window that lies in none: no Ui (every message takes its first
+// answer), no windows of the program, and a state nobody else reaches.
+struct WindowBase::OwnProgram {
+    ProgramState state;
+    ProgramServices services;
+    OwnProgram() { services.state = &state; }
+};
+
 WindowBase::~WindowBase() = default;
 
-ProgramServices& WindowBase::Program() const {
-    if (ProgramServices* program = ProgramOfWidget(self_->parentWidget())) return *program;
-    return Services();
+namespace {
+
+constexpr char kProgramProperty[] = "zkProgram";
+
+// The program `widget` itself was named with; null when none.
+ProgramServices* NamedProgram(const QWidget& widget) {
+    const QVariant named = widget.property(kProgramProperty);
+    return named.isValid() ? static_cast<ProgramServices*>(named.value<void*>()) : nullptr;
 }
 
-namespace {
-constexpr char kProgramProperty[] = "zkProgram";
 }  // namespace
+
+ProgramServices& WindowBase::Program() const {
+    if (ProgramServices* named = NamedProgram(*self_)) return *named;
+    if (ProgramServices* program = ProgramOfWidget(self_->parentWidget())) return *program;
+    if (!ownProgram_) ownProgram_ = std::make_unique<OwnProgram>();
+    return ownProgram_->services;
+}
 
 ProgramServices* ProgramOfWidget(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (const auto* window = dynamic_cast<const WindowBase*>(w)) return &window->Program();
-        const QVariant named = w->property(kProgramProperty);
-        if (named.isValid()) return static_cast<ProgramServices*>(named.value<void*>());
+        if (ProgramServices* named = NamedProgram(*w)) return named;
     }
     return nullptr;
 }

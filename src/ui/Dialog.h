@@ -55,8 +55,10 @@ public:
 
     // The program the window belongs to: its messages go to that program's Ui, its owners are
     // that program's windows. The window families answer from what they were given (a device
-    // dialog from its document, a page from its sheet); the base answers with the program of its
-    // parent's window, else with the set in force.
+    // dialog from its document, a page from its sheet); the base answers with the program the
+    // window was named with (BelongsToProgram), else with the program of its parent's window.
+    // A window that lies in no program has a silent one of its own, over a state of its own: its
+    // messages take their first answer, and it shares nothing with any program.
     virtual ProgramServices& Program() const;
 
 protected:
@@ -69,9 +71,13 @@ protected:
     QPushButton* CommandButton(QPushButton* button, int id);
 
 private:
+    struct OwnProgram;
+
     QWidget* self_;
     std::map<int, std::unique_ptr<QTimer>> timers_;
     bool exchanging_ = false;
+    // Made when the window is first found to lie in no program.
+    mutable std::unique_ptr<OwnProgram> ownProgram_;
 };
 
 class Dialog : public QDialog, public WindowBase {
@@ -136,5 +142,6 @@ private:
 // The program of the window `widget` lies in (the nearest dialog, page or window named with
 // BelongsToProgram holding it); null when it lies in none.
 ProgramServices* ProgramOfWidget(const QWidget* widget);
-// Names `program` as the program of `window` and what it holds (the main window).
+// Names `program` as the program of `window` and what it holds (the main window; a dialog made
+// without a parent of that program). `program` must outlive the window.
 void BelongsToProgram(QWidget& window, ProgramServices& program);

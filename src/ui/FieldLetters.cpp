@@ -55,18 +55,15 @@ bool Masked(const QWidget* field) {
     return line && line->echoMode() != QLineEdit::Normal;
 }
 
-// The Ui of the program whose window holds the field; the set in force for a field no dialog or
-// page holds.
-Ui& UiOfField(const QWidget* field) {
-    if (ProgramServices* program = ProgramOfWidget(field)) return UiOf(*program);
-    return CurrentUi();
-}
-
+// The program whose window holds the field tells the refusal. A field that lies in no program
+// has nobody to tell it to: its letter is refused all the same, silently.
 void ShowRefusal(QWidget* field, const LetterRefusal& refusal) {
-    const QString message =
-        FormatNumbered(QStr(LoadString(refusal.stringId)), refusal.arg1, refusal.arg2);
-    UiOfField(field).MessageBox(refusal.stringId, StdStr(NamedFieldMessage(field, message)),
-                                MB_OK | MB_ICONWARNING);
+    if (ProgramServices* program = ProgramOfWidget(field)) {
+        const QString message =
+            FormatNumbered(QStr(LoadString(refusal.stringId)), refusal.arg1, refusal.arg2);
+        UiOf(*program).MessageBox(refusal.stringId, StdStr(NamedFieldMessage(field, message)),
+                                  MB_OK | MB_ICONWARNING);
+    }
     // The user goes on typing where the letter was refused.
     if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
 }

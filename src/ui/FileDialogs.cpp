@@ -118,7 +118,8 @@ void PrepareFileDialog(QFileDialog& dialog) {
     }
     dialog.resize(wanted.expandedTo(dialog.sizeHint()));
     WidenColumns(dialog);
-    // The owners are those of the program whose window opens the dialog.
-    ProgramServices* program = ProgramOfWidget(dialog.parentWidget());
-    NameOwnerWindow(UiStateOf(program ? program->State() : State()), dialog);
+    // The owners are those of the program whose window opens the dialog; a dialog opened from
+    // no program's window names none.
+    if (ProgramServices* program = ProgramOfWidget(dialog.parentWidget()))
+        NameOwnerWindow(UiStateOf(program->State()), dialog);
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWidget>
 
 #include "app/DataPointListSettingsDlg.h"
 #include "app/DatapointListDialogs.h"
@@ -38,7 +39,9 @@ TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFile
     ASSERT_TRUE(device.SetTarget(TestState(), 0, light.id, light.id, 2, 0));
     light.AppendSensorEntry(device.id, 0, 2);
 
-    QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
+    QWidget owner;  // the plan's window, which lies in the test's program
+    InTestProgram(owner);
+    QtDatapointListDialogs dialogs(UiOf(TestServices()), &owner);
     std::vector<FileChoice> choices;
     const std::filesystem::path file = TempFolder() / "liste";
     dialogs.chooseFile = [&](const std::string& offered, const std::string& filter,
@@ -85,7 +88,9 @@ TEST(DatapointListDialogs, AManualAddressIsTakenAsTypedOrRefused) {
                           {"", std::nullopt}};
     for (const Case& c : cases) {
         ScriptedUi ui;
-        QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
+        QWidget owner;  // the plan's window, which lies in the test's program
+        InTestProgram(owner);
+        QtDatapointListDialogs dialogs(UiOf(TestServices()), &owner);
         DatapointListSettings settings;
         settings.address = 0xC80;
         settings.addressEditable = true;
@@ -125,7 +130,9 @@ TEST(DatapointListDialogs, AnAddressNoLongerInUseIsNotRefused) {
     enum class Leave { Untick, SaveAsFile };
     for (const Leave how : {Leave::Untick, Leave::SaveAsFile}) {
         ScriptedUi ui;
-        QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
+        QWidget owner;  // the plan's window, which lies in the test's program
+        InTestProgram(owner);
+        QtDatapointListDialogs dialogs(UiOf(TestServices()), &owner);
         DatapointListSettings settings;
         settings.address = 0xC80;
         settings.addressEditable = true;
@@ -163,7 +170,9 @@ TEST(DatapointListDialogs, ASizeNoLongerInUseIsNotRefused) {
         for (const Leave how : {Leave::Untick, Leave::SaveAsFile}) {
             SCOPED_TRACE(testing::Message() << '"' << typed << "\" " << static_cast<int>(how));
             ScriptedUi ui;
-            QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
+            QWidget owner;  // the plan's window, which lies in the test's program
+            InTestProgram(owner);
+            QtDatapointListDialogs dialogs(UiOf(TestServices()), &owner);
             DatapointListSettings settings;
             settings.address = 0xC80;
             settings.addressEditable = true;
@@ -200,7 +209,9 @@ TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
     ScriptedUi ui;
     CZinkoDoc doc(true, TestServices());
     CComp& device = AddComp(doc, 62, 40, 40, "MEP");
-    QtDatapointListDialogs dialogs(UiOf(TestServices()), nullptr);
+    QWidget owner;  // the plan's window, which lies in the test's program
+    InTestProgram(owner);
+    QtDatapointListDialogs dialogs(UiOf(TestServices()), &owner);
     int chosen = 0;
     dialogs.chooseFile = [&](const std::string&, const std::string&, const std::string&) {
         ++chosen;
@@ -213,7 +224,7 @@ TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
         manualEnabled = dialog->Control(D::kCheckManualAddress)->isEnabled();
         dialog->Control<QPushButton>(IDCANCEL)->click();
     });
-    CreateDatapointList(doc, device, nullptr);
+    CreateDatapointList(doc, device, &owner);
     EXPECT_FALSE(manualEnabled);  // this device's list has no address of the user's choice
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(ui.calls.empty());

@@ -43,6 +43,7 @@ TEST(PortNames, ListItemsAndTexts) {
 TEST(OptionsDialog, OpensOnThePortAndStoresTheChoice) {
     ScriptedUi ui;
     COptionsDlg dialog;
+    InTestProgram(dialog);
     dialog.settings.com = "COM12";
     dialog.Initialize();
     auto* port = dialog.Control<QComboBox>(COptionsDlg::kComboPort);
@@ -80,6 +81,7 @@ TEST(OptionsDialog, ShowsTheInterfaceThatConnectingUses) {
         EXPECT_EQ(GatewayPortName(TestServices()), c.used) << '"' << c.stored << '"';
 
         COptionsDlg dialog;
+        InTestProgram(dialog);
         dialog.settings.com = c.stored;
         dialog.Initialize();
         EXPECT_EQ(dialog.Control<QComboBox>(COptionsDlg::kComboPort)->currentText(), c.shown)
@@ -94,6 +96,7 @@ TEST(OptionsDialog, ShowsTheInterfaceThatConnectingUses) {
 TEST(OptionsDialog, KeepsAPortGivenAsADevicePath) {
     ScriptedUi ui;
     COptionsDlg dialog;
+    InTestProgram(dialog);
     dialog.settings.com = "/dev/ttyUSB0";
     dialog.Initialize();
     auto* port = dialog.Control<QComboBox>(COptionsDlg::kComboPort);
@@ -105,6 +108,7 @@ TEST(OptionsDialog, KeepsAPortGivenAsADevicePath) {
 TEST(OptionsDialog, SampleCaseAndPathSearchControlsFollowTheirBoxes) {
     ScriptedUi ui;
     COptionsDlg dialog;
+    InTestProgram(dialog);
     dialog.settings.sampleCase = 4;
     dialog.autoPathSearch = 0;
     dialog.Initialize();
@@ -139,6 +143,7 @@ TEST(OptionsDialog, TheSampleCaseNumberIsRefusedUnlessANumberInRange) {
         SCOPED_TRACE(c.typed);
         ScriptedUi ui;
         COptionsDlg dialog;
+        InTestProgram(dialog);
         dialog.settings.sampleCase = 4;
         dialog.Create();
         dialog.show();
@@ -163,6 +168,7 @@ TEST(SampleCaseDialog, NumberRangeIsChecked) {
     for (const auto& [text, accepted] : cases) {
         ScriptedUi ui;
         CSampleCaseDlg dialog;
+        InTestProgram(dialog);
         dialog.Initialize();
         dialog.Control<QLineEdit>(CSampleCaseDlg::kEditNumber)->setText(text);
         EXPECT_EQ(dialog.UpdateData(true), accepted) << text;
@@ -181,6 +187,7 @@ TEST(ProjectSettingsDialog, ReadInKindAndPhaseFromTheControls) {
     for (const Case& c : cases) {
         ScriptedUi ui;
         CProjectSettingsDlg dialog(UiOf(TestServices()));
+        InTestProgram(dialog);
         dialog.showReadInGroup = true;
         dialog.showBatteryFirst = true;
         dialog.Initialize();
@@ -199,6 +206,7 @@ TEST(ProjectSettingsDialog, OpensWithTheReceptionBoxesOfTheKindAndAMaskedPasswor
     for (const auto& [kind, now, cyclic] : cases) {
         ScriptedUi ui;
         CProjectSettingsDlg dialog(UiOf(TestServices()));
+        InTestProgram(dialog);
         dialog.receptionKind = kind;
         dialog.Initialize();
         EXPECT_EQ(dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckQualityNow)->isChecked(), now);
@@ -211,6 +219,7 @@ TEST(ProjectSettingsDialog, OpensWithTheReceptionBoxesOfTheKindAndAMaskedPasswor
 TEST(NameDialogs, TheNameTakesTwentyOneCharactersTheTransferRenamingTwentyTwo) {
     ScriptedUi ui;
     CNameDlg name;
+    InTestProgram(name);
     name.text = std::string(25, 'x');
     name.Initialize();
     EXPECT_EQ(name.Control<QLineEdit>(CNameDlg::kEditName)->maxLength(), 21);
@@ -218,6 +227,7 @@ TEST(NameDialogs, TheNameTakesTwentyOneCharactersTheTransferRenamingTwentyTwo) {
     CComp comp(TestServices(), 16, 196608, true, 0);
     comp.name = "alt";
     CRenameDeviceDlg rename(comp, nullptr);
+    InTestProgram(rename);
     rename.Initialize();
     auto* edit = rename.Control<QLineEdit>(CRenameDeviceDlg::kEditName);
     edit->setText(QString(22, 'n'));
@@ -234,6 +244,7 @@ TEST(NameDialogs, TheTransferRenamingOffersTheOldNameSelectedForTyping) {
     CComp comp(TestServices(), 16, 196608, true, 0);
     comp.name = "Licht Flur";
     CRenameDeviceDlg rename(comp, nullptr);
+    InTestProgram(rename);
     bool seen = false;
     WhenUp<CRenameDeviceDlg>(
         [](CRenameDeviceDlg& d) {
@@ -256,6 +267,7 @@ TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
     CComp comp(TestServices(), 16, 196608, true, 0);
     comp.batteryState = 7;  // mains powered: the button shows
     CRenameDeviceDlg rename(comp, &doc);
+    InTestProgram(rename);
     rename.Initialize();
     rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
@@ -269,6 +281,7 @@ TEST(NameDialogs, SkippingKeepsTheNameAndStillRecordsTheBox) {
     CComp comp(TestServices(), 16, 196608, true, 0);
     comp.name = "alt";
     CRenameDeviceDlg rename(comp, nullptr);
+    InTestProgram(rename);
     rename.Initialize();
     rename.Control<QLineEdit>(CRenameDeviceDlg::kEditName)->setText("neu");
     rename.Control<QCheckBox>(CRenameDeviceDlg::kCheckFurther)->setChecked(false);
@@ -280,10 +293,12 @@ TEST(NameDialogs, SkippingKeepsTheNameAndStillRecordsTheBox) {
 TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
     ScriptedUi ui;
     CInformationDlg plain(UiOf(TestServices()));
+    InTestProgram(plain);
     plain.text = "Text";
     plain.Initialize();
     EXPECT_FALSE(plain.Control(CInformationDlg::kButtonMore)->isVisibleTo(&plain));
     CInformationDlg more(UiOf(TestServices()));
+    InTestProgram(more);
     more.furtherText = "Mehr";
     more.Initialize();
     EXPECT_TRUE(more.Control(CInformationDlg::kButtonMore)->isVisibleTo(&more));
@@ -296,6 +311,7 @@ TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
 TEST(InformationDialog, EnterAfterTheFurtherTextMeansOk) {
     ScriptedUi ui;
     CInformationDlg dialog(UiOf(TestServices()));
+    InTestProgram(dialog);
     dialog.text = "Text";
     dialog.furtherText = "Mehr";
     QTimer::singleShot(0, &dialog, [&dialog] {
@@ -373,12 +389,14 @@ TEST(VirtualDeviceDatabase, CountIsCheckedAndTheDivoZovavezEntryGivesType67) {
     for (const auto& [text, accepted] : {std::pair{"0", false}, {"101", false}, {"1", true}, {"100", true}}) {
         ScriptedUi ui;
         CVirtualDeviceDbDlg dialog(TestServices());
+        InTestProgram(dialog);
         dialog.Initialize();
         dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText(text);
         EXPECT_EQ(dialog.UpdateData(true), accepted) << text;
     }
     ScriptedUi ui;
     CVirtualDeviceDbDlg dialog(TestServices());
+    InTestProgram(dialog);
     dialog.Initialize();
     auto* types = dialog.Control<QComboBox>(CVirtualDeviceDbDlg::kComboType);
     const int index = types->findData(67);
@@ -397,6 +415,7 @@ TEST(TransferDirectionDialog, CaptionsNameBothDirections) {
     a.name = "Alt";
     b.name = "Neu";
     CTransferDirectionDlg dialog(&a, &b);
+    InTestProgram(dialog);
     dialog.Initialize();
     EXPECT_EQ(dialog.Control<QAbstractButton>(CTransferDirectionDlg::kRadioDirection)->text(), "Alt => Neu");
     EXPECT_EQ(dialog.Control<QAbstractButton>(CTransferDirectionDlg::kRadioDirection + 1)->text(), "Neu => Alt");

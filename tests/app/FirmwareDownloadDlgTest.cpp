@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <filesystem>
@@ -243,6 +244,10 @@ TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
 // The way search shows its texts in the download progress window, as the program sets it up.
 TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
     QtUi qtUi(TestState());
+    // The program's main window, which lies in the test's program.
+    QWidget mainWindow;
+    InTestProgram(mainWindow);
+    qtUi.SetParentWindow(&mainWindow);
     InstallDownloadProgressWindow(qtUi);
     const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &qtUi);
     auto findWindow = [] {
@@ -269,7 +274,7 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
     }
     EXPECT_EQ(findWindow(), nullptr);
 
-    CDownloadProgressDlg fresh(UiStateOf(TestState()));
+    CDownloadProgressDlg fresh(UiStateOf(TestState()), &mainWindow);
     EXPECT_FALSE(fresh.isVisible());  // created hidden
     EXPECT_EQ(fresh.Control<QLabel>(CDownloadProgressDlg::kText)->text(), "Download läuft...");
 }
@@ -278,6 +283,10 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
 // by a pump of the work's waits, stops them. Meanwhile the window alone takes the input.
 TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
     QtUi qtUi(TestState());
+    // The program's main window, which lies in the test's program.
+    QWidget mainWindow;
+    InTestProgram(mainWindow);
+    qtUi.SetParentWindow(&mainWindow);
     InstallDownloadProgressWindow(qtUi);
     const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &qtUi);
     qtUi.ProgressOpen({});

@@ -26,6 +26,7 @@ TEST(GatewayQualityDialog, ShowsAndStoresTheFiveValues) {
     CGateway link(TestServices());
     link.spikeThreshold = 200;
     CGatewayQualityDlg dialog(link);
+    InTestProgram(dialog);
     dialog.UpdateData(false);
     EXPECT_EQ(dialog.Control<QLineEdit>(CGatewayQualityDlg::kEditSpike)->text(), "200");
     EXPECT_EQ(dialog.Control<QLineEdit>(CGatewayQualityDlg::kEditDelta)->text(), "3");
@@ -43,6 +44,7 @@ TEST(GatewayQualityDialog, RefusesValuesAboveAByteNamingTheField) {
         ScriptedUi ui;
         CGateway link(TestServices());
         D dialog(link);
+        InTestProgram(dialog);
         dialog.UpdateData(false);
         auto* field = dialog.Control<QLineEdit>(id);
         field->setText("256");
@@ -62,6 +64,7 @@ TEST(GatewayQualityDialog, RefusesValuesAboveAByteNamingTheField) {
 
 TEST(UsbInterfaceDialog, PreselectsTheFirstAndReturnsTheChoice) {
     CSelectUsbInterfaceDlg dialog({"A100", "B200", "C300"});
+    InTestProgram(dialog);
     dialog.UpdateData(false);
     auto* combo = dialog.Control<QComboBox>(CSelectUsbInterfaceDlg::kComboSerial);
     EXPECT_EQ(combo->count(), 3);

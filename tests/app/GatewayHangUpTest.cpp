@@ -555,6 +555,7 @@ TEST_F(GatewayHangUp, TheRenameBoxesIdentifySaysWhyItCannotOnceTheGatewayWent) {
     CZinkoDoc& doc = *app->Document();
     CComp& device = *AddInstalledDevices(installation, doc)[0];
     CRenameDeviceDlg rename(device, &doc);
+    InTestProgram(rename);
     rename.Initialize();
     rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
     EXPECT_TRUE(ui.MessageIds().empty());

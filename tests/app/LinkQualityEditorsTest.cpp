@@ -123,6 +123,7 @@ protected:
 
 TEST_F(LinkQualityDlgTest, OpensWithTheNeighbourTableUnderTheDevicesName) {
     CLinkQualityDlg dialog;
+    InTestProgram(dialog);
     dialog.doc = doc;
     dialog.comp = device;
     dialog.Initialize();
@@ -160,6 +161,7 @@ TEST_F(LinkQualityDlgTest, LevelButtonsWriteAtOnceIntoTheSecondRowOrIntoAll) {
         device->neighbourEntries[0]->Rssi = 55;
         device->neighbourEntries[1]->Rssi = 90;
         CLinkQualityDlg dialog;
+        InTestProgram(dialog);
         dialog.doc = doc;
         dialog.comp = device;
         dialog.Initialize();
@@ -172,6 +174,7 @@ TEST_F(LinkQualityDlgTest, LevelButtonsWriteAtOnceIntoTheSecondRowOrIntoAll) {
 
 TEST_F(LinkQualityDlgTest, TypedValueIsCheckedBeforeItIsWritten) {
     CLinkQualityDlg dialog;
+    InTestProgram(dialog);
     dialog.doc = doc;
     dialog.comp = device;
     dialog.Initialize();
@@ -192,6 +195,7 @@ TEST_F(LinkQualityDlgTest, TypedValueIsCheckedBeforeItIsWritten) {
 TEST_F(LinkQualityDlgTest, DeviceWithoutNeighboursShowsNothingAndButtonsChangeNothing) {
     device->DeleteNeighbourEntries();
     CLinkQualityDlg dialog;
+    InTestProgram(dialog);
     dialog.doc = doc;
     dialog.comp = device;
     dialog.Initialize();
@@ -207,6 +211,7 @@ TEST_F(LinkQualityDlgTest, DeviceWithoutNeighboursShowsNothingAndButtonsChangeNo
 TEST_F(LinkQualityDlgTest, InSelectionModeOnlySelectedNeighboursAreListedAndWritten) {
     const std::vector<CComp*> selection{device, c};
     CLinkQualityDlg dialog;
+    InTestProgram(dialog);
     dialog.doc = doc;
     dialog.comp = device;
     dialog.selection = &selection;
@@ -264,6 +269,7 @@ protected:
     template <class Editor>
     std::unique_ptr<Editor> Open(CComp& comp) {
         auto editor = std::make_unique<Editor>();
+        InTestProgram(*editor);
         editor->doc = doc;
         editor->comp = &comp;
         editor->Create();
@@ -922,6 +928,7 @@ TEST_F(LinkQualityDlgTest, TheListShowsOnlyValuesTheNeighbourTableHolds) {
     for (const Gesture gesture : {Gesture::EditKey, Gesture::DoubleClick}) {
         SCOPED_TRACE(static_cast<int>(gesture));
         CLinkQualityDlg dialog;
+        InTestProgram(dialog);
         dialog.doc = doc;
         dialog.comp = device;
         dialog.Initialize();

@@ -96,24 +96,31 @@ void ShowDialog(D& dialog, const char* name) {
 TEST_F(RenderingTest, EveryDialog) {
     CZinkoDoc& doc = *app->Document();
     CNameDlg name;
+    InTestProgram(name);
     name.text = "Gruppe";
     ShowDialog(name, "dlg_name");
     CTextEditDlg text;
+    InTestProgram(text);
     text.text = "Zweite Etage\r\nBitte Router am Fenster montieren";
     ShowDialog(text, "dlg_text");
     CRenameDeviceDlg rename(*doc.comps[0], &doc);
+    InTestProgram(rename);
     ShowDialog(rename, "dlg_rename_device");
     CInformationDlg info(UiOf(TestServices()));
+    InTestProgram(info);
     info.text = "Es ist keine brauchbare Funkverbindung bekannt:\n\nLicht Küche - Taster Flur";
     info.furtherText = "Mehr";
     ShowDialog(info, "dlg_information");
     COptionsDlg options;
+    InTestProgram(options);
     options.settings.com = "COM12";
     options.autoPathSearch = 1;
     ShowDialog(options, "dlg_options");
     CSampleCaseDlg sample;
+    InTestProgram(sample);
     ShowDialog(sample, "dlg_sample_case");
     CProjectSettingsDlg project(UiOf(TestServices()));
+    InTestProgram(project);
     project.infoText = "Bitte das gewünschte Passwort eingeben:";
     project.showReadInGroup = true;
     project.showBatteryFirst = true;
@@ -123,23 +130,30 @@ TEST_F(RenderingTest, EveryDialog) {
     project.okIsReadIn = true;
     ShowDialog(project, "dlg_project_settings");
     CConnectDrawModeDlg draw;
+    InTestProgram(draw);
     draw.mode = 1;
     ShowDialog(draw, "dlg_connect_draw_mode");
     CTransferDirectionDlg direction(doc.comps[0].get(), doc.comps[1].get());
+    InTestProgram(direction);
     ShowDialog(direction, "dlg_transfer_direction");
     CInsertProjectDlg insert;
+    InTestProgram(insert);
     ShowDialog(insert, "dlg_insert_project");
     CSensorChannelDlg channel(UiOf(TestServices()), *doc.comps[4], doc.comps, {},
                               CSensorChannelDlg::kConfigurable);
     ShowDialog(channel, "dlg_sensor_channel");
     CVirtualDeviceDbDlg database(TestServices());
+    InTestProgram(database);
     ShowDialog(database, "dlg_virtual_devices");
     CAboutDlg about(UiOf(TestServices()));
+    InTestProgram(about);
     ShowDialog(about, "dlg_about");
     CGateway link(TestServices());
     CGatewayQualityDlg quality(link);
+    InTestProgram(quality);
     ShowDialog(quality, "dlg_gateway_quality");
     CSelectUsbInterfaceDlg usb({"0451A100", "0451B200"});
+    InTestProgram(usb);
     ShowDialog(usb, "dlg_usb_interface");
 }
 

@@ -42,7 +42,9 @@
 #include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
+#include "platform/Ui.h"
 #include "support/ScriptedUi.h"
 #include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
@@ -159,6 +161,19 @@ TEST_F(TransferWindowsTest, ProgressWindowOpensModelessWithItsControlsAndTheOneI
     doc->CloseProgressDialog();
     EXPECT_TRUE(app->Frame()->IsFullMenuShown());
     EXPECT_EQ(TransferInputWindow(UiStateOf(TestState())), nullptr);
+}
+
+// The window has no parent, yet it belongs to the program that opens it, whichever services
+// are in force while it is up: its messages go to that program's Ui.
+TEST_F(TransferWindowsTest, ProgressWindowBelongsToTheProgramThatOpensIt) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    ProgramServices other;
+    {
+        const ServicesScope scope(other);
+        EXPECT_EQ(&dialog.Program(), &app->Services());
+        EXPECT_EQ(&UiOf(dialog.Program()), &ui);
+    }
+    doc->CloseProgressDialog();
 }
 
 TEST_F(TransferWindowsTest, ButtonsEndSkipAndSwitchThePhaseWhileTheWindowStays) {
@@ -537,6 +552,7 @@ TEST_F(TransferWindowsTest, PicturesOfTheWindows) {
     Snapshot(&dialog, "dlg_transfer_progress");
 
     CDataPointListSettingsDlg settings(UiOf(TestServices()));
+    InTestProgram(settings);
     settings.listKind = 1;
     settings.address = 0x8000;
     settings.estimate = "Geschätzte Dauer: 12 s";
@@ -562,6 +578,7 @@ TEST(DataPointListSettings, ListKindAndAddressRightSetTheChecks) {
     };
     for (const Case& c : cases) {
         CDataPointListSettingsDlg dialog(UiOf(TestServices()));
+        InTestProgram(dialog);
         dialog.listKind = c.kind;
         dialog.addressEditable = c.editable;
         dialog.address = 0x1A2B;
@@ -583,6 +600,7 @@ TEST(DataPointListSettings, SavingAsFileHidesTheRadioSettingsAndClearsTheManualA
     ScriptedUi ui;
     using D = CDataPointListSettingsDlg;
     D dialog(UiOf(TestServices()));
+    InTestProgram(dialog);
     dialog.Initialize();
     dialog.Control<QRadioButton>(D::kRadioSaveAsFile)->click();
     for (int id : {D::kCheckManualAddress, D::kEditAddress, D::kHexPrefix, D::kEditMaxSize,
@@ -602,6 +620,7 @@ TEST(DataPointListSettings, OkReadsTheAddressAsHexadecimalAndChecksTheFields) {
     ScriptedUi ui;
     using D = CDataPointListSettingsDlg;
     D dialog(UiOf(TestServices()));
+    InTestProgram(dialog);
     dialog.listKind = 1;
     dialog.address = 0x10;
     Soon([&] {

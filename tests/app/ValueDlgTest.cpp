@@ -32,7 +32,10 @@ bool Ask(const QString& typed, int& value, ScriptedUi& ui, QString* title = null
         if (ui.calls.size() > before) dialog->Control<QPushButton>(IDCANCEL)->click();
     };
     Soon(answer);
-    return AskBrightness(value);
+    // The menu gives its window, which lies in the test's program.
+    QWidget owner;
+    InTestProgram(owner);
+    return AskBrightness(value, &owner);
 }
 
 TEST(ValueDialog, TakesAPercentageAndRefusesWhatIsOutsideItsRange) {
@@ -57,6 +60,7 @@ TEST(ValueDialog, TakesAPercentageAndRefusesWhatIsOutsideItsRange) {
 
 TEST(ValueDialog, ShowsTheStartValueWithAPercentSign) {
     CValueDlg dialog;
+    InTestProgram(dialog);
     dialog.value = 42;
     dialog.UpdateData(false);
     EXPECT_EQ(dialog.Control<QLineEdit>(CValueDlg::kEditValue)->text(), "42");

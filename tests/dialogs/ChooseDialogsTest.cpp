@@ -81,6 +81,7 @@ TEST_F(ChooseDialogsTest, TheListShowsWhereEachDataPointGoesAndComesFrom) {
     zevi.AppendSensorEntry(0x777, 0, 12);
 
     CChooseDatapointDlg dialog(zevi, *doc);
+    InTestProgram(dialog);
     dialog.checkUsedFlags = true;
     Run<CChooseDatapointDlg>(dialog, [&](CChooseDatapointDlg& d) {
         EXPECT_EQ(d.windowTitle(), "Zevi");
@@ -114,6 +115,7 @@ TEST_F(ChooseDialogsTest, TheListShowsWhereEachDataPointGoesAndComesFrom) {
 TEST_F(ChooseDialogsTest, ANewDeviceProposesOneAndZeroIsReserved) {
     CComp& comm = Add(28, 0x10001, "Komm");
     CChooseDatapointDlg dialog(comm, *doc);
+    InTestProgram(dialog);
     Run<CChooseDatapointDlg>(dialog, [](CChooseDatapointDlg& d) {
         EXPECT_TRUE(ListRows(d).empty());
         EXPECT_EQ(d.Control<QLineEdit>(CChooseDatapointDlg::kEditDataPoint)->text(), "1");
@@ -136,6 +138,7 @@ TEST_F(ChooseDialogsTest, NumbersAbove99AndAFullListAreRefusedByTheRange) {
         comm.sensorEntries.push_back(std::move(entry));
     }
     CChooseDatapointDlg dialog(comm, *doc);
+    InTestProgram(dialog);
     Run<CChooseDatapointDlg>(dialog, [](CChooseDatapointDlg& d) {
         EXPECT_EQ(d.Control<QLineEdit>(CChooseDatapointDlg::kEditDataPoint)->text(), "-1");
         Ok(d);
@@ -157,6 +160,7 @@ TEST_F(ChooseDialogsTest, TheSensorTableCheckRefusesANumberAnEntryUses) {
     CComp& button = Add(1, 0x20001, "T");
     comm.AddSensorEntry(UiOf(TestServices()), &button, 0, 7, 10, 0);
     CChooseDatapointDlg dialog(comm, *doc);
+    InTestProgram(dialog);
     dialog.checkSensorTable = true;
     dialog.reserveZero = false;
     Run<CChooseDatapointDlg>(dialog, [](CChooseDatapointDlg& d) {
@@ -177,6 +181,7 @@ TEST_F(ChooseDialogsTest, TheReadOnlyListOnlyShows) {
     CComp& button = Add(1, 0x20001, "T");
     comm.AddSensorEntry(UiOf(TestServices()), &button, 0, 1, 10, 0);
     CChooseDatapointDlg dialog(comm, *doc);
+    InTestProgram(dialog);
     dialog.readOnly = true;
     Run<CChooseDatapointDlg>(dialog, [](CChooseDatapointDlg& d) {
         EXPECT_FALSE(d.Control(CChooseDatapointDlg::kEditDataPoint)->isEnabled());
@@ -192,6 +197,7 @@ TEST_F(ChooseDialogsTest, TheReadOnlyListOnlyShows) {
 TEST_F(ChooseDialogsTest, TheRemoteControlDialogsGiveTheChannelOfKeyAndRocker) {
     CComp& remote = Add(21, 0x10001, "FB");
     CChooseRockerChannelDlg rockerChannel(remote);
+    InTestProgram(rockerChannel);
     Run<CChooseRockerChannelDlg>(rockerChannel, [](CChooseRockerChannelDlg& d) {
         EXPECT_EQ(d.windowTitle(), "FB");
         EXPECT_TRUE(d.Control<QRadioButton>(CChooseRockerChannelDlg::kRadioKey)->isChecked());
@@ -205,6 +211,7 @@ TEST_F(ChooseDialogsTest, TheRemoteControlDialogsGiveTheChannelOfKeyAndRocker) {
     EXPECT_EQ(rockerChannel.Channel(), 5);
 
     CChoosePreselectKeyDlg preselect(remote);
+    InTestProgram(preselect);
     Run<CChoosePreselectKeyDlg>(preselect, [](CChoosePreselectKeyDlg& d) {
         auto* seven = d.Control<QPushButton>(CChoosePreselectKeyDlg::kRadioKey + 6);
         EXPECT_EQ(seven->text(), "7");
@@ -215,6 +222,7 @@ TEST_F(ChooseDialogsTest, TheRemoteControlDialogsGiveTheChannelOfKeyAndRocker) {
     EXPECT_EQ(preselect.channel, 6);
 
     CChooseRockerDlg rocker(remote);
+    InTestProgram(rocker);
     Run<CChooseRockerDlg>(rocker, [](CChooseRockerDlg& d) {
         EXPECT_TRUE(d.Control<QPushButton>(CChooseRockerDlg::kRadioRocker)->isChecked());
         d.Control<QPushButton>(CChooseRockerDlg::kRadioRocker + 3)->click();

@@ -441,6 +441,7 @@ protected:
                 editor = std::make_unique<CTargetEntryEditor>();
                 break;
         }
+        InTestProgram(*editor);
         editor->doc = doc;
         editor->comp = holder_;
         editor->Create();

@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
 #include "dialogs/WeekProgramDlg.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/PictureChecks.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace week_program_dlg_test {
 
@@ -54,6 +56,7 @@ protected:
         programme.Range(0, 2).Set(17, 45, 22, 5);
         programme.name = "Bad";
         options.infoText = "Definieren sie hier das Zeitprogramm für die Lüftung.";
+        InTestProgram(owner);
     }
 
     // Runs the dialog as a caller does; `act` works on it once it is up. Returns its answer.
@@ -64,7 +67,7 @@ protected:
             act(*dialog);
             if (dialog->isVisible()) Press(*dialog, IDCANCEL);  // a refused OK stays open
         });
-        return EditWeekProgram(programme, options);
+        return EditWeekProgram(programme, options, &owner);
     }
 
     // Answers the next copy choice (260 or 261) with entry `index`, or cancels it; records its
@@ -102,6 +105,8 @@ protected:
     }
 
     ScriptedUi ui;
+    // The caller's window, which lies in the test's program.
+    QWidget owner;
     CZeitprogramm programme;
     WeekProgramOptions options;
     int choiceShown = 0;
@@ -413,6 +418,7 @@ TEST_F(WeekProgramDlgTest, Renders) {
     std::unique_ptr<CopyChoiceDlg> choices[] = {CopyChoiceDlg::ForDays(),
                                                 CopyChoiceDlg::ForProgrammes({"Wohnen", "Bad"})};
     for (auto& choice : choices) {
+        InTestProgram(*choice);
         QTimer::singleShot(0, [&] {
             snapshot(*choice, choice->objectName() == "260" ? "copy_days" : "copy_programme");
             Press(*choice, IDCANCEL);

@@ -373,6 +373,7 @@ TEST_F(ServiceDialogs, EnterInTheGatewayRfSettingsWritesNothing) {
     gateway.config.fill(0x11);
     gateway.name = "Werkhalle";
     CRfSettingsDlg d(TestServices(), gateway);
+    InTestProgram(d);
     d.Create();
     ASSERT_TRUE(RunUntil([&] { return d.isVisible(); }, 5000));
     EXPECT_FALSE(FindControl<QPushButton>(&d, IDOK)->isDefault());
@@ -1334,6 +1335,7 @@ TEST_F(GatewayRfMenu, NewerGatewaysCalculateOnTheirOwnCrystal) {
     settings.config[3] = 0x76;
     settings.config[0] = 0xC0;
     CRfSettingsDlg d(TestServices(), settings);
+    InTestProgram(d);
     d.Initialize();
     QStringList labels;
     for (const QLabel* label : d.findChildren<QLabel*>()) labels << label->text();

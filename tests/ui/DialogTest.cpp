@@ -21,17 +21,21 @@
 #include <QVBoxLayout>
 
 #include "UiTestSupport.h"
+#include "platform/ProgramServices.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "ui/Dialog.h"
 
 namespace {
 
 constexpr int kOkOnly = 1049;
 
-// A small dialog: a name of at most 21 characters and a count 1..100.
+// A small dialog of the test's program (or, made `inNoProgram`, of none): a name of at most 21
+// characters and a count 1..100.
 class SampleDialog : public Dialog {
 public:
-    SampleDialog() : Dialog(280) {
+    explicit SampleDialog(bool inNoProgram = false) : Dialog(280) {
+        if (!inNoProgram) InTestProgram(*this);
         setWindowTitle("Umbenennen");
         auto* form = new QFormLayout;
         form->addRow("Name:", Numbered(new QLineEdit(this), 1000));
@@ -72,6 +76,7 @@ protected:
 class DeviceStyleDialog : public Dialog {
 public:
     explicit DeviceStyleDialog(bool okOnlyIsDefault) : Dialog(0) {
+        InTestProgram(*this);
         auto* layout = new QHBoxLayout(this);
         auto* load = CommandButton(new QPushButton("OK + Laden", this), IDOK);
         load->hide();
@@ -140,6 +145,40 @@ TEST(Dialog, FailedValidationKeepsTheDialogOpen) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
     EXPECT_EQ(ui.calls.at(0).text,
               "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 1 und 100 ein.");
+}
+
+// A dialog made with neither a parent nor a program lies in no program: it has a silent program
+// of its own, over a state of its own, which the windows it holds share; its messages take their
+// first answer and reach nobody. Named with a program, it and what it holds answer with that one.
+TEST(Dialog, ADialogInNoProgramHasASilentProgramOfItsOwn) {
+    ScriptedUi ui;
+    SampleDialog dialog(true);
+    ProgramServices& own = dialog.Program();
+    EXPECT_NE(&own, &TestServices());
+    EXPECT_NE(&own.State(), &TestState());
+    EXPECT_EQ(&dialog.Program(), &own);
+    SampleDialog other(true);
+    EXPECT_NE(&other.Program(), &own);
+    EXPECT_NE(&other.Program().State(), &own.State());
+    Dialog inside(0, &dialog);
+    EXPECT_EQ(&inside.Program(), &own);
+
+    bool stillOpen = false;
+    Soon([&] {
+        Dialog* d = ModalDialog();
+        ASSERT_NE(d, nullptr);
+        d->Control<QLineEdit>(1001)->setText("101");
+        Click(d, IDOK);
+        stillOpen = d->isVisible();
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(ui.MessageIds().empty());
+
+    BelongsToProgram(dialog, TestServices());
+    EXPECT_EQ(&dialog.Program(), &TestServices());
+    EXPECT_EQ(&inside.Program(), &TestServices());
 }
 
 TEST(Dialog, EscapeAndTheCloseBoxCancel) {
@@ -341,6 +380,7 @@ namespace {
 class ChangeCountingDialog : public Dialog {
 public:
     ChangeCountingDialog() : Dialog(0) {
+        InTestProgram(*this);
         auto* layout = new QVBoxLayout(this);
         auto* combo = Numbered(new QComboBox(this), 2);
         combo->addItems({"eins", "zwei", "drei"});

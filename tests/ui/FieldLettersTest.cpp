@@ -34,10 +34,12 @@ namespace {
 
 const QString kForeign = QStringLiteral("Licht שלום");
 
-// A window with a field of every kind the program has: line edit, masked line edit, editable
-// combo box, multi-line field and table cell.
+// A window of the test's program with a field of every kind the program has: line edit, masked
+// line edit, editable combo box, multi-line field and table cell. Made `inNoProgram`, the window
+// lies in no program.
 struct Fields {
-    Fields() {
+    explicit Fields(bool inNoProgram = false) {
+        if (!inNoProgram) InTestProgram(window);
         auto* form = new QFormLayout(&window);
         form->addRow("Name:", name);
         form->addRow("Passwort:", password);
@@ -165,6 +167,18 @@ TEST_F(FieldLetters, EveryFieldKindRefusesALetterTheFileCannotKeepHoweverItComes
                 << after.toStdString();
             EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{kind.message});
         }
+    }
+}
+
+// A field no program's window holds has nobody to tell a refusal to: its letter is refused all
+// the same, and no program hears of it.
+TEST_F(FieldLetters, AFieldInNoProgramRefusesTheLetterTellingNobody) {
+    Fields f(true);
+    ScriptedUi ui;
+    for (const auto put : {Type, Paste}) {
+        put(f.name, " " + kForeign);
+        EXPECT_FALSE(f.name->text().contains(kForeign.back())) << f.name->text().toStdString();
+        EXPECT_TRUE(MessagesAfter(ui).empty());
     }
 }
 

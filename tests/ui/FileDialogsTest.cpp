@@ -44,6 +44,7 @@ TEST(FileDialogs, OpenAndSaveShowEveryColumnWhole) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     QWidget owner;
+    InTestProgram(owner);
     owner.resize(700, 450);
     owner.show();
     Soon([&] { ExpectColumnsWhole(name); });

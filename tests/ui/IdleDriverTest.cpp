@@ -129,6 +129,7 @@ TEST(IdleDriver, PausedWhileAModalDialogRuns) {
         app.idle.Start();
         RunLoop(10);
         Dialog dialog(0);
+        InTestProgram(dialog);
         std::size_t before = 0;
         std::size_t during = 0;
         bool paused = false;

@@ -62,6 +62,7 @@ protected:
 
 struct Sheet {
     Sheet() {
+        InTestProgram(sheet);
         for (int i = 0; i < 3; ++i) {
             pages[i] = new CountingPage(106, QString("Raum %1").arg(i + 1));
             sheet.AddPage(pages[i]);
@@ -235,6 +236,7 @@ TEST(PropertySheet, OneSizeForTheLargestPageKeptAcrossPagesCentredOnItsOwner) {
     owner.setGeometry(100, 100, 600, 400);
     owner.show();
     PropertySheet sheet("Zentrale", &owner);
+    InTestProgram(sheet);
     auto* small = new SizedPage({200, 100});
     auto* growing = new SizedPage({300, 150}, {420, 200});
     auto* wide = new SizedPage({460, 80});
@@ -276,6 +278,7 @@ TEST(PropertySheet, OneSizeForTheLargestPageKeptAcrossPagesCentredOnItsOwner) {
 // A page larger than the screen scrolls inside a sheet that fits the screen, with its buttons.
 TEST(PropertySheet, PageLargerThanTheScreenScrolls) {
     PropertySheet sheet("Zentrale");
+    InTestProgram(sheet);
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     auto* huge = new SizedPage(screen + QSize(300, 300));
     sheet.AddPage(new SizedPage({200, 100}));
@@ -306,6 +309,7 @@ namespace {
 void OpenKeyed(const std::string& key, const QList<QSize>& pages,
                const std::function<void(PropertySheet&)>& look) {
     PropertySheet sheet("Zentrale");
+    InTestProgram(sheet);
     sheet.SetSizeKey(key);
     for (const QSize& size : pages) sheet.AddPage(new SizedPage(size));
     Soon([&] {
@@ -373,6 +377,7 @@ public:
 void OpenWithThreeOfOneSize(const std::string& key, bool alike,
                             const std::function<void(PropertySheet&)>& look) {
     PropertySheet sheet("Zentrale");
+    InTestProgram(sheet);
     sheet.SetSizeKey(key);
     sheet.AddPage(new SizedPage({200, 100}));
     for (int i = 0; i < 3; ++i) {
@@ -429,6 +434,7 @@ struct MeasureCase {
 // Opens a sheet (keyed or not) of the case's pages; `look` runs once it is up.
 void OpenCase(const MeasureCase& c, bool keyed, const std::function<void(PropertySheet&)>& look) {
     PropertySheet sheet("Zentrale");
+    InTestProgram(sheet);
     if (keyed) sheet.SetSizeKey(c.key);
     for (const auto& [size, likely] : c.pages) {
         sheet.AddPage(likely ? new LikelyLargePage(size) : new SizedPage(size));
@@ -519,6 +525,7 @@ private:
 QImage LateFilledPagePicture(const char* key) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     PropertySheet sheet("Zentrale");
+    InTestProgram(sheet);
     if (key) sheet.SetSizeKey(key);
     sheet.AddPage(new SizedPage({200, 100}));
     sheet.AddPage(new LikelyLargePage(screen + QSize(300, 300)));

@@ -121,11 +121,13 @@ protected:
 
 TEST(Rendering, DialogAndPropertySheetRender) {
     OptionsLikeDialog dialog;
+    InTestProgram(dialog);
     dialog.Initialize();
     ShowAndSnapshot(&dialog, "ui_dialog");
     dialog.hide();
 
     PropertySheet sheet("Divo-Zovavez Wohnung");
+    InTestProgram(sheet);
     for (int i = 1; i <= 3; ++i) sheet.AddPage(new RoomPage(i));
     sheet.Initialize();
     sheet.Page(0)->SetModified(true);

@@ -29,7 +29,7 @@
 #include "support/TestState.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
+#include "ui/Dialog.h"
 
 namespace {
 
@@ -192,6 +192,10 @@ std::filesystem::path TempFolder() {
     std::filesystem::create_directories(folder);
     folders.paths.push_back(folder);
     return folder;
+}
+
+void InTestProgram(QWidget& window) {
+    BelongsToProgram(window, TestServices());
 }
 
 CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name) {

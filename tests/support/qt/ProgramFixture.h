@@ -151,6 +151,11 @@ int FindEntry(const PopupMenu& menu, const QString& text);
 // A fresh temporary folder for files of one test.
 std::filesystem::path TempFolder();
 
+// Names the test's program as the program of a window the test makes on its own, without the
+// parent or document the program's makers give: its messages go to the test's Ui, its owners and
+// state are the test's. A window left unnamed lies in no program and has a silent one of its own.
+void InTestProgram(QWidget& window);
+
 // Adds a component of the type at the place to the document, as the user places one.
 CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name);
 
