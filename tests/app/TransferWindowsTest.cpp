@@ -163,16 +163,12 @@ TEST_F(TransferWindowsTest, ProgressWindowOpensModelessWithItsControlsAndTheOneI
     EXPECT_EQ(TransferInputWindow(UiStateOf(TestState())), nullptr);
 }
 
-// The window has no parent, yet it belongs to the program that opens it, whichever services
-// are in force while it is up: its messages go to that program's Ui.
+// The window has no parent, yet it belongs to the program that opens it: its messages go to that
+// program's Ui.
 TEST_F(TransferWindowsTest, ProgressWindowBelongsToTheProgramThatOpensIt) {
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
-    ProgramServices other;
-    {
-        const ServicesScope scope(other);
-        EXPECT_EQ(&dialog.Program(), &app->Services());
-        EXPECT_EQ(&UiOf(dialog.Program()), &ui);
-    }
+    EXPECT_EQ(&dialog.Program(), &app->Services());
+    EXPECT_EQ(&UiOf(dialog.Program()), &ui);
     doc->CloseProgressDialog();
 }
 

@@ -46,7 +46,7 @@ protected:
         dx.MinMax(value_, 0, 99);
     }
     bool CheckValues() override {
-        if (refuse) ShowText("nein", MB_OK);
+        if (refuse) ShowText(UiOf(Program()), "nein", MB_OK);
         return !refuse;
     }
     void WriteBack() override { comp->aux1 = value_; }

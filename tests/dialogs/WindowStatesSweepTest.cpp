@@ -467,7 +467,7 @@ protected:
         bool modified;
     };
     State Now(CComp& comp) const {
-        return {Take(comp), UndoIndex(), TestServices().undoHistory->CanUndo(::State()),
+        return {Take(comp), UndoIndex(), TestServices().undoHistory->CanUndo(TestState()),
                 doc->IsModified()};
     }
     static Held Take(CComp& comp) { return {Record(comp), Image(comp), comp.pendingMask}; }
