@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "RmSheetFixture.h"
+#include "platform/OwnedProgram.h"
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SweepShares.h"
 #include "support/qt/UntouchedSweep.h"
@@ -78,11 +79,13 @@ using Swept = std::tuple<Device, SweptPage, int, int>;
 
 // The pages of the sheet the program builds for the device at its version, with devices on every
 // data point that opens a page and the further functions released.
+// Listed before any test runs, so in a program of its own.
 std::vector<SweptPage> SheetPages(const Device& device) {
-    CZinkoDoc doc(true, TestServices());
+    OwnedProgram probe;
+    CZinkoDoc doc(true, probe.services);
     auto place = [&doc](int type, const std::string& name) -> CComp& {
         const auto id = 196608 + static_cast<std::uint32_t>(doc.comps.size());
-        doc.comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0));
+        doc.comps.push_back(std::make_unique<CComp>(doc.Services(), type, id, true, 0));
         doc.comps.back()->name = name;
         return *doc.comps.back();
     };

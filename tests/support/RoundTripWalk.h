@@ -18,6 +18,7 @@
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/OwnedProgram.h"
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
 
@@ -84,13 +85,17 @@ inline std::vector<Memory> PatternMemories() {
 }
 
 // The blocks a read-in decodes, in its order.
-inline void DecodeEveryBlock(CComp& comp) {
+inline void DecodeEveryBlock(const ProgramServices& services, CComp& comp) {
     using namespace loadblocks;
     for (std::uint32_t block : {kIdentification, kPassword, kRadioTest, kPositionAndAreas, kName,
                                 kDelayClass, kTail, kSampleCase, kMeasurement, kParameters,
                                 kExtraParameters, kRoutingTable, kSensorTable, kTargetTable}) {
-        DecodeParameterImage(TestServices(), comp, block);
+        DecodeParameterImage(services, comp, block);
     }
+}
+
+inline void DecodeEveryBlock(CComp& comp) {
+    DecodeEveryBlock(TestServices(), comp);
 }
 
 // The blocks a load writes after a read-in and the OK of the device's windows: what the
@@ -312,8 +317,11 @@ inline std::vector<FixtureDevice> FixtureDevices() {
 
 // --- the device types and versions ---------------------------------------------------------------
 
+// A probe of a type at a version: these run while a test program lists its cases, before any
+// test (and its set) exists, so the probe is made in a program of its own.
 inline bool Supports(int type, int version) {
-    CComp comp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version));
+    const OwnedProgram probe;
+    CComp comp(probe.services, type, 1, true, static_cast<std::uint16_t>(version));
     comp.swMajor = version;
     comp.roomManager.softwareVersion[0] = version;
     return comp.IsVersionSupported();
@@ -322,7 +330,8 @@ inline bool Supports(int type, int version) {
 // What decides the memory image of a type at a version: the places of its blocks and tables and
 // the bytes its builder writes for values read from a patterned memory.
 inline std::vector<std::int64_t> LayoutOf(int type, int version) {
-    CComp comp(TestServices(), type, 1, true, static_cast<std::uint16_t>(version));
+    const OwnedProgram probe;
+    CComp comp(probe.services, type, 1, true, static_cast<std::uint16_t>(version));
     comp.swMajor = version;
     comp.targetSlots = 2;
     std::vector<std::int64_t> layout{
@@ -333,11 +342,11 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
         comp.GetExtraBlockLength(),      comp.GetExtraBlockAddress(),
         comp.GetMaxRoutingEntries(true), comp.GetRoutingTableAddress()};
     std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), 0x5A);
-    DecodeEveryBlock(comp);
+    DecodeEveryBlock(probe.services, comp);
     for (const std::uint8_t fill : {0x00, 0xFF}) {
         std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
         comp.pendingMask = loadblocks::kAll;
-        BuildParameterImage(TestServices(), comp);
+        BuildParameterImage(probe.services, comp);
         for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
             if (comp.parameterImage[i] != fill) layout.push_back(static_cast<std::int64_t>(i));
         }
