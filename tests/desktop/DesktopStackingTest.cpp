@@ -207,8 +207,9 @@ protected:
         for (std::size_t i = 0; i < watch->opened.size(); ++i) {
             const WindowWatch::Opened o = watch->opened[i];  // the list grows meanwhile
             if (!o.window || !o.owner || !o.window->isVisible() || !o.owner->isVisible()) continue;
-            EXPECT_TRUE(ProcessUntil([&] { return !o.window || StackedAbove(o.window, o.owner); },
-                                     kWindowManagerMs))
+            EXPECT_TRUE(ProcessUntil(
+                [&] { return !o.window || !o.owner || StackedAbove(o.window, o.owner); },
+                kWindowManagerMs))
                 << o.what << " went behind " << o.owner->metaObject()->className();
         }
     }

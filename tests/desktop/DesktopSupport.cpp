@@ -114,7 +114,11 @@ std::vector<unsigned long> StackingOrder() {
 }
 
 bool StackedAbove(const QWidget* upper, const QWidget* lower) {
+    const QPointer<const QWidget> upperKept(upper);
+    const QPointer<const QWidget> lowerKept(lower);
     const std::vector<unsigned long> order = StackingOrder();
+    // The program runs on while the X tool asks: a window that went meanwhile stands nowhere.
+    if (!upperKept || !lowerKept) return false;
     const auto at = [&](const QWidget* w) {
         const unsigned long id = XWindow(w);
         for (std::size_t i = 0; i < order.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "support/ScriptedUi.h"
 #include "support/TestServices.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace choose_dialogs_test {
 
