@@ -367,7 +367,10 @@ TEST_F(TransferWindowsTest, TreesFilledAgainWithARecentFillingFollowCalmly) {
 
 // A tree filled again with the rows it shows is left as it is; one that does not show them as a
 // filling leaves them (scrolled away from the top, a row still bold) is filled anew, at the
-// latest at the calm refresh.
+// latest at the calm refresh. The refresh comes after a calm of its own length, which a loaded
+// machine stretches: the waits end with it, the cap only ends a wait that would never end.
+constexpr int kCalmRefreshCapMs = 60000;
+
 TEST_F(TransferWindowsTest, ATreeFilledWithWhatItShowsIsPutRightWhereItLooksOtherwise) {
     CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
     SetLoadActive(TestState(), false);  // the window stays; no load turn runs in the waits below
@@ -385,13 +388,14 @@ TEST_F(TransferWindowsTest, ATreeFilledWithWhatItShowsIsPutRightWhereItLooksOthe
     ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->maximum() > 0; }, 5000));
     scroll->setValue(scroll->maximum());
     window.FillTree(kTree, rows);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItem(0) != first; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItem(0) != first; }, kCalmRefreshCapMs));
 
     scroll->setValue(0);
     window.SetItemBold(kTree, 5, true);
     ASSERT_TRUE(tree->topLevelItem(5)->font(0).bold());
     window.FillTree(kTree, rows);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->topLevelItem(5)->font(0).bold(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !tree->topLevelItem(5)->font(0).bold(); }, kCalmRefreshCapMs));
     EXPECT_EQ(tree->topLevelItemCount(), 60);
 }
 

@@ -10,3 +10,7 @@ ProgramState& TestState();
 
 // For the test main: the set of the test that starts, or null when it has ended.
 void SetTestServices(ProgramServices* services);
+// For a test program that runs the application: finds the set of the application that runs on
+// a state (null when none does). While a test's application runs, TestServices() is its set (the
+// test's set with the application's own Ui, settings and undo history), as in the program.
+void SetRunningProgramLookup(ProgramServices* (*lookup)(ProgramState& state));

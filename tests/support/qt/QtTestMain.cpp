@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "app/ZinkoApp.h"
 #include "images/WindowCommit.h"
+#include "platform/ProgramServices.h"
 #include "support/TestServices.h"
 #include "support/TestState.h"
 #include "support/qt/ProgramFixture.h"
@@ -86,7 +88,14 @@ void CheckProgramStateAtTestEnd() {
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// The set of the application a test runs, while it runs.
+ProgramServices* RunningProgram(ProgramState& state) {
+    CZinkoApp* app = TheApp(state);
+    return app ? &app->Services() : nullptr;
+}
+
 const bool kProgramStateChecked = [] {
+    SetRunningProgramLookup(&RunningProgram);
     OnEveryTestStart(WatchWholeProject);
     OnEveryTestEnd(CheckProgramStateAtTestEnd);
     return true;
