@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "app/CommandIds.h"
 #include "app/AppSettings.h"
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
@@ -32,6 +33,7 @@
 #include "app/PlanModes.h"
 #include "app/RoutingEntryEditors.h"
 #include "app/TextDialogs.h"
+#include "app/OptionsDialogs.h"
 #include "app/ValueDlg.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
@@ -46,6 +48,7 @@
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
+#include "model/EciList.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
@@ -1412,3 +1415,77 @@ TEST_F(DeviceMenuTest, MenuPicture) {
 }
 
 }  // namespace
+
+// ---- the codes a reset starts from ------------------------------------------------------------
+
+namespace {
+// Writes the codes into the settings file, as the user edits it while the program runs.
+void WriteCodes(int operatorCode, int securityCode, int displayCode) {
+    const std::unique_ptr<QSettings> file = OpenSettingsFile();
+    file->setValue("zinko/RM-Bedienercode", operatorCode);
+    file->setValue("zinko/RM-Sicherheitscode", securityCode);
+    file->setValue("zinko/FB-Display-Bedienercode", displayCode);
+    file->setValue("zinko/RM-SMS-Passwort", "2468");
+    file->setValue("zinko/RM-BT-Passkey", "1357");
+    file->sync();
+}
+}  // namespace
+
+// A room manager and a display remote placed while the settings file holds codes of the user's
+// own start with them; "Grundeinstellungen laden" from the device menu brings back the codes the
+// file holds then, not the factory ones.
+TEST_F(DeviceMenuTest, BasicSettingsFromTheDeviceMenuTakeTheCodesOfTheSettingsFile) {
+    WriteCodes(4711, 2580, 8642);
+    OpenGateway();
+    for (int type : {26, 67}) {
+        CComp& rm = Real(type, "Raum");
+        EXPECT_EQ(rm.roomManager.operatorCode, 4711) << type;
+        EXPECT_EQ(rm.roomManager.securityGeneral.securityCode, 2580) << type;
+        EXPECT_EQ(rm.roomManager.modemSettings.SmsPassword(), "2468") << type;
+    }
+    CComp& remote = Real(50, "Fernbedienung");
+    EXPECT_EQ(remote.fbDisplay.operatorCode, 8642);
+
+    WriteCodes(1122, 3344, 5566);
+    for (const auto& c : doc->comps) {
+        CComp& comp = *c;
+        comp.roomManager.operatorCode = 1;
+        comp.roomManager.securityGeneral.securityCode = 1;
+        comp.fbDisplay.operatorCode = 1;
+        ui.Answer(IDYES);
+        Command(comp, "Grundeinstellungen laden");
+        if (comp.type == 50) {
+            EXPECT_EQ(comp.fbDisplay.operatorCode, 5566);
+        } else {
+            EXPECT_EQ(comp.roomManager.operatorCode, 1122) << comp.type;
+            EXPECT_EQ(comp.roomManager.securityGeneral.securityCode, 3344) << comp.type;
+        }
+    }
+}
+
+// "IPv6-Adressen verwenden" chosen in "Optionen": the project's interface list and every
+// interface take the new address type, and an interface placed afterwards starts with it.
+TEST_F(DeviceMenuTest, TheAddressTypeChosenInTheOptionsReachesTheListAndTheInterfaces) {
+    CComp& first = Real(70, "ECI 1");
+    doc->UpdateEciList();
+    ASSERT_EQ(doc->eciList.flags & 1, 0);
+    ASSERT_EQ(first.ethernetCI.flags & 1, 0);
+    bool seen = false;
+    WhenUp<COptionsDlg>(
+        [](COptionsDlg& dialog) {
+            dialog.Control<QRadioButton>(COptionsDlg::kRadioLan + 1)->click();
+            dialog.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    TriggerEnabled(*app->Frame(), cmd::kOptions);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(doc->EciAddressType(), 1);
+    EXPECT_EQ(doc->eciList.flags & 1, 1);
+    EXPECT_EQ(first.ethernetCI.flags & 1, 1);
+    CComp& second = Real(70, "ECI 2");
+    doc->UpdateEciList();
+    EXPECT_EQ(doc->eciList.flags & 1, 1);
+    EXPECT_EQ(doc->eciList.entries.size(), 2u);
+    for (const EciEntry& entry : doc->eciList.entries) EXPECT_EQ(entry.flags & 1, 1u) << entry.serial;
+    (void)second;
+}
