@@ -18,6 +18,7 @@
 
 #include <deque>
 
+#include "app/AppSettings.h"
 #include "app/DocCommands.h"
 #include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
@@ -1401,3 +1402,29 @@ TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
 }
 
 }  // namespace
+
+// "Grundeinstellungen in ausgewählte Geräte laden" gives a room manager and a display remote the
+// codes the settings file holds when the command runs.
+TEST_F(PlanMenusTest, TheGroupsBasicSettingsTakeTheCodesOfTheSettingsFile) {
+    CComp& rm = Real(26, 100, 100, "RM");
+    CComp& remote = Real(50, 300, 100, "FB");
+    rm.roomManager.operatorCode = 1;
+    rm.roomManager.securityGeneral.securityCode = 1;
+    remote.fbDisplay.operatorCode = 1;
+    {
+        const std::unique_ptr<QSettings> file = OpenSettingsFile();
+        file->setValue("zinko/RM-Bedienercode", 4711);
+        file->setValue("zinko/RM-Sicherheitscode", 2580);
+        file->setValue("zinko/FB-Display-Bedienercode", 8642);
+        file->sync();
+    }
+    Select({&rm, &remote});
+    std::unique_ptr<GatewayPort> gateway = std::make_unique<SelectionMenuOpenGateway>();
+    std::swap(doc->gateway, gateway);
+    menus.choices = {"Grundeinstellungen in ausgewählte Geräte laden"};
+    RightClick(Centre(rm));
+    std::swap(doc->gateway, gateway);
+    EXPECT_EQ(rm.roomManager.operatorCode, 4711);
+    EXPECT_EQ(rm.roomManager.securityGeneral.securityCode, 2580);
+    EXPECT_EQ(remote.fbDisplay.operatorCode, 8642);
+}

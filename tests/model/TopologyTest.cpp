@@ -14,6 +14,7 @@
 #include "model/LoadBlocks.h"
 #include "model/PlanFilter.h"
 #include "platform/Archive.h"
+#include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "routing/AreaMenuCommands.h"
 #include "support/ArchiveTestUtil.h"
@@ -607,4 +608,28 @@ TEST_F(AreaMenu, EciNodeEntriesAskFirstAndChangeOnlyOnYes) {
     EXPECT_EQ(ui.calls.front().caption, "ECI 2001");
 }
 
+}  // namespace
+
+namespace {
+// The area menu's basic settings give a room manager and a display remote of the area the codes
+// the settings of the document's program hold when the command runs.
+TEST_F(AreaMenu, BasicSettingsOfAnAreaTakeTheCodesOfTheProgramsSettings) {
+    CComp& rm = AddComp(doc, 26, 1000);
+    CComp& remote = AddComp(doc, 50, 1001);
+    for (CComp* c : {&rm, &remote}) {
+        c->area1 = 2;
+        c->pendingMask = 0;
+    }
+    rm.roomManager.operatorCode = 1;
+    rm.roomManager.securityGeneral.securityCode = 1;
+    remote.fbDisplay.operatorCode = 1;
+    Settings& settings = SettingsOf(TestServices());
+    settings.SetString("RM-Bedienercode", "4711");
+    settings.SetString("RM-Sicherheitscode", "2580");
+    settings.SetString("FB-Display-Bedienercode", "8642");
+    RunAreaMenuCommand(doc, *eg, kAreaLoadBasicSettings, {});
+    EXPECT_EQ(rm.roomManager.operatorCode, 4711);
+    EXPECT_EQ(rm.roomManager.securityGeneral.securityCode, 2580);
+    EXPECT_EQ(remote.fbDisplay.operatorCode, 8642);
+}
 }  // namespace
