@@ -1429,6 +1429,14 @@ void WriteCodes(int operatorCode, int securityCode, int displayCode) {
     file->setValue("zinko/RM-BT-Passkey", "1357");
     file->sync();
 }
+// Takes the codes out of the settings file again.
+void ForgetCodes() {
+    const std::unique_ptr<QSettings> file = OpenSettingsFile();
+    for (const char* key : {"RM-Bedienercode", "RM-Sicherheitscode", "FB-Display-Bedienercode",
+                            "RM-SMS-Passwort", "RM-BT-Passkey"})
+        file->remove(QString("zinko/") + key);
+    file->sync();
+}
 }  // namespace
 
 // A room manager and a display remote placed while the settings file holds codes of the user's
@@ -1461,6 +1469,7 @@ TEST_F(DeviceMenuTest, BasicSettingsFromTheDeviceMenuTakeTheCodesOfTheSettingsFi
             EXPECT_EQ(comp.roomManager.securityGeneral.securityCode, 3344) << comp.type;
         }
     }
+    ForgetCodes();
 }
 
 // "IPv6-Adressen verwenden" chosen in "Optionen": the project's interface list and every

@@ -1424,6 +1424,12 @@ TEST_F(PlanMenusTest, TheGroupsBasicSettingsTakeTheCodesOfTheSettingsFile) {
     menus.choices = {"Grundeinstellungen in ausgewählte Geräte laden"};
     RightClick(Centre(rm));
     std::swap(doc->gateway, gateway);
+    {
+        const std::unique_ptr<QSettings> file = OpenSettingsFile();
+        for (const char* key : {"RM-Bedienercode", "RM-Sicherheitscode", "FB-Display-Bedienercode"})
+            file->remove(QString("zinko/") + key);
+        file->sync();
+    }
     EXPECT_EQ(rm.roomManager.operatorCode, 4711);
     EXPECT_EQ(rm.roomManager.securityGeneral.securityCode, 2580);
     EXPECT_EQ(remote.fbDisplay.operatorCode, 8642);
