@@ -1437,7 +1437,6 @@ void ForgetCodes() {
         file->remove(QString("zinko/") + key);
     file->sync();
 }
-}  // namespace
 
 // A room manager and a display remote placed while the settings file holds codes of the user's
 // own start with them; "Grundeinstellungen laden" from the device menu brings back the codes the
@@ -1491,10 +1490,11 @@ TEST_F(DeviceMenuTest, TheAddressTypeChosenInTheOptionsReachesTheListAndTheInter
     EXPECT_EQ(doc->EciAddressType(), 1);
     EXPECT_EQ(doc->eciList.flags & 1, 1);
     EXPECT_EQ(first.ethernetCI.flags & 1, 1);
-    CComp& second = Real(70, "ECI 2");
+    Real(70, "ECI 2");
     doc->UpdateEciList();
     EXPECT_EQ(doc->eciList.flags & 1, 1);
     EXPECT_EQ(doc->eciList.entries.size(), 2u);
     for (const EciEntry& entry : doc->eciList.entries) EXPECT_EQ(entry.flags & 1, 1u) << entry.serial;
-    (void)second;
 }
+
+}  // namespace

@@ -1401,8 +1401,6 @@ TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
     EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), 0u);
 }
 
-}  // namespace
-
 // "Grundeinstellungen in ausgewählte Geräte laden" gives a room manager and a display remote the
 // codes the settings file holds when the command runs.
 TEST_F(PlanMenusTest, TheGroupsBasicSettingsTakeTheCodesOfTheSettingsFile) {
@@ -1434,3 +1432,5 @@ TEST_F(PlanMenusTest, TheGroupsBasicSettingsTakeTheCodesOfTheSettingsFile) {
     EXPECT_EQ(rm.roomManager.securityGeneral.securityCode, 2580);
     EXPECT_EQ(remote.fbDisplay.operatorCode, 8642);
 }
+
+}  // namespace
