@@ -381,14 +381,17 @@ TEST_F(TransferWindowsTest, ATreeFilledWithWhatItShowsIsPutRightWhereItLooksOthe
     std::vector<ProgressTreeItem> rows;
     for (std::uint32_t id = 1; id <= 60; ++id) rows.push_back({"Gerät " + std::to_string(id), id});
     window.FillTree(kTree, rows);
-    QTreeWidgetItem* first = tree->topLevelItem(0);
+    // A mark on the first row tells it from a row made anew (which may take the same address).
+    constexpr int kMarkRole = Qt::UserRole + 77;
+    tree->topLevelItem(0)->setData(0, kMarkRole, true);
+    const auto firstRowKept = [&] { return tree->topLevelItem(0)->data(0, kMarkRole).isValid(); };
     window.FillTree(kTree, rows);
-    EXPECT_EQ(tree->topLevelItem(0), first);  // not rebuilt
+    EXPECT_TRUE(firstRowKept());  // not rebuilt
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->maximum() > 0; }, 5000));
     scroll->setValue(scroll->maximum());
     window.FillTree(kTree, rows);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItem(0) != first; }, kCalmRefreshCapMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !firstRowKept(); }, kCalmRefreshCapMs));
 
     scroll->setValue(0);
     window.SetItemBold(kTree, 5, true);

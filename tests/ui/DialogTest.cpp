@@ -128,9 +128,10 @@ TEST(Dialog, OkValidatesAndEndsWithTheEnteredValues) {
     EXPECT_EQ(dialog.initCalls, 1);
 }
 
-TEST(Dialog, FailedValidationKeepsTheDialogOpen) {
-    ScriptedUi ui;
-    SampleDialog dialog;
+namespace {
+
+// Types a count above the range, presses OK, then Cancel: true when OK left the dialog open.
+bool OkWithTooLargeACountKeepsItOpen(Dialog& dialog) {
     bool stillOpen = false;
     Soon([&] {
         Dialog* d = ModalDialog();
@@ -141,7 +142,15 @@ TEST(Dialog, FailedValidationKeepsTheDialogOpen) {
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_TRUE(stillOpen);
+    return stillOpen;
+}
+
+}  // namespace
+
+TEST(Dialog, FailedValidationKeepsTheDialogOpen) {
+    ScriptedUi ui;
+    SampleDialog dialog;
+    EXPECT_TRUE(OkWithTooLargeACountKeepsItOpen(dialog));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
     EXPECT_EQ(ui.calls.at(0).text,
               "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 1 und 100 ein.");
@@ -163,17 +172,7 @@ TEST(Dialog, ADialogInNoProgramHasASilentProgramOfItsOwn) {
     Dialog inside(0, &dialog);
     EXPECT_EQ(&inside.Program(), &own);
 
-    bool stillOpen = false;
-    Soon([&] {
-        Dialog* d = ModalDialog();
-        ASSERT_NE(d, nullptr);
-        d->Control<QLineEdit>(1001)->setText("101");
-        Click(d, IDOK);
-        stillOpen = d->isVisible();
-        Click(d, IDCANCEL);
-    });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(OkWithTooLargeACountKeepsItOpen(dialog));
     EXPECT_TRUE(ui.MessageIds().empty());
 
     BelongsToProgram(dialog, TestServices());
