@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "platform/OwnedProgram.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/FieldLetters.h"
@@ -34,14 +35,7 @@ WindowBase::WindowBase(QWidget* self) : self_(self) {
     GuardFieldLetters();
 }
 
-// The silent program of a window that lies in none: no Ui (every message takes its first
-// answer), no windows of the program, and a state nobody else reaches.
-struct WindowBase::OwnProgram {
-    ProgramState state;
-    ProgramServices services;
-    OwnProgram() { services.state = &state; }
-};
-
+// Out of line: it ends the silent program the window made for itself, if it made one.
 WindowBase::~WindowBase() = default;
 
 namespace {
@@ -59,7 +53,7 @@ ProgramServices* NamedProgram(const QWidget& widget) {
 ProgramServices& WindowBase::Program() const {
     if (ProgramServices* named = NamedProgram(*self_)) return *named;
     if (ProgramServices* program = ProgramOfWidget(self_->parentWidget())) return *program;
-    if (!ownProgram_) ownProgram_ = std::make_unique<OwnProgram>();
+    if (!ownProgram_) ownProgram_ = std::make_unique<OwnedProgram>();
     return ownProgram_->services;
 }
 

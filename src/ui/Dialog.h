@@ -20,6 +20,7 @@
 
 class QAbstractButton;
 class QPushButton;
+struct OwnedProgram;
 struct ProgramServices;
 
 // Data exchange, numbered controls, command buttons and timers: shared by dialogs and pages.
@@ -71,13 +72,11 @@ protected:
     QPushButton* CommandButton(QPushButton* button, int id);
 
 private:
-    struct OwnProgram;
-
     QWidget* self_;
     std::map<int, std::unique_ptr<QTimer>> timers_;
     bool exchanging_ = false;
     // Made when the window is first found to lie in no program.
-    mutable std::unique_ptr<OwnProgram> ownProgram_;
+    mutable std::unique_ptr<OwnedProgram> ownProgram_;
 };
 
 class Dialog : public QDialog, public WindowBase {
