@@ -1,6 +1,6 @@
 // The tests' own memory reader, which the device-value and round-trip sweeps judge the program
-// by, reads the device's bytes as the device does: the byte order, the sign and the version a
-// field exists from, on the examples a device's memory gives.
+// by, reads the device's bytes as the device does: the byte order, the sign, a byte taken as on
+// or off, and the version a field exists from, on the examples a device's memory gives.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "support/DeviceMemoryReader.h"
@@ -57,7 +56,13 @@ const ReadCase kReadCases[] = {
      {0xFE, 0x80},
      "parameter block IPv6 group 1",
      0xFE80},
-    {"meter tariff 3 output 4", 62, 0, 1256, {3}, "parameter block tariff 3 output 4", 3},
+    {"meter tariff 3 output 4, on or off",
+     62,
+     0,
+     1256,
+     {3},
+     "parameter block tariff 3 output 4",
+     1},
     {"meter interval, low byte first",
      62,
      0,
@@ -65,6 +70,11 @@ const ReadCase kReadCases[] = {
      {0x10, 0x0E},
      "parameter block tariff 2 interval",
      3600},
+    {"analog actuator factor, a signed byte", 25, 0, 235, {175}, "parameter block member 18", -81},
+    {"analog actuator OEM factor, a signed byte", 25, 7, 265, {175}, "extra block member 31", -81},
+    {"heating actuator's flag at 234", 55, 0, 234, {5}, "parameter block aux27", 1},
+    {"meter confirmation byte, a flag", 62, 0, 280, {5}, "extra block flag 3", 1},
+    {"Redir DHCP byte, a flag", 63, 0, 1212, {2}, "parameter block DHCP", 1},
     {"switching actuator member 7 before version 6", 16, 5, 229, {9}, nullptr, 0},
     {"switching actuator member 7 from version 6", 16, 6, 229, {9}, "parameter block member 7", 9},
     {"push button block before version 137", 1, 136, 222, {4}, nullptr, 0},
@@ -159,6 +169,21 @@ const ReadCase kReadCases[] = {
      {0x05, 0x01},
      "energy general members 15 and 40",
      0x0105},
+    {"Divo-Zovavez code changeable, a flag", 67, 37, 19815, {7}, "security general member 2", 1},
+    {"Divo-Zovavez low-battery beeper, a byte",
+     67,
+     37,
+     19838,
+     {7},
+     "security general member 17",
+     7},
+    {"Divo-Zovavez modem alarm's confirmation wait, a flag",
+     67,
+     37,
+     21858,
+     {9},
+     "modem alarm 2 member 7",
+     1},
     {"Divo-Zovavez security inputs before version 28", 67, 27, 18061, {1}, nullptr, 0},
     {"Divo-Zovavez security inputs from version 28",
      67,
@@ -201,24 +226,25 @@ TEST(DeviceMemoryReader, ReadsEachFieldAsTheDeviceHoldsIt) {
     }
 }
 
-// The records of the Divo-Zovavez and the display remote repeat by stride and count: at every
-// version no two of their fields share a byte, so that a record that outgrew its stride or a row
-// typed twice shows.
-TEST(DeviceMemoryReader, RecordFieldsNeverShareAByte) {
+// Each byte of a device's memory belongs to one field at most, at every version: a row typed
+// twice, one table reaching into another's bytes, or a record that outgrew its stride shows.
+// The Divo-Zovavez's tables follow the version it tells; every other type's its major version.
+TEST(DeviceMemoryReader, NoTwoFieldsShareAByte) {
     const std::vector<std::uint8_t> memory(kMemorySize, 0);
-    const std::pair<int, int> devices[] = {{50, 0},  {26, 27}, {26, 28}, {67, 29}, {67, 30},
-                                           {67, 32}, {67, 36}, {67, 37}, {67, 39}};
-    for (const auto& [type, version] : devices) {
-        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
-        std::vector<devicememory::FieldValue> fields =
-            devicememory::ReadDeviceMemory(type, version, memory);
-        ASSERT_FALSE(fields.empty());
-        std::sort(fields.begin(), fields.end(),
-                  [](const auto& a, const auto& b) { return a.offset < b.offset; });
-        for (std::size_t i = 1; i < fields.size(); ++i) {
-            EXPECT_GE(fields[i].offset, fields[i - 1].offset + fields[i - 1].width)
-                << devicememory::Describe(fields[i - 1]) << " and "
-                << devicememory::Describe(fields[i]);
+    for (int type = 0; type <= 80; ++type) {
+        if (!devicememory::LaysOut(type)) continue;
+        const int lastVersion = type == 26 || type == 67 ? 40 : 255;
+        for (int version = 0; version <= lastVersion; ++version) {
+            std::vector<devicememory::FieldValue> fields =
+                devicememory::ReadDeviceMemory(type, version, memory);
+            std::sort(fields.begin(), fields.end(),
+                      [](const auto& a, const auto& b) { return a.offset < b.offset; });
+            for (std::size_t i = 1; i < fields.size(); ++i) {
+                EXPECT_GE(fields[i].offset, fields[i - 1].offset + fields[i - 1].width)
+                    << "type " << type << " version " << version << ": "
+                    << devicememory::Describe(fields[i - 1]) << " and "
+                    << devicememory::Describe(fields[i]);
+            }
         }
     }
 }

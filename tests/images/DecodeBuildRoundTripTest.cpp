@@ -2,15 +2,31 @@
 // byte of every block the read-in decodes, whatever the bytes are: every type the read-in takes,
 // at every version where its image changes, with every memory of the round-trip walk, and with a
 // seeded random memory whose fields are set one at a time to 0 and to their width's maximum.
+//
+// The read-in also takes every field as the tests' own memory reader (support/DeviceMemoryReader)
+// reads it: each field of the reader's layout of the type and version, set in a seeded memory to
+// a small value (or 0) and to one with its top bit set, comes into the component (as its record
+// keeps it) as the reader's value, with the reader's width, sign, scale and flags. The fields
+// this cannot compare are printed with the reason: no member of the record changes with them
+// (bytes the read-in does not take, members the project file does not keep) or more than one
+// does (a week's times, pairs of members in one word).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "images/ImageEncoding.h"
+#include "platform/Archive.h"
+#include "support/DeviceMemoryReader.h"
 #include "support/RoundTripWalk.h"
 #include "support/TestServices.h"
 
@@ -89,6 +105,202 @@ TEST_P(DecodeThenBuild, GivesBackEveryFieldAtItsEnds) {
                     }
                 }
             }
+        }
+    }
+}
+
+// --- the read-in against the tests' own memory reader -------------------------------------------
+
+namespace dm = devicememory;
+
+// A seeded memory of the device: random bytes, the identification of the type and version (and
+// the Divo-Zovavez's own version at 355).
+Bytes SeededMemory(int type, int version, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes memory(kMemoryBytes);
+    for (auto& b : memory) b = static_cast<std::uint8_t>(random() & 0xFF);
+    ImagePutU16(memory, type, imageaddr::kType);
+    ImagePutByte(memory, version, imageaddr::kSwMajor);
+    ImagePutByte(memory, 0, imageaddr::kSwMinor);
+    ImagePutByte(memory, 2, imageaddr::kTargetSlots);
+    if (IsRoomManager(type)) {
+        memory[kRoomManagerVersionAddress] = static_cast<std::uint8_t>(version);
+    }
+    return memory;
+}
+
+// What the read-in makes of the memory: the component decoded from it, as its record keeps it
+// without its images and marks; the version its memory is laid out by; and the memory as the
+// program's own rules after a read-in make it (what the component is to hold).
+struct Decoded {
+    Bytes record;
+    int memoryVersion = 0;
+    Bytes ruled;
+};
+
+Decoded DecodeIntoRecord(int type, int version, const Bytes& memory) {
+    CComp comp(TestServices(), type, 0x30000, true, static_cast<std::uint16_t>(version));
+    comp.parameterImage = memory;
+    comp.swMajor = version;
+    comp.targetSlots = 2;
+    using namespace loadblocks;
+    for (std::uint32_t block : {kIdentification, kDelayClass, kRadioTest, kSampleCase, kMeasurement,
+                                kParameters, kExtraParameters}) {
+        DecodeParameterImage(TestServices(), comp, block);
+    }
+    Decoded out;
+    out.memoryVersion = MemoryVersion(comp);
+    out.ruled = AfterProgramRules(comp, memory);
+    std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), 0);
+    std::fill(comp.thirdImage.begin(), comp.thirdImage.end(), 0);
+    comp.pendingMask = 0;
+    // Where a new component is put and what it is called change from one to the next.
+    comp.name.clear();
+    comp.x = 0;
+    comp.y = 0;
+    CArchive ar;
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    comp.Serialize(ar);
+    out.record = ar.TakeBytes();
+    return out;
+}
+
+// The field's bytes holding `value` in the field's coding (a float a fraction off it, so that
+// its bytes differ from the next value's in every place).
+void PutField(Bytes& memory, const dm::FieldValue& field, std::int64_t value) {
+    auto bits = static_cast<std::uint32_t>(value);
+    if (field.coding == dm::Coding::F32) {
+        const auto real = static_cast<float>(value) + (value < 0 ? -0.3F : 0.7F);
+        std::memcpy(&bits, &real, sizeof bits);
+    }
+    for (std::size_t i = 0; i < field.width; ++i) {
+        const std::size_t shift = field.coding == dm::Coding::Be16 ? field.width - 1 - i : i;
+        memory[field.offset + i] = static_cast<std::uint8_t>(bits >> (8 * shift));
+    }
+}
+
+// A small value (0 for a flag, positive otherwise) and one with the top bit set. At any scale
+// their members differ in the lowest byte, and the small one's upper bytes are 0: the bytes of
+// the record that change between the two are the member's, from its lowest on.
+std::int64_t SmallProbe(const dm::FieldValue& field) {
+    if (field.coding == dm::Coding::Flag) return 0;
+    return field.width == 2 ? 60 : 2;
+}
+std::int64_t HighProbe(const dm::FieldValue& field) {
+    if (field.coding == dm::Coding::F32) return -81;
+    return field.width == 1 ? 0xAF : field.width == 2 ? 0xAF3D : 0xAFAFAF3D;
+}
+
+// Where two records differ: the first and last byte; none when they do not.
+std::optional<std::pair<std::size_t, std::size_t>> ChangedSpan(const Bytes& a, const Bytes& b) {
+    if (a.size() != b.size()) return std::pair<std::size_t, std::size_t>{0, a.size()};
+    std::optional<std::pair<std::size_t, std::size_t>> span;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!span) span = std::pair{i, i};
+        span->second = i;
+    }
+    return span;
+}
+
+// The member the record holds in the changed bytes: a whole word sign-extended, fewer bytes (a
+// member whose upper bytes stayed 0, or one byte of a member that packs several) unsigned.
+std::int64_t MemberIn(const Bytes& record, std::pair<std::size_t, std::size_t> span) {
+    std::uint32_t bits = 0;
+    for (std::size_t i = span.first; i <= span.second; ++i) {
+        bits |= std::uint32_t{record[i]} << (8 * (i - span.first));
+    }
+    if (span.second - span.first == 3) return static_cast<std::int32_t>(bits);
+    return bits;
+}
+
+// Whether the member holds the field as the reader reads it: the reader's value (a scale's
+// fraction dropped or rounded), a four-byte number in its 32 bits, a float whole or as a float.
+bool HoldsAsRead(std::int64_t member, const dm::FieldValue& read) {
+    if (read.coding == dm::Coding::F32) {
+        float real = 0;
+        const auto bits = static_cast<std::uint32_t>(member);
+        std::memcpy(&real, &bits, sizeof real);
+        return member == read.stored || std::trunc(real) == static_cast<float>(read.stored);
+    }
+    if (read.width == 4) {
+        return static_cast<std::uint32_t>(member) == static_cast<std::uint32_t>(read.stored);
+    }
+    return std::abs(static_cast<double>(member) - read.value) < 1.0;
+}
+
+struct Agreement {
+    std::string disagreements;
+    std::vector<std::string> keptNowhere;
+    std::vector<std::string> spread;
+};
+
+// Every field of the reader's layout, set alone to the high probe in a seeded memory whose
+// fields all hold the small one: the member the read-in changed holds both values as the reader
+// reads them (in the memory the program's rules make of it).
+Agreement CompareWithTheReader(int type, int version) {
+    Agreement out;
+    Bytes base = SeededMemory(type, version, static_cast<std::uint32_t>(type * 1000 + version));
+    const int memoryVersion = DecodeIntoRecord(type, version, base).memoryVersion;
+    const std::vector<dm::FieldValue> fields = dm::ReadDeviceMemory(type, memoryVersion, base);
+    for (const dm::FieldValue& field : fields) PutField(base, field, SmallProbe(field));
+    const Decoded small = DecodeIntoRecord(type, version, base);
+    for (const dm::FieldValue& field : fields) {
+        Bytes memory = base;
+        PutField(memory, field, HighProbe(field));
+        const Decoded high = DecodeIntoRecord(type, version, memory);
+        Decoded below = small;
+        auto span = ChangedSpan(below.record, high.record);
+        // Both values may give the same member (a byte taken as on or off): against 0 then.
+        if (!span && SmallProbe(field) != 0) {
+            Bytes zero = base;
+            PutField(zero, field, 0);
+            below = DecodeIntoRecord(type, version, zero);
+            span = ChangedSpan(below.record, high.record);
+        }
+        if (!span) {
+            out.keptNowhere.push_back(dm::Describe(field));
+            continue;
+        }
+        if (span->second - span->first >= 4) {
+            out.spread.push_back(dm::Describe(field));
+            continue;
+        }
+        const dm::FieldValue readBelow = dm::Reread(field, below.ruled);
+        const dm::FieldValue readHigh = dm::Reread(field, high.ruled);
+        const std::int64_t memberBelow = MemberIn(below.record, *span);
+        const std::int64_t memberHigh = MemberIn(high.record, *span);
+        if (HoldsAsRead(memberBelow, readBelow) && HoldsAsRead(memberHigh, readHigh)) continue;
+        out.disagreements +=
+            " " + dm::Describe(field) + ": the reader reads " + std::to_string(readBelow.stored) +
+            " and " + std::to_string(readHigh.stored) + ", the read-in makes " +
+            std::to_string(memberBelow) + " and " + std::to_string(memberHigh) + ";";
+    }
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+TEST_P(DecodeThenBuild, TakesEveryFieldAsTheMemoryReaderReadsIt) {
+    const int type = GetParam();
+    if (!dm::LaysOut(type)) GTEST_SKIP() << "the memory reader does not lay out type " << type;
+    for (const int version : LayoutVersions(type)) {
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+        const Agreement agreement = CompareWithTheReader(type, version);
+        EXPECT_EQ(agreement.disagreements, "");
+        if (!agreement.keptNowhere.empty()) {
+            std::cout << "type " << type << " version " << version
+                      << ": not compared, the record keeps no member the bytes change: "
+                      << Joined(agreement.keptNowhere) << "\n";
+        }
+        if (!agreement.spread.empty()) {
+            std::cout << "type " << type << " version " << version
+                      << ": not compared, the bytes change more than one member: "
+                      << Joined(agreement.spread) << "\n";
         }
     }
 }

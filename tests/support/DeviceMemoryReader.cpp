@@ -102,9 +102,12 @@ constexpr MemRow kDimmerParams[] = {
     {229, C::U8, S::One, "member 13"},    {230, C::U8, S::One, "member 11"},
 };
 constexpr MemRow kAnalogActuatorParams[] = {
-    {231, C::U8, S::One, "member 14"}, {232, C::U8, S::One, "member 16"},
-    {233, C::U8, S::One, "member 15"}, {234, C::U8, S::One, "member 17"},
-    {235, C::U8, S::One, "member 18"},
+    {231, C::U8, S::One, "member 14"},
+    {232, C::U8, S::One, "member 16"},
+    {233, C::U8, S::One, "member 15"},
+    {234, C::U8, S::One, "member 17"},
+    // The characteristic factor (-127..127) the device reads as a signed byte.
+    {235, C::I8, S::One, "member 18"},
 };
 constexpr MemRow kAnalogActuatorExtra[] = {
     {252, C::U8, S::Percent, "member 20"},
@@ -146,7 +149,7 @@ constexpr MemRow kHeatingParams[] = {
     {226, C::U16, S::Per60, "member 1"}, {228, C::U8, S::One, "member 6"},
     {229, C::U8, S::One, "member 2"},    {230, C::U8, S::One, "member 7"},
     {231, C::U8, S::One, "member 8"},    {232, C::U8, S::One, "member 9"},
-    {233, C::U8, S::One, "member 10"},   {234, C::U8, S::One, "aux27"},
+    {233, C::U8, S::One, "member 10"},   {234, C::Flag, S::One, "aux27"},
     {235, C::U8, S::One, "member 16"},   {236, C::U8, S::One, "member 3"},
 };
 constexpr MemRow kHeatingExtra[] = {
@@ -315,48 +318,49 @@ constexpr MemRow kThermostatExtra[] = {
     {243, C::U8, S::One, "member 37"},  {244, C::U8, S::One, "member 38"},
     {245, C::U16, S::One, "member 13"}, {247, C::I8, S::One, "member 44"},
 };
-// The energy-meter interface; the tariff rows run tariff by tariff.
+// The energy-meter interface; the tariff rows run tariff by tariff. Its on/off settings (the
+// tariff outputs among them) and the four confirmation bytes of its extra block are flags.
 constexpr MemRow kMeterParams[] = {
     {1240, C::Be16, S::One, "value beside the serial number"},
-    {1242, C::U8, S::One, "configured"},
-    {1244, C::U8, S::One, "cyclic output send"},
-    {1245, C::U8, S::One, "tariff 1 output 1"},
-    {1246, C::U8, S::One, "tariff 1 output 2"},
-    {1247, C::U8, S::One, "tariff 1 output 3"},
-    {1248, C::U8, S::One, "tariff 1 output 4"},
-    {1249, C::U8, S::One, "tariff 2 output 1"},
-    {1250, C::U8, S::One, "tariff 2 output 2"},
-    {1251, C::U8, S::One, "tariff 2 output 3"},
-    {1252, C::U8, S::One, "tariff 2 output 4"},
-    {1253, C::U8, S::One, "tariff 3 output 1"},
-    {1254, C::U8, S::One, "tariff 3 output 2"},
-    {1255, C::U8, S::One, "tariff 3 output 3"},
-    {1256, C::U8, S::One, "tariff 3 output 4"},
-    {1257, C::U8, S::One, "tariff 4 output 1"},
-    {1258, C::U8, S::One, "tariff 4 output 2"},
-    {1259, C::U8, S::One, "tariff 4 output 3"},
-    {1260, C::U8, S::One, "tariff 4 output 4"},
-    {1261, C::U8, S::One, "tariff 1 energy sent"},
+    {1242, C::Flag, S::One, "configured"},
+    {1244, C::Flag, S::One, "cyclic output send"},
+    {1245, C::Flag, S::One, "tariff 1 output 1"},
+    {1246, C::Flag, S::One, "tariff 1 output 2"},
+    {1247, C::Flag, S::One, "tariff 1 output 3"},
+    {1248, C::Flag, S::One, "tariff 1 output 4"},
+    {1249, C::Flag, S::One, "tariff 2 output 1"},
+    {1250, C::Flag, S::One, "tariff 2 output 2"},
+    {1251, C::Flag, S::One, "tariff 2 output 3"},
+    {1252, C::Flag, S::One, "tariff 2 output 4"},
+    {1253, C::Flag, S::One, "tariff 3 output 1"},
+    {1254, C::Flag, S::One, "tariff 3 output 2"},
+    {1255, C::Flag, S::One, "tariff 3 output 3"},
+    {1256, C::Flag, S::One, "tariff 3 output 4"},
+    {1257, C::Flag, S::One, "tariff 4 output 1"},
+    {1258, C::Flag, S::One, "tariff 4 output 2"},
+    {1259, C::Flag, S::One, "tariff 4 output 3"},
+    {1260, C::Flag, S::One, "tariff 4 output 4"},
+    {1261, C::Flag, S::One, "tariff 1 energy sent"},
     {1262, C::U16, S::One, "tariff 1 interval"},
-    {1267, C::U8, S::One, "tariff 2 energy sent"},
+    {1267, C::Flag, S::One, "tariff 2 energy sent"},
     {1268, C::U16, S::One, "tariff 2 interval"},
-    {1273, C::U8, S::One, "tariff 3 energy sent"},
+    {1273, C::Flag, S::One, "tariff 3 energy sent"},
     {1274, C::U16, S::One, "tariff 3 interval"},
-    {1279, C::U8, S::One, "tariff 4 energy sent"},
+    {1279, C::Flag, S::One, "tariff 4 energy sent"},
     {1280, C::U16, S::One, "tariff 4 interval"},
-    {1285, C::U8, S::One, "tariff info active"},
+    {1285, C::Flag, S::One, "tariff info active"},
     {1286, C::U16, S::One, "value beside the tariff info"},
-    {1288, C::U8, S::One, "power value active"},
+    {1288, C::Flag, S::One, "power value active"},
     {1289, C::U8, S::One, "member after power value 1"},
     {1290, C::U8, S::One, "member after power value 2"},
     {1291, C::U8, S::One, "member after power value 3"},
-    {1296, C::U8, S::One, "energy value active"},
+    {1296, C::Flag, S::One, "energy value active"},
     {1297, C::U16, S::One, "value beside the energy value"},
 };
 constexpr MemRow kMeterExtra[] = {
     {270, C::U16, S::One, "last member"}, {272, C::U16, S::One, "member before the last"},
-    {278, C::U8, S::One, "flag 1"},       {279, C::U8, S::One, "flag 2"},
-    {280, C::U8, S::One, "flag 3"},       {281, C::U8, S::One, "flag 4"},
+    {278, C::Flag, S::One, "flag 1"},     {279, C::Flag, S::One, "flag 2"},
+    {280, C::Flag, S::One, "flag 3"},     {281, C::Flag, S::One, "flag 4"},
 };
 // The network interfaces: IPv4 addresses byte by byte, first octet lowest.
 constexpr MemRow kRedirParams[] = {
@@ -372,8 +376,8 @@ constexpr MemRow kRedirParams[] = {
     {1209, C::U8, S::One, "gateway octet 2"},
     {1210, C::U8, S::One, "gateway octet 3"},
     {1211, C::U8, S::One, "gateway octet 4"},
-    {1212, C::U8, S::One, "DHCP"},
-    {1213, C::U8, S::One, "server login"},
+    {1212, C::Flag, S::One, "DHCP"},
+    {1213, C::Flag, S::One, "server login"},
 };
 constexpr MemRow kEthernetParams[] = {
     {1206, C::Be16, S::One, "value beside the MAC address"},
@@ -639,12 +643,12 @@ constexpr MemRow kRmSecurityGeneralRows[] = {
     {11, C::U8, S::One, "member 32"},
     {12, C::U8, S::One, "member 33"},
     {13, C::U16, S::One, "member 1"},
-    {15, C::U8, S::One, "member 2"},
-    {16, C::U8, S::One, "member 3"},
+    {15, C::Flag, S::One, "member 2"},
+    {16, C::Flag, S::One, "member 3"},
     {17, C::U8, S::One, "member 4"},
-    {18, C::U8, S::One, "member 5"},
-    {19, C::U8, S::One, "member 6"},
-    {20, C::U8, S::One, "member 7"},
+    {18, C::Flag, S::One, "member 5"},
+    {19, C::Flag, S::One, "member 6"},
+    {20, C::Flag, S::One, "member 7"},
     {21, C::U8, S::One, "member 9"},
     {22, C::U8, S::One, "member 10"},
     {23, C::U8, S::One, "member 11"},
@@ -655,13 +659,13 @@ constexpr MemRow kRmSecurityGeneralRows[] = {
     {28, C::U8, S::One, "member 39"},
     {29, C::U8, S::One, "member 40"},
     {30, C::U8, S::One, "member 41"},
-    {31, C::U8, S::One, "member 8"},
+    {31, C::Flag, S::One, "member 8"},
     {32, C::U8, S::One, "member 43"},
     {33, C::U8, S::One, "member 44"},
     {34, C::U8, S::One, "member 45"},
-    {35, C::U8, S::One, "member 12"},
-    {36, C::U8, S::One, "member 13"},
-    {37, C::U8, S::One, "member 14"},
+    {35, C::Flag, S::One, "member 12"},
+    {36, C::Flag, S::One, "member 13"},
+    {37, C::Flag, S::One, "member 14"},
     {38, C::U8, S::One, "member 17"},
     {39, C::U8, S::One, "member 18", kRmFull},
 };
@@ -676,8 +680,8 @@ constexpr MemRow kRmSmokeRows[] = {
 // faults) the builder puts in the image is never transferred, so the device holds no such field.
 constexpr MemRow kRmSmokeGeneralRows[] = {
     {0, C::U8, S::One, "in use"},
-    {1, C::U8, S::One, "action on"},
-    {2, C::U8, S::One, "beeper on"},
+    {1, C::Flag, S::One, "action on"},
+    {2, C::Flag, S::One, "beeper on"},
     {3, C::U8, S::One, "action minutes"},
     {4, C::U8, S::One, "beeper minutes"},
     {5, C::U8, S::One, "action target kind"},
@@ -689,13 +693,13 @@ constexpr MemRow kRmEnergyGeneralRows[] = {
     {0, C::U8, S::One, "in use"},
     {1, C::U8, S::One, "member 1"},
     {22, C::U8, S::One, "member 3"},
-    {23, C::U8, S::One, "member 4"},
+    {23, C::Flag, S::One, "member 4"},
     {24, C::U8, S::One, "member 5"},
     {45, C::U8, S::One, "member 7"},
-    {46, C::U8, S::One, "member 8"},
+    {46, C::Flag, S::One, "member 8"},
     {47, C::U8, S::One, "member 9"},
     {68, C::U8, S::One, "member 11"},
-    {69, C::U8, S::One, "member 12"},
+    {69, C::Flag, S::One, "member 12"},
     {70, C::U8, S::One, "member 14", kRmFull},
     {71, C::U8, S::One, "member 19", kRmFull},
     {72, C::U8, S::One, "member 24", kRmFull},
@@ -746,7 +750,7 @@ constexpr MemRow kRmEnergyGeneralRows[] = {
 constexpr MemRow kRmEnergyInputRows[] = {
     {0, C::U8, S::One, "in use"},
     {41, C::U8, S::One, "member 5"},
-    {42, C::U8, S::One, "member 4"},
+    {42, C::Flag, S::One, "member 4"},
     {43, C::U32, S::One, "member 6"},
     {47, C::U32, S::One, "member 7"},
     {51, C::U8, S::One, "member 8"},
@@ -760,7 +764,7 @@ constexpr MemRow kRmEnergyInputRows[] = {
     {62, C::U8, S::One, "member 22"},
     {63, C::U8, S::One, "member 23"},
     {64, C::U8, S::One, "member 24"},
-    {65, C::U8, S::One, "member 25"},
+    {65, C::Flag, S::One, "member 25"},
     {66, C::U8, S::One, "member 33 kind"},
     {67, C::U8, S::One, "member 33 index"},
     {68, C::U8, S::One, "member 33 sub"},
@@ -778,18 +782,18 @@ constexpr MemRow kRmEnergyInputRows[] = {
 };
 constexpr MemRow kRmModemRows[] = {
     {0, C::U8, S::One, "marker"},       {246, C::U8, S::One, "member 1"},
-    {247, C::U8, S::One, "member 2"},   {248, C::U8, S::One, "member 3"},
+    {247, C::Flag, S::One, "member 2"}, {248, C::U8, S::One, "member 3"},
     {249, C::U8, S::One, "member 4"},   {250, C::U8, S::One, "member 6"},
     {251, C::U8, S::One, "member 8"},   {252, C::U16, S::One, "member 9"},
     {254, C::U16, S::One, "member 10"}, {256, C::U8, S::One, "member 7"},
     {257, C::U8, S::One, "member 5"},
 };
 constexpr MemRow kRmModemAlarmRows[] = {
-    {0, C::U8, S::One, "member 1"},   {1, C::U8, S::One, "member 2"},
+    {0, C::Flag, S::One, "member 1"}, {1, C::U8, S::One, "member 2"},
     {2, C::U8, S::One, "member 3"},   {3, C::U8, S::One, "member 4"},
     {4, C::U8, S::One, "member 5"},   {5, C::U8, S::One, "member 6"},
     {6, C::U8, S::One, "member 9"},   {7, C::U8, S::One, "member 12"},
-    {8, C::U8, S::One, "member 7"},   {9, C::U8, S::One, "member 10"},
+    {8, C::Flag, S::One, "member 7"}, {9, C::Flag, S::One, "member 10"},
     {10, C::U16, S::One, "member 8"}, {12, C::U16, S::One, "member 11"},
 };
 constexpr MemRow kRmTextTemplateRows[] = {
@@ -798,13 +802,13 @@ constexpr MemRow kRmTextTemplateRows[] = {
 };
 // The call actions: two transfers, 5 bytes at 22600 and 11 at 22625.
 constexpr MemRow kRmCallRows[] = {
-    {0, C::U8, S::One, "member 11"}, {1, C::U8, S::One, "member 12"},
-    {2, C::U8, S::One, "member 13"}, {3, C::U8, S::One, "member 14"},
-    {4, C::U8, S::One, "member 15"}, {25, C::U8, S::One, "member 1"},
-    {26, C::U8, S::One, "member 2"}, {27, C::U8, S::One, "member 3"},
-    {28, C::U8, S::One, "member 4"}, {29, C::U16, S::One, "member 10"},
-    {31, C::U8, S::One, "member 5"}, {32, C::U8, S::One, "member 6"},
-    {33, C::U8, S::One, "member 7"}, {34, C::U8, S::One, "member 8"},
+    {0, C::Flag, S::One, "member 11"}, {1, C::U8, S::One, "member 12"},
+    {2, C::U8, S::One, "member 13"},   {3, C::U8, S::One, "member 14"},
+    {4, C::U8, S::One, "member 15"},   {25, C::Flag, S::One, "member 1"},
+    {26, C::U8, S::One, "member 2"},   {27, C::U8, S::One, "member 3"},
+    {28, C::U8, S::One, "member 4"},   {29, C::U16, S::One, "member 10"},
+    {31, C::U8, S::One, "member 5"},   {32, C::U8, S::One, "member 6"},
+    {33, C::U8, S::One, "member 7"},   {34, C::U8, S::One, "member 8"},
     {35, C::U8, S::One, "member 9"},
 };
 constexpr MemRow kRmPhoneDataRows[] = {
@@ -876,6 +880,7 @@ std::size_t WidthOf(Coding coding) {
     switch (coding) {
         case C::U8:
         case C::I8:
+        case C::Flag:
             return 1;
         case C::U16:
         case C::I16:
@@ -922,6 +927,8 @@ const char* CodingName(Coding coding) {
             return "f32";
         case C::Be16:
             return "be16";
+        case C::Flag:
+            return "flag";
     }
     return "?";
 }
@@ -933,6 +940,8 @@ std::int64_t StoredAt(const std::vector<std::uint8_t>& memory, std::size_t at, C
             return byte(0);
         case C::I8:
             return static_cast<std::int8_t>(byte(0));
+        case C::Flag:
+            return byte(0) != 0 ? 1 : 0;
         case C::U16:
             return byte(0) | byte(1) << 8;
         case C::I16:
@@ -1087,6 +1096,13 @@ std::vector<FieldValue> ReadDeviceMemory(int type, int version,
     AddRows(fields, "extra block", found.extra, version, memory);
     if (type == kThermostat) AddWeekProgramme(fields, memory);
     return fields;
+}
+
+FieldValue Reread(const FieldValue& field, const std::vector<std::uint8_t>& memory) {
+    FieldValue again = field;
+    again.stored = StoredAt(memory, field.offset, field.coding);
+    again.value = static_cast<double>(again.stored) * FactorOf(field.scale);
+    return again;
 }
 
 std::optional<FieldValue> FieldAt(const std::vector<FieldValue>& fields, std::size_t address) {

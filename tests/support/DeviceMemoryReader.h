@@ -15,8 +15,9 @@
 
 namespace devicememory {
 
-// How a number is stored: width, sign and byte order.
-enum class Coding : std::uint8_t { U8, I8, U16, I16, U32, F32, Be16 };
+// How a number is stored: width, sign and byte order. A flag is a byte the device takes as on
+// whenever it is not 0 (it reads as 0 or 1).
+enum class Coding : std::uint8_t { U8, I8, U16, I16, U32, F32, Be16, Flag };
 
 // What the stored number stands for in the member: the member is the stored number times
 // `factor` (a doubled count 0.5, minutes kept as seconds 1/60, hundredths 100, a percentage in
@@ -42,6 +43,9 @@ bool LaysOut(int type);
 // version it tells at 355); a field whose bytes lie beyond the memory is left out.
 std::vector<FieldValue> ReadDeviceMemory(int type, int version,
                                          const std::vector<std::uint8_t>& memory);
+
+// The same field read from another memory of the device (the memory holds its bytes).
+FieldValue Reread(const FieldValue& field, const std::vector<std::uint8_t>& memory);
 
 // The field holding byte `address`, if any.
 std::optional<FieldValue> FieldAt(const std::vector<FieldValue>& fields, std::size_t address);
