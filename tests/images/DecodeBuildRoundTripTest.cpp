@@ -70,6 +70,22 @@ TEST_P(DecodeThenBuild, GivesBackEveryByte) {
     }
 }
 
+// A seeded memory of the device: random bytes, and the identification of the type and version
+// as the device gives it (and the Divo-Zovavez's own version at 355), so that the layout is the
+// walked one.
+Bytes SeededMemory(int type, int version, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes memory(kMemoryBytes);
+    for (auto& b : memory) b = static_cast<std::uint8_t>(random() & 0xFF);
+    ImagePutU16(memory, type, imageaddr::kType);
+    ImagePutByte(memory, version, imageaddr::kSwMajor);
+    ImagePutByte(memory, 2, imageaddr::kTargetSlots);
+    if (IsRoomManager(type)) {
+        memory[kRoomManagerVersionAddress] = static_cast<std::uint8_t>(version);
+    }
+    return memory;
+}
+
 // A seeded random memory of the type and version, with one field at a time (a byte, a word) at
 // 0 and at its width's maximum: the bytes next to it hold what the seed gave them. The seed is
 // named on a failure; the first failing field of a version ends its walk.
@@ -77,13 +93,7 @@ TEST_P(DecodeThenBuild, GivesBackEveryFieldAtItsEnds) {
     const int type = GetParam();
     for (const int version : LayoutVersions(type)) {
         const auto seed = static_cast<std::uint32_t>(type * 1000 + version);
-        std::mt19937 random(seed);
-        Bytes base(kMemoryBytes);
-        for (auto& b : base) b = static_cast<std::uint8_t>(random() & 0xFF);
-        // The identification as the device gives it, so that the layout is the walked one.
-        ImagePutU16(base, type, imageaddr::kType);
-        ImagePutByte(base, version, imageaddr::kSwMajor);
-        ImagePutByte(base, 2, imageaddr::kTargetSlots);
+        const Bytes base = SeededMemory(type, version, seed);
         CComp layout(TestServices(), type, 0x30000, true, static_cast<std::uint16_t>(version));
         layout.parameterImage = base;
         layout.swMajor = version;
@@ -113,22 +123,6 @@ TEST_P(DecodeThenBuild, GivesBackEveryFieldAtItsEnds) {
 
 namespace dm = devicememory;
 
-// A seeded memory of the device: random bytes, the identification of the type and version (and
-// the Divo-Zovavez's own version at 355).
-Bytes SeededMemory(int type, int version, std::uint32_t seed) {
-    std::mt19937 random(seed);
-    Bytes memory(kMemoryBytes);
-    for (auto& b : memory) b = static_cast<std::uint8_t>(random() & 0xFF);
-    ImagePutU16(memory, type, imageaddr::kType);
-    ImagePutByte(memory, version, imageaddr::kSwMajor);
-    ImagePutByte(memory, 0, imageaddr::kSwMinor);
-    ImagePutByte(memory, 2, imageaddr::kTargetSlots);
-    if (IsRoomManager(type)) {
-        memory[kRoomManagerVersionAddress] = static_cast<std::uint8_t>(version);
-    }
-    return memory;
-}
-
 // What the read-in makes of the memory: the component decoded from it, as its record keeps it
 // without its images and marks; the version its memory is laid out by; and the memory as the
 // program's own rules after a read-in make it (what the component is to hold).
@@ -151,8 +145,8 @@ Decoded DecodeIntoRecord(int type, int version, const Bytes& memory) {
     Decoded out;
     out.memoryVersion = MemoryVersion(comp);
     out.ruled = AfterProgramRules(comp, memory);
-    std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), 0);
-    std::fill(comp.thirdImage.begin(), comp.thirdImage.end(), 0);
+    comp.parameterImage.clear();
+    comp.thirdImage.clear();
     comp.pendingMask = 0;
     // Where a new component is put and what it is called change from one to the next.
     comp.name.clear();
@@ -191,16 +185,25 @@ std::int64_t HighProbe(const dm::FieldValue& field) {
     return field.width == 1 ? 0xAF : field.width == 2 ? 0xAF3D : 0xAFAFAF3D;
 }
 
-// Where two records differ: the first and last byte; none when they do not.
+// Where two records differ: the first and last byte; none when they do not. Equal stretches are
+// passed over a block at a time.
 std::optional<std::pair<std::size_t, std::size_t>> ChangedSpan(const Bytes& a, const Bytes& b) {
     if (a.size() != b.size()) return std::pair<std::size_t, std::size_t>{0, a.size()};
-    std::optional<std::pair<std::size_t, std::size_t>> span;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        if (!span) span = std::pair{i, i};
-        span->second = i;
+    constexpr std::size_t kBlock = 256;
+    const std::uint8_t* x = a.data();
+    const std::uint8_t* y = b.data();
+    const std::size_t size = a.size();
+    std::size_t first = 0;
+    while (first + kBlock <= size && std::memcmp(x + first, y + first, kBlock) == 0)
+        first += kBlock;
+    while (first < size && x[first] == y[first]) ++first;
+    if (first == size) return std::nullopt;
+    std::size_t end = size;
+    while (end - first >= kBlock && std::memcmp(x + end - kBlock, y + end - kBlock, kBlock) == 0) {
+        end -= kBlock;
     }
-    return span;
+    while (x[end - 1] == y[end - 1]) --end;
+    return std::pair{first, end - 1};
 }
 
 // The member the record holds in the changed bytes: a whole word sign-extended, fewer bytes (a
@@ -249,14 +252,16 @@ Agreement CompareWithTheReader(int type, int version) {
         Bytes memory = base;
         PutField(memory, field, HighProbe(field));
         const Decoded high = DecodeIntoRecord(type, version, memory);
-        Decoded below = small;
-        auto span = ChangedSpan(below.record, high.record);
+        const Decoded* below = &small;
+        Decoded atZero;
+        auto span = ChangedSpan(below->record, high.record);
         // Both values may give the same member (a byte taken as on or off): against 0 then.
         if (!span && SmallProbe(field) != 0) {
             Bytes zero = base;
             PutField(zero, field, 0);
-            below = DecodeIntoRecord(type, version, zero);
-            span = ChangedSpan(below.record, high.record);
+            atZero = DecodeIntoRecord(type, version, zero);
+            below = &atZero;
+            span = ChangedSpan(below->record, high.record);
         }
         if (!span) {
             out.keptNowhere.push_back(dm::Describe(field));
@@ -266,9 +271,9 @@ Agreement CompareWithTheReader(int type, int version) {
             out.spread.push_back(dm::Describe(field));
             continue;
         }
-        const dm::FieldValue readBelow = dm::Reread(field, below.ruled);
+        const dm::FieldValue readBelow = dm::Reread(field, below->ruled);
         const dm::FieldValue readHigh = dm::Reread(field, high.ruled);
-        const std::int64_t memberBelow = MemberIn(below.record, *span);
+        const std::int64_t memberBelow = MemberIn(below->record, *span);
         const std::int64_t memberHigh = MemberIn(high.record, *span);
         if (HoldsAsRead(memberBelow, readBelow) && HoldsAsRead(memberHigh, readHigh)) continue;
         out.disagreements +=
