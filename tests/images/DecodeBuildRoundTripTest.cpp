@@ -173,11 +173,10 @@ void PutField(Bytes& memory, const dm::FieldValue& field, std::int64_t value) {
     }
 }
 
-// A small value (0 for a flag, positive otherwise) and one with the top bit set. At any scale
-// their members differ in the lowest byte, and the small one's upper bytes are 0: the bytes of
-// the record that change between the two are the member's, from its lowest on.
+// A small positive value and one with the top bit set. At any scale their members differ in the
+// lowest byte, and the small one's upper bytes are 0: the bytes of the record that change between
+// the two are the member's, from its lowest on. (A flag, which gates what follows it, is on.)
 std::int64_t SmallProbe(const dm::FieldValue& field) {
-    if (field.coding == dm::Coding::Flag) return 0;
     return field.width == 2 ? 60 : 2;
 }
 std::int64_t HighProbe(const dm::FieldValue& field) {
@@ -232,15 +231,48 @@ bool HoldsAsRead(std::int64_t member, const dm::FieldValue& read) {
     return std::abs(static_cast<double>(member) - read.value) < 1.0;
 }
 
+// How the read-in's member compares with the reader's reading of a field.
+enum class Verdict { Agrees, Disagrees, KeptNowhere, Spread };
+
+// The records of the memories before and after a field's change: the member that changed holds
+// both values as the reader reads them (in the memory the program's rules make of it). A
+// disagreement is told in `why`.
+Verdict Compare(const Decoded& below, const Decoded& high, const dm::FieldValue& field,
+                std::string& why) {
+    const auto span = ChangedSpan(below.record, high.record);
+    if (!span) return Verdict::KeptNowhere;
+    if (span->second - span->first >= 4) return Verdict::Spread;
+    const dm::FieldValue readBelow = dm::Reread(field, below.ruled);
+    const dm::FieldValue readHigh = dm::Reread(field, high.ruled);
+    const std::int64_t memberBelow = MemberIn(below.record, *span);
+    const std::int64_t memberHigh = MemberIn(high.record, *span);
+    if (HoldsAsRead(memberBelow, readBelow) && HoldsAsRead(memberHigh, readHigh)) {
+        return Verdict::Agrees;
+    }
+    why = " " + dm::Describe(field) + ": the reader reads " + std::to_string(readBelow.stored) +
+          " and " + std::to_string(readHigh.stored) + ", the read-in makes " +
+          std::to_string(memberBelow) + " and " + std::to_string(memberHigh) + ";";
+    return Verdict::Disagrees;
+}
+
 struct Agreement {
     std::string disagreements;
     std::vector<std::string> keptNowhere;
     std::vector<std::string> spread;
 };
 
+// The record of the memory with the field set to `value`.
+Decoded WithField(int type, int version, const Bytes& memory, const dm::FieldValue& field,
+                  std::int64_t value) {
+    Bytes changed = memory;
+    PutField(changed, field, value);
+    return DecodeIntoRecord(type, version, changed);
+}
+
 // Every field of the reader's layout, set alone to the high probe in a seeded memory whose
-// fields all hold the small one: the member the read-in changed holds both values as the reader
-// reads them (in the memory the program's rules make of it).
+// fields all hold the small one. Where that changes no member (a byte taken as on or off) or
+// changes one otherwise than the reader reads it, the field is set from 0 to the high probe as
+// well: that may change no member at all, or several (bytes two blocks read).
 Agreement CompareWithTheReader(int type, int version) {
     Agreement out;
     Bytes base = SeededMemory(type, version, static_cast<std::uint32_t>(type * 1000 + version));
@@ -249,37 +281,19 @@ Agreement CompareWithTheReader(int type, int version) {
     for (const dm::FieldValue& field : fields) PutField(base, field, SmallProbe(field));
     const Decoded small = DecodeIntoRecord(type, version, base);
     for (const dm::FieldValue& field : fields) {
-        Bytes memory = base;
-        PutField(memory, field, HighProbe(field));
-        const Decoded high = DecodeIntoRecord(type, version, memory);
-        const Decoded* below = &small;
-        Decoded atZero;
-        auto span = ChangedSpan(below->record, high.record);
-        // Both values may give the same member (a byte taken as on or off): against 0 then.
-        if (!span && SmallProbe(field) != 0) {
-            Bytes zero = base;
-            PutField(zero, field, 0);
-            atZero = DecodeIntoRecord(type, version, zero);
-            below = &atZero;
-            span = ChangedSpan(below->record, high.record);
+        const Decoded high = WithField(type, version, base, field, HighProbe(field));
+        std::string why;
+        Verdict verdict = Compare(small, high, field, why);
+        if (verdict == Verdict::KeptNowhere || verdict == Verdict::Disagrees) {
+            std::string fromZeroWhy;
+            const Verdict fromZero =
+                Compare(WithField(type, version, base, field, 0), high, field, fromZeroWhy);
+            if (verdict == Verdict::KeptNowhere || fromZero == Verdict::Spread) verdict = fromZero;
+            if (why.empty()) why = fromZeroWhy;
         }
-        if (!span) {
-            out.keptNowhere.push_back(dm::Describe(field));
-            continue;
-        }
-        if (span->second - span->first >= 4) {
-            out.spread.push_back(dm::Describe(field));
-            continue;
-        }
-        const dm::FieldValue readBelow = dm::Reread(field, below->ruled);
-        const dm::FieldValue readHigh = dm::Reread(field, high.ruled);
-        const std::int64_t memberBelow = MemberIn(below->record, *span);
-        const std::int64_t memberHigh = MemberIn(high.record, *span);
-        if (HoldsAsRead(memberBelow, readBelow) && HoldsAsRead(memberHigh, readHigh)) continue;
-        out.disagreements +=
-            " " + dm::Describe(field) + ": the reader reads " + std::to_string(readBelow.stored) +
-            " and " + std::to_string(readHigh.stored) + ", the read-in makes " +
-            std::to_string(memberBelow) + " and " + std::to_string(memberHigh) + ";";
+        if (verdict == Verdict::Disagrees) out.disagreements += why;
+        if (verdict == Verdict::KeptNowhere) out.keptNowhere.push_back(dm::Describe(field));
+        if (verdict == Verdict::Spread) out.spread.push_back(dm::Describe(field));
     }
     return out;
 }

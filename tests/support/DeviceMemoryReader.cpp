@@ -77,6 +77,13 @@ constexpr MemRow kMeasureOldRoomController[] = {
     {280, C::I8, S::One, "aux16"},  {281, C::I8, S::One, "aux17"},  {282, C::I16, S::One, "aux18"},
     {284, C::U16, S::One, "aux22"}, {286, C::U16, S::One, "aux23"},
 };
+// The meter's extra block holds 280 and 281 (two of its flags); its measurement block the rest.
+constexpr MemRow kMeasureMeter[] = {
+    {282, C::I16, S::One, "aux18"},
+    {284, C::I8, S::One, "aux19"},
+    {285, C::I8, S::One, "aux20"},
+    {286, C::I16, S::One, "aux21"},
+};
 constexpr MemRow kMeasureOther[] = {
     {280, C::I8, S::One, "aux16"}, {281, C::I8, S::One, "aux17"}, {282, C::I16, S::One, "aux18"},
     {284, C::I8, S::One, "aux19"}, {285, C::I8, S::One, "aux20"}, {286, C::I16, S::One, "aux21"},
@@ -441,8 +448,7 @@ constexpr TypeLayout kLayouts[] = {
     {51, kMeasureHumidity, kHumidityParams, kNone, kHumidityExtra},
     {56, kMeasureOther, kNone, kNone, kAlarmRemoteExtra},
     {65, kMeasureOther, kThermostatParams, kNone, kThermostatExtra},
-    // The meter's extra block reaches into 280..281: no measurement block is read there.
-    {62, kNone, kMeterParams, kNone, kMeterExtra},
+    {62, kMeasureMeter, kMeterParams, kNone, kMeterExtra},
     {63, kMeasureOther, kRedirParams, kNone, kNone},
     {70, kMeasureOther, kEthernetParams, kNone, kNone},
 };
