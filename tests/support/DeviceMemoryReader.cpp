@@ -151,6 +151,7 @@ constexpr MemRow kBlindExtra[] = {
     {264, C::U8, S::One, "member 21"},       {265, C::U8, S::One, "member 22"},
     {266, C::U8, S::One, "member 23"},
 };
+// The heating actuator keeps its flag of address 49 at 234.
 constexpr MemRow kHeatingParams[] = {
     {222, C::U16, S::One, "member 5"},   {224, C::U16, S::One, "member 4"},
     {226, C::U16, S::Per60, "member 1"}, {228, C::U8, S::One, "member 6"},
@@ -369,7 +370,8 @@ constexpr MemRow kMeterExtra[] = {
     {278, C::Flag, S::One, "flag 1"},     {279, C::Flag, S::One, "flag 2"},
     {280, C::Flag, S::One, "flag 3"},     {281, C::Flag, S::One, "flag 4"},
 };
-// The network interfaces: IPv4 addresses byte by byte, first octet lowest.
+// The network interfaces: IPv4 addresses byte by byte, first octet lowest; the Redir's DHCP and
+// server login are flags.
 constexpr MemRow kRedirParams[] = {
     {1200, C::U8, S::One, "IPv4 address octet 1"},
     {1201, C::U8, S::One, "IPv4 address octet 2"},
@@ -458,7 +460,8 @@ constexpr TypeLayout kLayouts[] = {
 // These keep their settings in many small records instead of one parameter block. A record is
 // written down once, its rows at offsets from its first address, and repeats `stride` bytes apart
 // as many times as the version gives. Texts are left out, and so are the fixed zeros of the
-// general settings; the use bytes, flags and link-derived bytes the device holds are read.
+// general settings; the use bytes, flags and link-derived bytes the device holds are read. A
+// setting the device takes as on whenever its byte is not 0 reads as a flag.
 
 // Where a record keeps a week programme, and in which form.
 enum class WeekForm : std::uint8_t {
