@@ -17,8 +17,8 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppState.h"
-#include "app/CommandStates.h"
 #include "app/CommandIds.h"
+#include "app/CommandStates.h"
 #include "app/DocCommands.h"
 #include "app/FirmwareDownloadDlg.h"
 #include "app/GatewayDialogs.h"
@@ -239,8 +239,7 @@ void CZinkoApp::OpenDroppedFile(const QString& path) {
         return;
     }
     // Not during a transfer, whose devices would go from under it, nor while a pick waits.
-    if (TransferUnderWay(*doc_) || !router_.Query(cmd::kFileOpen).Enabled().value_or(true))
-        return;
+    if (TransferUnderWay(*doc_) || !router_.Query(cmd::kFileOpen).Enabled().value_or(true)) return;
     OpenDocumentFile(path);
 }
 

@@ -229,6 +229,68 @@ protected:
         EXPECT_GE(status->height(), status->heightForWidth(status->width()));
         EXPECT_TRUE(status->isVisible());
     }
+    // A new installation with two battery-powered devices beside the three mains-powered ones,
+    // read in as the window says, up to "Beenden": once the mains-powered devices are read the
+    // window leads to the battery-powered ones (it never offers the end for every device before),
+    // its phase button goes there, the devices actuated are read, and the window then says that
+    // every device found is read and that "Beenden" ends the read-in. The advice has the window's
+    // width below the counters. A test of what the day brings next starts from here.
+    void ReadInMainsAndBatteryDevicesByTheWindowsWords() {
+        installation.AddDevice(kButton, 1, 5, 0, 4, 2);
+        installation.AddDevice(kSensor, 23, 7, 0, 4, 1);
+        installation.SetMesh({{kInput, kRouter, 60},
+                              {kRouter, kActuator, 64},
+                              {kButton, kActuator, 75},
+                              {kSensor, kRouter, 66}});
+        TriggerEnabled(*main, cmd::kFileNew);
+        TriggerEnabled(*main, cmd::kReadIn);
+        std::vector<QString> mainsPhaseTexts;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const QString status = ProgressStatus();
+                if (OperationState(TestState()).phase == OperationPhase::Mains &&
+                    !status.isEmpty() &&
+                    (mainsPhaseTexts.empty() || mainsPhaseTexts.back() != status))
+                    mainsPhaseTexts.push_back(status);
+                return status.startsWith(kMainsRead);
+            },
+            kGuardMs))
+            << doc->comps.size() << " devices: " << Masks() << " status '"
+            << ProgressStatus().toStdString() << "'";
+        for (const QString& text : mainsPhaseTexts)
+            EXPECT_FALSE(text.startsWith(kAllRead))
+                << "before the battery phase: " << text.toStdString();
+        EXPECT_TRUE(ProgressStatus().contains("'" + kToBattery + "'"));
+        EXPECT_EQ(doc->comps.size(), 3u);
+        ExpectAdviceOnItsOwnLines();
+        Snapshot(ProgressWindow(), "readin-mains-read");
+        CTransferProgressDlg* window = ProgressWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Control<QPushButton>(CTransferProgressDlg::kPhaseButton)->text(),
+                  kToBattery);
+
+        // As the window says: on to the battery-powered devices, which are actuated when it asks.
+        installation.ActuateWhenAsked({kButton, kSensor});
+        ClickProgressButton(CTransferProgressDlg::kPhaseButton);
+        const auto batteryRead = [&](std::uint32_t id) {
+            const CComp* c = Device(id);
+            // Its reachability is asked anew at every press: that block never counts as read.
+            return c && (c->readMask | loadblocks::kReachability) == loadblocks::kAll;
+        };
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return batteryRead(kButton) && batteryRead(kSensor) &&
+                       ProgressStatus().startsWith(kAllRead);
+            },
+            kGuardMs))
+            << doc->comps.size() << " devices: " << Masks() << " status '"
+            << ProgressStatus().toStdString() << "'";
+        EXPECT_TRUE(ProgressStatus().contains("'Beenden'"));
+        ExpectAdviceOnItsOwnLines();
+        Snapshot(ProgressWindow(), "readin-all-read");
+        ClickBeenden();
+        ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
+    }
     std::string Masks() const {
         std::string text;
         for (const auto& c : doc->comps) {
@@ -272,8 +334,9 @@ TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
         << doc->comps.size() << " devices: " << Masks() << " status '"
         << ProgressStatus().toStdString() << "' state " << ReadInProcess(TestState()).state;
     EXPECT_EQ(doc->comps.size(), 3u);
-    EXPECT_TRUE(ProgressStatus().contains("gibt es keine, schließen Sie mit 'Beenden' das "
-                                          "Einlesen ab."));
+    EXPECT_TRUE(
+        ProgressStatus().contains("gibt es keine, schließen Sie mit 'Beenden' das "
+                                  "Einlesen ab."));
     ClickBeenden();
     ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
     ASSERT_TRUE(Device(kInput) && Device(kActuator));
@@ -330,65 +393,14 @@ TEST_F(DesktopFirstDay, BeendenEndsAReadInAfterALetterWasRefusedInTheRenameBox) 
         << "status '" << ProgressStatus().toStdString() << "'";
 }
 
-
-// A new installation with battery-powered devices, read in by the window's words: once the
-// mains-powered devices are read the window leads to the battery-powered ones (it never offers
-// the end for every device before), its phase button goes there, the devices actuated are read,
-// and the window then says that every device found is read and that "Beenden" ends the read-in,
-// which ends it with all five. The advice has the window's width below the counters.
+// The read-in of mains-powered and battery-powered devices, by the window's words, ends with all
+// five devices read.
 TEST_F(DesktopFirstDay, TheReadInLeadsToTheBatteryDevicesBeforeItOffersTheEnd) {
-    installation.AddDevice(kButton, 1, 5, 0, 4, 2);
-    installation.AddDevice(kSensor, 23, 7, 0, 4, 1);
-    installation.SetMesh({{kInput, kRouter, 60},
-                          {kRouter, kActuator, 64},
-                          {kButton, kActuator, 75},
-                          {kSensor, kRouter, 66}});
-    TriggerEnabled(*main, cmd::kFileNew);
-    TriggerEnabled(*main, cmd::kReadIn);
-    std::vector<QString> mainsPhaseTexts;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const QString status = ProgressStatus();
-            if (OperationState(TestState()).phase == OperationPhase::Mains && !status.isEmpty() &&
-                (mainsPhaseTexts.empty() || mainsPhaseTexts.back() != status))
-                mainsPhaseTexts.push_back(status);
-            return status.startsWith(kMainsRead);
-        },
-        kGuardMs))
-        << doc->comps.size() << " devices: " << Masks() << " status '"
-        << ProgressStatus().toStdString() << "'";
-    for (const QString& text : mainsPhaseTexts)
-        EXPECT_FALSE(text.startsWith(kAllRead)) << "before the battery phase: " << text.toStdString();
-    EXPECT_TRUE(ProgressStatus().contains("'" + kToBattery + "'"));
-    EXPECT_EQ(doc->comps.size(), 3u);
-    ExpectAdviceOnItsOwnLines();
-    Snapshot(ProgressWindow(), "readin-mains-read");
-    CTransferProgressDlg* window = ProgressWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->Control<QPushButton>(CTransferProgressDlg::kPhaseButton)->text(), kToBattery);
-
-    // As the window says: on to the battery-powered devices, which are actuated when it asks.
-    installation.ActuateWhenAsked({kButton, kSensor});
-    ClickProgressButton(CTransferProgressDlg::kPhaseButton);
-    const auto batteryRead = [&](std::uint32_t id) {
-        const CComp* c = Device(id);
-        // Its reachability is asked anew at every press: that block never counts as read.
-        return c && (c->readMask | loadblocks::kReachability) == loadblocks::kAll;
-    };
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return batteryRead(kButton) && batteryRead(kSensor) &&
-                   ProgressStatus().startsWith(kAllRead);
-        },
-        kGuardMs))
-        << doc->comps.size() << " devices: " << Masks() << " status '"
-        << ProgressStatus().toStdString() << "'";
-    EXPECT_TRUE(ProgressStatus().contains("'Beenden'"));
-    ExpectAdviceOnItsOwnLines();
-    Snapshot(ProgressWindow(), "readin-all-read");
-    ClickBeenden();
-    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
+    ReadInMainsAndBatteryDevicesByTheWindowsWords();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(doc->comps.size(), 5u);
+    for (std::uint32_t id : {kInput, kActuator, kRouter, kButton, kSensor})
+        EXPECT_NE(Device(id), nullptr) << id;
 }
 
 }  // namespace

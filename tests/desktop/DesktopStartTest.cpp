@@ -76,8 +76,8 @@ protected:
     }
 
     // Starts the shown program on `port` and runs `during` inside its gateway search, once the
-    // search has sent its first command: the gateway's answers wait until `during` returned. Returns
-    // once the search has ended.
+    // search has sent its first command: the gateway's answers wait until `during` returned.
+    // Returns once the search has ended.
     void StartAndActDuringSearch(const std::string& port, const std::function<void()>& during) {
         gateway.HoldCommandAnswers();
         app = StartProgram(nullptr, ProgramStart().WithPort(port).Shown().BeforeGatewaySearch());
@@ -146,8 +146,8 @@ TEST_F(DesktopStart, MenusAndKeysDuringTheGatewaySearchAreTaken) {
         }
     });
     closer.start(20);
-    EXPECT_TRUE(RunUntil([&] { return dialogShown && !QApplication::activeModalWidget(); },
-                         kGuardMs))
+    EXPECT_TRUE(
+        RunUntil([&] { return dialogShown && !QApplication::activeModalWidget(); }, kGuardMs))
         << "Ctrl+O opened nothing after the search";
 }
 
@@ -194,6 +194,7 @@ TEST_F(DesktopStart, AStartWithoutGatewaySaysSoInTheStatusBarAfterItsBox) {
     EXPECT_TRUE(app->Frame()->GatewayLossLine().contains("kein-gateway"))
         << app->Frame()->GatewayLossLine().toStdString();
     EXPECT_TRUE(pane->toolTip().startsWith("Keine Verbindung zum Gateway hergestellt..."));
+    Snapshot(app->Frame(), "start-without-gateway");
 }
 
 }  // namespace
