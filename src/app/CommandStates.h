@@ -53,8 +53,13 @@ enum class CommandMenu {
 };
 
 // Whether the command may act in the situation of the context. A command the table does not list
-// may not act anywhere, so that a new command shows up greyed until it is declared.
+// may not act anywhere, so that a new command shows up greyed until it is declared. The start's
+// gateway search refuses no command of the main window: those it holds back
+// (SearchHoldsBack) are taken and carried out once it ended, as the situation then allows.
 bool SituationAllows(int id, const CommandContext& context);
+// Whether the start's gateway search holds the command back until it ended: it needs the port,
+// connects, or would disturb a transfer (it replaces or changes the project).
+bool SearchHoldsBack(int id);
 // The same for an entry of a popup menu, by its path of texts: the submenus' titles from the
 // outermost, then the entry's text. An entry the table does not list takes the row of the nearest
 // submenu it sits in (the area tree's entries take "Topologie zuordnen"), else it may not act.

@@ -248,7 +248,7 @@ const std::vector<PopupRow>& PopupRows() {
 bool Allows(Where where, const CommandContext& c) {
     if (where[c.gatewayOpen ? 1 : 0] == '-') return false;
     // The start's gateway search holds the port: a command that needs it, connects, or would
-    // disturb a transfer waits until the search ended.
+    // disturb a transfer waits until the search ended (a popup menu's entry shows greyed).
     if (c.gatewaySearch && (where[1] == '-' || where[4] == '-')) return false;
     if (c.Picking() && where[2] == '-') return false;
     if (c.readIn && where[3] == '-') return false;
@@ -265,11 +265,28 @@ const PopupRow* FindPopupRow(CommandMenu menu, std::string_view text) {
 
 }  // namespace
 
-bool SituationAllows(int id, const CommandContext& context) {
+namespace {
+
+const MainRow* FindMainRow(int id) {
     const auto& rows = MainRows();
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [id](const MainRow& r) { return id >= r.first && id <= r.last; });
-    return row != rows.end() && Allows(row->where, context);
+    return row == rows.end() ? nullptr : &*row;
+}
+
+}  // namespace
+
+bool SituationAllows(int id, const CommandContext& context) {
+    const MainRow* row = FindMainRow(id);
+    if (!row) return false;
+    CommandContext afterSearch = context;
+    afterSearch.gatewaySearch = false;
+    return Allows(row->where, afterSearch);
+}
+
+bool SearchHoldsBack(int id) {
+    const MainRow* row = FindMainRow(id);
+    return row && (row->where[1] == '-' || row->where[4] == '-');
 }
 
 bool SituationAllows(CommandMenu menu, const std::vector<std::string>& path,

@@ -32,6 +32,8 @@ inline constexpr int kCloseEndsTestOperation = 46051;  // yes/no; the device's n
 inline constexpr int kGatewayLostPane = 46052;         // the port
 inline constexpr int kLineFromChannelA = 46053;        // the device's name
 inline constexpr int kLineFromChannelB = 46054;
+inline constexpr int kCommandAfterSearch = 46055;  // the search's message, the command
+inline constexpr int kFileAfterSearch = 46056;     // the search's message, the file's name
 
 inline constexpr int kAboutLink1 = 46101;
 inline constexpr int kAboutLink2 = 46102;

@@ -218,11 +218,16 @@ CTransferProgressDlg::CTransferProgressDlg(ProgramServices& program, TransferPro
     // The first counter counts the turns, the second the devices handled in the round.
     counters->addWidget(Numbered(new QLabel("Durchgang:", this), kCounterLabel));
     counters->addWidget(CounterEdit(this, kCounter));
-    auto* status = Numbered(new QLabel(this), kStatus);
-    status->setWordWrap(true);
-    counters->addWidget(status, 1);
+    counters->addStretch(1);
     counters->addWidget(Numbered(new QLabel("Geräte:", this), kCounter2Label));
     counters->addWidget(CounterEdit(this, kCounter2));
+    // The status says what is left to do, or what the user does next: a sentence or two, on the
+    // window's whole width below the counters.
+    auto* status = Numbered(new QLabel(this), kStatus);
+    status->setWordWrap(true);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for two lines whether or not one shows: the trees below do not jump with every text.
+    status->setMinimumHeight(2 * status->fontMetrics().lineSpacing());
 
     auto* trees = new QHBoxLayout;
     treeWidgets_ = {DeviceTree(this, kTreeFirst), DeviceTree(this, kTreeSecond)};
@@ -250,6 +255,7 @@ CTransferProgressDlg::CTransferProgressDlg(ProgramServices& program, TransferPro
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(counters);
+    layout->addWidget(status);
     layout->addLayout(trees, 1);
     layout->addWidget(bar);
     layout->addWidget(explanation);

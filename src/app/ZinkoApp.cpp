@@ -1,5 +1,6 @@
 #include "app/ZinkoApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/CommandStates.h"
 #include "app/DocCommands.h"
 #include "app/FirmwareDownloadDlg.h"
 #include "app/GatewayDialogs.h"
@@ -167,8 +169,7 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
 // Opening the gateway may take seconds (a port with nothing attached is tried three times, with
 // pauses): the window comes first, and says in its status bar what the program is doing.
 void CZinkoApp::AwaitFirstPaintForGatewaySearch() {
-    frame_->statusBar()->showMessage(
-        QStr(Format(LoadString(gateway_text::kSearching), GatewayPortName(services_))));
+    frame_->statusBar()->showMessage(GatewaySearchMessage());
     // A window that gets no paint (a screen without output) does not hold the search up.
     QTimer::singleShot(kGatewaySearchLatestMs, this, [this] { QueueGatewaySearch(); });
 }
@@ -195,13 +196,59 @@ void CZinkoApp::SearchGatewayAfterStart() {
     if (mainWindowClosed_) {
         // The port the search may have opened goes with the window.
         GatewayClosePort(services_.State());
+        afterSearch_ = nullptr;
         emit gatewaySearchEnded();
         return;
     }
     frame_->statusBar()->clearMessage();
+    ShowNoGatewayAfterSearch();
     frame_->UpdateCommandStates();
     idle_.Kick();
     emit gatewaySearchEnded();
+    if (afterSearch_) QTimer::singleShot(0, this, [this] { RunHeldInput(); });
+}
+
+QString CZinkoApp::GatewaySearchMessage() const {
+    return QStr(Format(LoadString(gateway_text::kSearching), GatewayPortName(services_)));
+}
+
+// The window is up during the search and takes the user's input; what would need the port or
+// replace the project under the search is carried out once it ended.
+bool CZinkoApp::HoldCommandForSearch(int id) {
+    if (!IsGatewaySearchRunning(services_.State()) || !SearchHoldsBack(id)) return false;
+    QString name = frame_->Action(id) ? frame_->Action(id)->text() : QString();
+    name = name.left(name.indexOf('\t')).remove('&');
+    HoldForSearch([this, id] { router_.Execute(id); }, shell_text::kCommandAfterSearch, name);
+    return true;
+}
+
+void CZinkoApp::HoldForSearch(std::function<void()> work, int textId, const QString& what) {
+    afterSearch_ = std::move(work);
+    frame_->statusBar()->showMessage(
+        QStr(Format(LoadString(textId), StdStr(GatewaySearchMessage()), StdStr(what))));
+}
+
+void CZinkoApp::RunHeldInput() {
+    if (const auto work = std::exchange(afterSearch_, nullptr)) work();
+}
+
+void CZinkoApp::OpenDroppedFile(const QString& path) {
+    if (IsGatewaySearchRunning(services_.State())) {
+        HoldForSearch([this, path] { OpenDroppedFile(path); }, shell_text::kFileAfterSearch,
+                      QFileInfo(path).fileName());
+        return;
+    }
+    // Not during a transfer, whose devices would go from under it, nor while a pick waits.
+    if (TransferUnderWay(*doc_) || !router_.Query(cmd::kFileOpen).Enabled().value_or(true)) return;
+    OpenDocumentFile(path);
+}
+
+// As a gateway that went away: the loss line names the port until a gateway is connected.
+void CZinkoApp::ShowNoGatewayAfterSearch() {
+    if (GatewayIsOpen(services_.State())) return;
+    const std::string port = GatewayPortName(services_);
+    frame_->ShowGatewayLoss(QStr(port),
+                            QStr(Format(LoadString(gateway_text::kNoConnection), port)));
 }
 
 void CZinkoApp::ReadSettings() {
@@ -250,10 +297,8 @@ void CZinkoApp::CreateDocumentTemplate() {
         [this](int id) { return SituationAllows(id, CurrentCommandContext(services_, nullptr)); });
     frame_->canClose = [this] { return MayCloseMainWindow(); };
     frame_->onClosed = [this] { OnMainWindowClosed(); };
-    frame_->openDroppedFiles = [this](const QStringList& files) {
-        // Not during a transfer, whose devices would go from under it ("Öffnen" is grey then).
-        if (!TransferUnderWay(*doc_)) OpenDocumentFile(files.first());
-    };
+    router_.SetHold([this](int id) { return HoldCommandForSearch(id); });
+    frame_->openDroppedFiles = [this](const QStringList& files) { OpenDroppedFile(files.first()); };
     if (QMenu* file = frame_->Popup("&Datei")) {
         connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileActions(); });
     }

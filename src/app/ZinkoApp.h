@@ -134,6 +134,16 @@ private:
     void AwaitFirstPaintForGatewaySearch();
     void QueueGatewaySearch();
     void SearchGatewayAfterStart();
+    QString GatewaySearchMessage() const;
+    // Input during the start's gateway search: a command it holds back, or a dropped file, waits
+    // for its end (the latest one); the status bar says what follows.
+    bool HoldCommandForSearch(int id);
+    void HoldForSearch(std::function<void()> work, int textId, const QString& what);
+    void RunHeldInput();
+    // A dropped file is opened as "Öffnen" opens one, in the situations that allow "Öffnen".
+    void OpenDroppedFile(const QString& path);
+    // After the start's search found no gateway, the status bar says so until one is connected.
+    void ShowNoGatewayAfterSearch();
 
     // The program's state and services go last: every window and the document may use them to
     // the end. The state is the application's own unless a caller (a test) gave its set.
@@ -162,6 +172,8 @@ private:
     bool gatewaySearchQueued_ = false;
     // The user closed the main window: a gateway search under way ends.
     bool mainWindowClosed_ = false;
+    // What the user asked for during the start's gateway search, carried out after it.
+    std::function<void()> afterSearch_;
 };
 
 // The program's application object, or null.

@@ -163,23 +163,50 @@ bool AnnounceSearchTurn(CZinkoDoc& doc) {
     return false;
 }
 
-// Whether every device of the project was read completely (or cannot be read: a wrong password,
-// a version this program does not know): what the read-in came for is done.
-bool AllDevicesRead(const CZinkoDoc& doc) {
-    if (doc.comps.empty()) return false;
-    return std::all_of(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
-        if (c->planned || c->wrongPassword || c->badVersion) return true;
-        return c->IsMainsPowered() ? c->readMask == kReadMaskAll
-                                   : c->IsBlockRead(kBatteryKnownBlocks, false);
+// Whether the device was read completely, or cannot be read (a wrong password, a version this
+// program does not know).
+bool IsDoneReading(const CComp& c) {
+    if (c.planned || c.wrongPassword || c.badVersion) return true;
+    return c.IsMainsPowered() ? c.readMask == kReadMaskAll
+                              : c.IsBlockRead(kBatteryKnownBlocks, false);
+}
+
+bool AllDoneReading(const CZinkoDoc& doc, bool mainsOnly) {
+    return std::all_of(doc.comps.begin(), doc.comps.end(), [mainsOnly](const auto& c) {
+        return (mainsOnly && !c->IsMainsPowered()) || IsDoneReading(*c);
     });
 }
 
-// A read-in searches on until the user ends it: once every device found is read, the window says
-// so, and how to end it, while the search goes on for devices still to come.
-void ShowWhetherAllRead(CZinkoDoc& doc) {
+bool AnyMainsDevice(const CZinkoDoc& doc) {
+    return std::any_of(doc.comps.begin(), doc.comps.end(),
+                       [](const auto& c) { return !c->planned && c->IsMainsPowered(); });
+}
+
+// What the user does next, by the phase: the mains-powered devices are searched first; once those
+// found are read, the window offers the battery phase (or the end, where there are none); in the
+// battery phase, once everything found is read, it says to actuate more or to end.
+std::string ReadInAdvice(const CZinkoDoc& doc) {
+    switch (OperationState(doc.State()).phase) {
+        case OperationPhase::Mains:
+            if (!AnyMainsDevice(doc) || !AllDoneReading(doc, true)) return {};
+            return LoadString(transfer_text::kMainsDevicesRead);
+        case OperationPhase::Battery:
+            if (!AllDoneReading(doc, true)) return LoadString(transfer_text::kMainsDevicesLeft);
+            if (doc.comps.empty() || !AllDoneReading(doc, false)) return {};
+            return LoadString(transfer_text::kAllDevicesRead);
+        case OperationPhase::None:
+            break;
+    }
+    return {};
+}
+
+// A read-in searches on until the user ends it: the window says what to do next while no device
+// is being read (a device's transfer takes the advice away, ShowTransferHints).
+void ShowReadInAdvice(CZinkoDoc& doc) {
     if (doc.singleTarget) return;
-    SetStatusText(doc, AllDevicesRead(doc) ? LoadString(transfer_text::kAllDevicesRead)
-                                           : std::string());
+    const std::string advice = ReadInAdvice(doc);
+    SetStatusText(doc, advice);
+    ReadInProcess(doc.State()).adviceShown = !advice.empty();
 }
 
 void SearchTurn(CZinkoDoc& doc, bool announced) {
@@ -211,7 +238,7 @@ void Search(CZinkoDoc& doc) {
     }
     const bool announced = AnnounceSearchTurn(doc);
     ShowTurn(doc, true);
-    ShowWhetherAllRead(doc);
+    ShowReadInAdvice(doc);
     doc.RefreshProgressTrees(false);
     if (IsSearchRoundDone(doc, r.searchRound, r.moreBatches)) {
         if (doc.loader) doc.loader->reachableCount = 0;
@@ -402,7 +429,7 @@ void ReadTables(CZinkoDoc& doc) {
     NextStep(doc, false, false, false, 1, 1);
     UpdateReadInProgress(doc, 1, 0);
     if (open() == 0) {
-        ShowWhetherAllRead(doc);
+        ShowReadInAdvice(doc);
         if (OperationState(doc.State()).phase == OperationPhase::None)
             r.searchRound = kAnnounceEveryRounds;
         r.state = ReadInState::kSearch;
@@ -520,6 +547,7 @@ bool AskReadInSettings(CZinkoDoc& doc) {
     r.alsoWithoutPassword = request.alsoWithoutPassword;
     r.renameAfterwards = request.renameAfterwards;
     r.renameOffered.clear();
+    r.adviceShown = false;
     r.noApplicationData = request.noApplicationData;
     if (r.passwordSelective) {
         doc.readInPassword = request.password;

@@ -62,6 +62,8 @@ void ShowHints(CZinkoDoc& doc, int picture, int headingId, int explanationId) {
 }
 
 void ShowTransferHints(CZinkoDoc& doc) {
+    // A device is being read or loaded: what the read-in advised before is not yet true.
+    if (ReadInProcess(doc.State()).adviceShown) SetStatusText(doc, {});
     ShowHints(doc, TransferProgress::kPictureMains, transfer_text::kTransferHeading,
               transfer_text::kTransferExplanation);
 }
@@ -72,6 +74,7 @@ void ShowMainsSearchHints(CZinkoDoc& doc) {
 }
 
 void SetStatusText(CZinkoDoc& doc, const std::string& text) {
+    ReadInProcess(doc.State()).adviceShown = false;
     if (!doc.progress) return;
     doc.progress->texts.status = text;
     doc.progress->UpdateControls();

@@ -31,5 +31,7 @@ inline constexpr int kTestsToSend = 47328;    // %d
 inline constexpr int kTakeReadInPassword = 47329;
 inline constexpr int kBugfixNotWritten = 47330;
 inline constexpr int kAllDevicesRead = 47331;
+inline constexpr int kMainsDevicesRead = 47334;
+inline constexpr int kMainsDevicesLeft = 47335;
 inline constexpr int kReceptionRead = 47332;
 }  // namespace transfer_text

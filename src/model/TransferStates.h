@@ -34,6 +34,7 @@ struct ReadInState {
     std::set<std::uint32_t> renameOffered;  // the devices whose rename box came up already
     bool noApplicationData = true;  // application data stay pending while the read-in runs
     bool receptionReadWhole = false;  // the reception-quality read read every table it wanted
+    bool adviceShown = false;  // the status text says what to do next, not what is being done
 };
 
 ReadInState& ReadInProcess(ProgramState& state);

@@ -116,6 +116,7 @@ bool CommandRouter::Execute(int id) {
     // The state is asked at the moment of the command: a stale button or shortcut cannot slip a
     // command through that its state handler now refuses.
     if (!Query(id).Enabled().value_or(true)) return false;
+    if (hold_ && hold_(id)) return true;
     for (const CommandTarget* target : targets_) {
         if (target && target->RunCommand(id)) return true;
     }

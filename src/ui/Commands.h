@@ -115,11 +115,15 @@ public:
     // no gateway); the gate's no greys the command whatever its handlers say.
     using Gate = std::function<bool(int id)>;
     void SetGate(Gate gate) { gate_ = std::move(gate); }
+    // Takes an enabled command that must wait (for the end of a search the program runs) and
+    // carries it out later itself: true when it took it, and the command does not run now.
+    using Hold = std::function<bool(int id)>;
+    void SetHold(Hold hold) { hold_ = std::move(hold); }
 
     // The command's state: the gate, then the first target's state handler decides; without one
     // it is enabled when some target handles the command.
     CmdUI Query(int id) const;
-    // Runs the command when it is enabled; returns whether a handler ran.
+    // Runs the command when it is enabled; returns whether a handler ran (or the hold took it).
     bool Execute(int id);
 
     // An action for command `id` (its objectName is the number): triggering it executes the
@@ -138,6 +142,7 @@ private:
     std::array<CommandTarget*, 4> targets_{};
     std::vector<QPointer<QAction>> actions_;
     Gate gate_;
+    Hold hold_;
 };
 
 // The number of the command an action stands for; 0 for none.

@@ -13,16 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
@@ -339,6 +336,12 @@ TEST_F(AppTest, TheWindowIsUpBeforeTheGatewaySearchWhichTheStatusBarAnnounces) {
     }
 }
 
+// Runs the event loop until `done` holds; false when it did not within a failure guard.
+bool RunUntilTrue(const std::function<bool()>& done) {
+    for (int turn = 0; turn < 3000 && !done(); ++turn) RunLoop(10);
+    return done();
+}
+
 // A serial line that is there and where nothing ever answers: the start's search for the gateway
 // waits seconds on it.
 class SilentLine {
@@ -424,28 +427,36 @@ TEST_F(GatewaySearchClicks, ClosingTheWindowEndsTheSearchAndTheProgram) {
 }
 
 // A menu command clicked during the search is carried out then, unless it needs the gateway or
-// would disturb the search: those are greyed and refused until the search has ended, so that
-// nothing talks to the port while the search does, and no second search starts inside it.
+// would disturb the search: those are taken and wait until the search has ended (the status bar
+// says which), so that nothing talks to the port while the search does, and no second search
+// starts inside it. The last one chosen runs then, as the situation allows.
 TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
-    const int refused[] = {cmd::kConnectGateway, cmd::kReadIn, cmd::kLoadAll, cmd::kFileNew};
+    const int held[] = {cmd::kConnectGateway, cmd::kReadIn, cmd::kLoadAll, cmd::kFileNew};
     Program(TestState()).toolbar = 0;
-    std::vector<int> enabledInSearch;
+    bool ranInSearch = false;
+    QString status;
     const InTheGatewaySearch click(*app, [&] {
         TriggerEnabled(*app->Frame(), cmd::kToolbarLarge);
-        for (int id : refused) {
-            QAction* action = app->Frame()->Action(id);
-            if (action->isEnabled()) enabledInSearch.push_back(id);
-            action->trigger();
+        AddComp(*app->Document(), 16, 100, 100, "Licht");
+        app->Document()->SetModifiedFlag(false);
+        app->Frame()->UpdateCommandStates();
+        for (int id : held) {
+            if (QAction* action = app->Frame()->Action(id); action->isEnabled()) action->trigger();
         }
+        ranInSearch = IsReadInActive(TestState()) || IsLoadActive(TestState()) ||
+                      app->Document()->comps.empty();
+        status = app->Frame()->statusBar()->currentMessage();
     });
     QEventLoop searched;
     QObject::connect(app.get(), &CZinkoApp::gatewaySearchEnded, &searched, &QEventLoop::quit);
     searched.exec();
     EXPECT_TRUE(click.ran);
     EXPECT_EQ(Program(TestState()).toolbar, 1);
-    EXPECT_EQ(enabledInSearch, std::vector<int>{});
-    // One search, told once; nothing else started.
+    EXPECT_FALSE(ranInSearch);
+    EXPECT_TRUE(status.endsWith("Danach folgt 'Neu'.")) << status.toStdString();
+    // One search, told once; the last command chosen, "Neu", runs after it.
     EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 1);
+    EXPECT_TRUE(RunUntilTrue([&] { return app->Document()->comps.empty(); }));
     EXPECT_FALSE(IsReadInActive(TestState()));
     EXPECT_FALSE(IsLoadActive(TestState()));
     EXPECT_FALSE(GatewayIsOpen(TestState()));
@@ -611,28 +622,6 @@ TEST_F(AppTest, IdleTurnsRunTheStepsInOrderAndAskForMoreOnlyWithAnOpenGateway) {
     EXPECT_EQ(order, "");
     EXPECT_FALSE(app->OnIdle(1));
     EXPECT_EQ(order, "prlt");
-}
-
-// A project file dropped on the window during the start's search waits like "Öffnen", which is
-// greyed then: opening it would replace the project under the search.
-TEST_F(GatewaySearchClicks, AFileDroppedDuringTheSearchDoesNotReplaceTheProject) {
-    const std::string fixture = std::string(ZK_FIXTURES_DIR) + "/projects/v163-mixed.vyr";
-    bool openEnabled = true;
-    const InTheGatewaySearch drop(*app, [&] {
-        app->Frame()->UpdateCommandStates();
-        openEnabled = app->Frame()->Action(cmd::kFileOpen)->isEnabled();
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture))});
-        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(app->Frame(), &event);
-    });
-    QEventLoop searched;
-    QObject::connect(app.get(), &CZinkoApp::gatewaySearchEnded, &searched, &QEventLoop::quit);
-    searched.exec();
-    ASSERT_TRUE(drop.ran);
-    EXPECT_FALSE(openEnabled);
-    EXPECT_TRUE(app->Document()->pathName.empty()) << app->Document()->pathName;
-    EXPECT_TRUE(app->Document()->comps.empty());
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include "TransferTestSupport.h"
 #include "comm/DocReadIn.h"
 #include "comm/LinkSettings.h"
+#include "comm/TransferStringIds.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
 #include "model/TelegramTypes.h"
 #include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "support/ServiceSlot.h"
 #include "support/TestServices.h"
 
@@ -110,6 +112,43 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     // A battery device takes the value its mains-powered neighbour measured.
     EXPECT_EQ(doc->FindCompById(kButton)->GetNeighbourRssi(kSwitch), 75);
     EXPECT_EQ(std::make_pair(first->x, first->y), firstPlace);
+}
+
+// The window says what to do next by the phase: with the mains-powered devices read it offers the
+// battery phase (or the end where there are none), never the end of the whole read-in; in the
+// battery phase a mains-powered device still unread sends the user back, and with every device
+// found read it offers the end. A device being read takes the advice away while it is read.
+TEST_F(ReadIn, TheAdviceFollowsThePhases) {
+    BuildInstallation();
+    dialogs.answers.push_back(ReadInRequest{});
+    OnReadIn(*doc);
+    const std::string& status = windows.log.texts.status;
+    ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
+    ReadInStep(*doc);
+    EXPECT_EQ(status, LoadString(transfer_text::kMainsDevicesRead));
+
+    // The battery phase, with a block of a mains-powered device unread: the advice goes while the
+    // battery device actuated is read.
+    CComp* sw = doc->FindCompById(kSwitch);
+    ASSERT_NE(sw, nullptr);
+    sw->readMask &= ~loadblocks::kReachability;
+    OperationState(TestState()).phase = OperationPhase::Battery;
+    installation.Actuate(kButton, true, 300);
+    ReadInStep(*doc);
+    EXPECT_EQ(ReadComps(), 3);  // the button is read; the switch is not
+    EXPECT_EQ(status, "");
+    ReadInStep(*doc);
+    EXPECT_EQ(status, LoadString(transfer_text::kMainsDevicesLeft));
+
+    // Back to the mains-powered devices; then in the battery phase with everything found read.
+    OperationState(TestState()).phase = OperationPhase::Mains;
+    ASSERT_TRUE(StepUntil([&] { return sw->readMask == loadblocks::kAll; }, 20));
+    OperationState(TestState()).phase = OperationPhase::Battery;
+    ReadInStep(*doc);
+    EXPECT_EQ(status, LoadString(transfer_text::kAllDevicesRead));
+    SetAbortRequested(TestState(), true);
+    ASSERT_TRUE(StepUntil(
+        [&] { return !IsReadInActive(TestState()) && ReadInProcess(TestState()).state == 0; }, 20));
 }
 
 // With "Geräte nach dem Einlesen sofort umbenennen" the rename box comes once for each device,

@@ -35,6 +35,7 @@
 #include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"
@@ -53,6 +54,14 @@ constexpr int kGuardMs = 30000;  // a failure guard only, never a measure
 constexpr std::uint32_t kInput = 196608;     // "Binäreingang 230V", the sensor
 constexpr std::uint32_t kActuator = 196609;  // "Schaltaktor"
 constexpr std::uint32_t kRouter = 196610;    // "Routingaktor" between them
+constexpr std::uint32_t kButton = 196611;    // a battery-powered push button
+constexpr std::uint32_t kSensor = 196612;    // a battery-powered sensor
+
+// The read-in window's words: what it says once the mains-powered devices are read, and once
+// every device found is read in the battery phase.
+const QString kMainsRead = "Alle gefundenen netzversorgten Geräte sind eingelesen.";
+const QString kAllRead = "Alle gefundenen Geräte sind eingelesen.";
+const QString kToBattery = "Weiter zu den batterieversorgten Geräten...";
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -188,10 +197,12 @@ protected:
                            [&](const std::string& text) { return Contains(text, part); });
     }
     // "Beenden" clicked through the X server, as the user clicks it.
-    void ClickBeenden() {
+    void ClickBeenden() { ClickProgressButton(IDOK); }
+    // A button of the progress window clicked through the X server.
+    void ClickProgressButton(int button) {
         CTransferProgressDlg* window = ProgressWindow();
         ASSERT_NE(window, nullptr);
-        QPushButton* end = window->Control<QPushButton>(IDOK);
+        QPushButton* end = window->Control<QPushButton>(button);
         ASSERT_TRUE(ProcessUntil([&] { return end->isVisible() && !QApplication::activeModalWidget(); },
                                  kGuardMs));
         // The window manager has given the window back its focus once the box before it is gone
@@ -203,6 +214,82 @@ protected:
             kGuardMs))
             << "focus at " << RunTool("xdotool", {"getwindowfocus"}) << ", window " << id;
         RealClick(end, end->rect().center());
+    }
+    // The progress window's advice lies below its counters, as wide as the window's contents,
+    // and shows whole.
+    void ExpectAdviceOnItsOwnLines() {
+        CTransferProgressDlg* window = ProgressWindow();
+        ASSERT_NE(window, nullptr);
+        const QLabel* status = window->Control<QLabel>(CTransferProgressDlg::kStatus);
+        const QWidget* counter = window->Control<QWidget>(CTransferProgressDlg::kCounter);
+        const QWidget* tree = window->Control<QWidget>(CTransferProgressDlg::kTreeFirst);
+        EXPECT_GE(status->geometry().top(), counter->geometry().bottom());
+        EXPECT_LE(status->geometry().bottom(), tree->geometry().top());
+        EXPECT_GE(status->width(), window->contentsRect().width() * 9 / 10);
+        EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+        EXPECT_TRUE(status->isVisible());
+    }
+    // A new installation with two battery-powered devices beside the three mains-powered ones,
+    // read in as the window says, up to "Beenden": once the mains-powered devices are read the
+    // window leads to the battery-powered ones (it never offers the end for every device before),
+    // its phase button goes there, the devices actuated are read, and the window then says that
+    // every device found is read and that "Beenden" ends the read-in. The advice has the window's
+    // width below the counters. A test of what the day brings next starts from here.
+    void ReadInMainsAndBatteryDevicesByTheWindowsWords() {
+        installation.AddDevice(kButton, 1, 5, 0, 4, 2);
+        installation.AddDevice(kSensor, 23, 7, 0, 4, 1);
+        installation.SetMesh({{kInput, kRouter, 60},
+                              {kRouter, kActuator, 64},
+                              {kButton, kActuator, 75},
+                              {kSensor, kRouter, 66}});
+        TriggerEnabled(*main, cmd::kFileNew);
+        TriggerEnabled(*main, cmd::kReadIn);
+        std::vector<QString> mainsPhaseTexts;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const QString status = ProgressStatus();
+                if (OperationState(TestState()).phase == OperationPhase::Mains &&
+                    !status.isEmpty() &&
+                    (mainsPhaseTexts.empty() || mainsPhaseTexts.back() != status))
+                    mainsPhaseTexts.push_back(status);
+                return status.startsWith(kMainsRead);
+            },
+            kGuardMs))
+            << doc->comps.size() << " devices: " << Masks() << " status '"
+            << ProgressStatus().toStdString() << "'";
+        for (const QString& text : mainsPhaseTexts)
+            EXPECT_FALSE(text.startsWith(kAllRead))
+                << "before the battery phase: " << text.toStdString();
+        EXPECT_TRUE(ProgressStatus().contains("'" + kToBattery + "'"));
+        EXPECT_EQ(doc->comps.size(), 3u);
+        ExpectAdviceOnItsOwnLines();
+        Snapshot(ProgressWindow(), "readin-mains-read");
+        CTransferProgressDlg* window = ProgressWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Control<QPushButton>(CTransferProgressDlg::kPhaseButton)->text(),
+                  kToBattery);
+
+        // As the window says: on to the battery-powered devices, which are actuated when it asks.
+        installation.ActuateWhenAsked({kButton, kSensor});
+        ClickProgressButton(CTransferProgressDlg::kPhaseButton);
+        const auto batteryRead = [&](std::uint32_t id) {
+            const CComp* c = Device(id);
+            // Its reachability is asked anew at every press: that block never counts as read.
+            return c && (c->readMask | loadblocks::kReachability) == loadblocks::kAll;
+        };
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return batteryRead(kButton) && batteryRead(kSensor) &&
+                       ProgressStatus().startsWith(kAllRead);
+            },
+            kGuardMs))
+            << doc->comps.size() << " devices: " << Masks() << " status '"
+            << ProgressStatus().toStdString() << "'";
+        EXPECT_TRUE(ProgressStatus().contains("'Beenden'"));
+        ExpectAdviceOnItsOwnLines();
+        Snapshot(ProgressWindow(), "readin-all-read");
+        ClickBeenden();
+        ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
     }
     std::string Masks() const {
         std::string text;
@@ -236,18 +323,20 @@ protected:
     std::string typedName;
 };
 
-// New project, "Einlesen...": the window says when every device is read, "Beenden" ends it. The
-// line drawn then finds no route, and the message names "Empfangsqualität einlesen..."; after it,
-// the program says to draw the line again, which gives the route, and to load, which loads it.
+// New project, "Einlesen...": the window says when the mains-powered devices are read, and that
+// "Beenden" ends it where there are no battery-powered devices, as here. The line drawn then finds
+// no route, and the message names "Empfangsqualität einlesen..."; after it, the program says to
+// draw the line again, which gives the route, and to load, which loads it.
 TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
     TriggerEnabled(*main, cmd::kFileNew);
     TriggerEnabled(*main, cmd::kReadIn);
-    ASSERT_TRUE(RunUntil(
-        [&] { return ProgressStatus().startsWith("Alle gefundenen Geräte sind eingelesen."); },
-        kGuardMs))
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kMainsRead); }, kGuardMs))
         << doc->comps.size() << " devices: " << Masks() << " status '"
         << ProgressStatus().toStdString() << "' state " << ReadInProcess(TestState()).state;
     EXPECT_EQ(doc->comps.size(), 3u);
+    EXPECT_TRUE(
+        ProgressStatus().contains("gibt es keine, schließen Sie mit 'Beenden' das "
+                                  "Einlesen ab."));
     ClickBeenden();
     ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
     ASSERT_TRUE(Device(kInput) && Device(kActuator));
@@ -302,6 +391,16 @@ TEST_F(DesktopFirstDay, BeendenEndsAReadInAfterALetterWasRefusedInTheRenameBox) 
     ClickBeenden();
     EXPECT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs))
         << "status '" << ProgressStatus().toStdString() << "'";
+}
+
+// The read-in of mains-powered and battery-powered devices, by the window's words, ends with all
+// five devices read.
+TEST_F(DesktopFirstDay, TheReadInLeadsToTheBatteryDevicesBeforeItOffersTheEnd) {
+    ReadInMainsAndBatteryDevicesByTheWindowsWords();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(doc->comps.size(), 5u);
+    for (std::uint32_t id : {kInput, kActuator, kRouter, kButton, kSensor})
+        EXPECT_NE(Device(id), nullptr) << id;
 }
 
 }  // namespace

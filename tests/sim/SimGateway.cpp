@@ -389,7 +389,11 @@ void SimGateway::HandleCommand(const Bytes& frame) {
     const auto rule = commandFaults_.find(code);
     if (!reply.empty() &&
         PassFault(rule == commandFaults_.end() ? nullptr : &rule->second, delayMs)) {
-        Queue(reply, delayMs, true);
+        if (holdingCommandAnswers_) {
+            heldCommandAnswers_.push_back(std::move(reply));
+        } else {
+            Queue(reply, delayMs, true);
+        }
     }
     // The telegram of command '0' goes on air after the gateway took it.
     if (code == kCmdTelegram) HandleRadio(body);
@@ -650,6 +654,18 @@ void SimGateway::SetDeafAddress(std::uint32_t serial, std::uint32_t address) {
 void SimGateway::HoldDeviceAnswers(std::uint32_t serial) {
     std::lock_guard lock(mutex_);
     devices_[serial].holdingAnswers = true;
+}
+
+void SimGateway::HoldCommandAnswers() {
+    std::lock_guard lock(mutex_);
+    holdingCommandAnswers_ = true;
+}
+
+void SimGateway::ReleaseCommandAnswers() {
+    std::lock_guard lock(mutex_);
+    holdingCommandAnswers_ = false;
+    for (Bytes& frame : heldCommandAnswers_) Queue(std::move(frame), 0, true);
+    heldCommandAnswers_.clear();
 }
 
 void SimGateway::ReleaseDeviceAnswers(std::uint32_t serial) {

@@ -126,6 +126,10 @@ public:
     // transfer that would end before the test has looked at what it shows meanwhile.
     void HoldDeviceAnswers(std::uint32_t serial);
     void ReleaseDeviceAnswers(std::uint32_t serial);
+    // The same for the gateway's own answers to its commands: a program that waits for the
+    // gateway (the start's search for it) waits until the test has done what it does meanwhile.
+    void HoldCommandAnswers();
+    void ReleaseCommandAnswers();
     // Every radio telegram the program sent to the device, in order (also the ones that get no
     // answer, such as 67, 102, 103 and 112).
     std::vector<Telegram> DeviceRequests(std::uint32_t serial) const;
@@ -289,6 +293,8 @@ private:
     std::uint16_t radioClock_ = 0;
 
     std::map<std::uint8_t, FaultRule> commandFaults_;
+    bool holdingCommandAnswers_ = false;
+    std::vector<Bytes> heldCommandAnswers_;
     std::map<std::uint32_t, FaultRule> deviceFaults_;
     Bytes garbage_;
     RadioBehaviour* behaviour_ = nullptr;
