@@ -11,6 +11,7 @@
 
 #include "FuzzServices.h"
 #include "FuzzSupport.h"
+#include "comm/CommServices.h"
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
@@ -69,7 +70,7 @@ std::deque<Bytes> SplitIntoReports(const Bytes& line) {
 void ReceiveOverHid(CZinkoDoc& doc, const Bytes& line) {
     static ScriptedBackend backend;
     ProgramServices services = FuzzServices();
-    services.hidBackend = &backend;
+    CommServicesOf(services).hidBackend = &backend;
     backend.reports = SplitIntoReports(line);
     if (GatewayOpenHid(services, "fuzz") < 0) __builtin_trap();
     PollGateway(doc);

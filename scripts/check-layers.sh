@@ -1,36 +1,12 @@
 #!/usr/bin/env bash
-# Checks that the folders of src/ include each other only downwards, in the order below. This is
-# the one place that writes the order down.
+# Checks that the folders of src/ include each other only downwards, in the order of the layers.
 #
-# The layers, lowest first. A source may include from its own folder and from folders on lower
-# lines; folders that share a line (a / b) are siblings and include nothing of each other. Every
-# folder of src/ has its line; its description follows after at least two blanks.
-layers='
-platform     our stand-ins for the Windows platform pieces: objects and archive, time, text
-             encoding, formatting, the string table, settings and the Ui interface
-roommanager  the Divo-Zovavez configuration and its parts, and the week time programmes they
-             embed as the devices with a weekly timer do
-model        the project document and what it holds: components with their device-type data,
-             routing tables and plan decorations, areas, received telegrams, undo, the project file
-images       parameter memory images of the components, built and read back, and what a window
-             commit leaves to load
-routing      connections and route calculation, and the document operations that rewrite the
-             routing tables (pasting, replacing and importing devices, the commands of the area
-             menu, the diagnosis commands)
-comm         the gateway: ports, frames, the receive poll, telegram exchange, read-in, load and
-             firmware, and the document members that drive them
-ui           our thin Qt layer: idle driver, command states, dialog data exchange, property
-             sheets, message boxes, file dialogs, the device icons
-dialogs      the device dialogs and their registry
-rmpages / tools
-             the Divo-Zovavez property pages; the tool windows (monitor, telegram test, diagnosis)
-app          the application object, main frame, plan view and the commands of the program
-'
-# Why this order: the component embeds the Divo-Zovavez configuration and its routing tables, and
-# the document keeps the received telegrams, so that data sits at or below the model; the image
-# builders read the model, the route calculation reads images of it, and the gateway loads images
-# and routes. The Qt layers stand above the core in the order they use each other: the windows
-# and pages use the ui layer and the dialogs, and the application uses everything.
+# The order is written once, in CMakeLists.txt: each folder is a library made by
+# `zk_layer(<name> src/<name> ... LINKS <the layers right below it>)`, and a layer's place is one
+# above the highest layer it links (zk_core stands for the core's top layer). Layers in the same
+# place are siblings and include nothing of each other. Every folder of src/ must be a layer
+# there; the descriptions of the layers and why they stand in this order are written beside
+# those lines.
 #
 # The check reads the #include "..." lines only (no compiler): a name is looked for beside the
 # including file first, then under src/. An include against the order fails naming the file, the
@@ -41,25 +17,43 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-src}
 
-LAYERS="$layers" python3 - "$root" <<'EOF'
+python3 - "$root" CMakeLists.txt <<'EOF'
 import os
 import re
 import sys
 
 root = sys.argv[1]
+cmake_lists = sys.argv[2]
 
-# Folder names start a line; a line that starts with blanks goes on with the description.
+# The layers as CMakeLists.txt makes them: zk_layer(name dir ... LINKS targets...), and the
+# interface libraries that stand for a layer (target_link_libraries(zk_x INTERFACE zk_y)).
+with open(cmake_lists, encoding="utf-8") as lists:
+    text = re.sub(r"#[^\n]*", "", lists.read())
+links = {}
+for match in re.finditer(r"\bzk_layer\(([^)]*)\)", text):
+    words = match.group(1).split()
+    name = words[0]
+    below = words[words.index("LINKS") + 1:] if "LINKS" in words else []
+    links[name] = [w[3:] for w in below if w.startswith("zk_")]
+aliases = {m.group(1): m.group(2) for m in
+           re.finditer(r"target_link_libraries\(zk_(\w+)\s+INTERFACE\s+zk_(\w+)\s*\)", text)}
+
 rank = {}
-level = 0
-for line in os.environ["LAYERS"].splitlines():
-    if not line.strip() or line[0].isspace():
-        continue
-    level += 1
-    for name in re.split(r"\s{2,}", line.strip(), maxsplit=1)[0].split("/"):
-        rank[name.strip()] = level
+def place(name, seen=()):
+    name = aliases.get(name, name)
+    if name in seen or name not in links:
+        sys.exit(f"{cmake_lists}: the layer zk_{name} is linked but not made by zk_layer, "
+                 "or the layers link in a circle")
+    if name not in rank:
+        rank[name] = 1 + max((place(n, seen + (name,)) for n in links[name]), default=0)
+    return rank[name]
+for name in links:
+    place(name)
+if not rank:
+    sys.exit(f"{cmake_lists}: no zk_layer() found")
 
 folders = sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d)))
-problems = [f"{root}/{d}: the folder has no place in the order of the layers" for d in folders
+problems = [f"{root}/{d}: the folder is no zk_layer() of {cmake_lists}" for d in folders
             if d not in rank]
 
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

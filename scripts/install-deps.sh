@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need (asks for root through sudo).
 set -euo pipefail
-packages=(build-essential cmake ninja-build lld ccache pkg-config qt6-base-dev libgl-dev libxcb1-dev
-          libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
+# clang builds the fuzz targets (fuzz/README.md), which scripts/test.sh keeps building.
+packages=(build-essential clang cmake ninja-build lld ccache pkg-config qt6-base-dev libgl-dev
+          libxcb1-dev libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
           xvfb openbox xdotool x11-utils x11-xserver-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the folders include each other only in the order of the
 # layers and that every source and header compiles on its own, builds everything and runs all
-# tests: once normally and once under AddressSanitizer and UndefinedBehaviorSanitizer. Every part
-# always runs; the script fails at the end when any failed, and says which.
+# tests: once normally and once under AddressSanitizer and UndefinedBehaviorSanitizer; and builds
+# the fuzz targets as fuzz/README.md does. Every part always runs; the script fails at the end when
+# any failed, and says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -94,6 +95,22 @@ mkdir -p build
 nice -n 19 scripts/check-includes.sh >build/check-includes.log 2>&1 &
 includes_pid=$!
 
+# The fuzz build (fuzz/README.md: clang, every library instrumented for libFuzzer and the
+# sanitizers) builds whole, the layers' link checks with it: nothing else builds with those flags.
+# It is built, not run, so it has neither optimisation nor debug information, and like the check
+# above it takes the processor time the builds and tests leave.
+fuzz_build() {
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= \
+        -DZK_BUILD_FUZZERS=ON -DZK_BUILD_GUI=OFF -DZK_BUILD_TESTS=OFF "${unity[@]}" >/dev/null &&
+        cmake --build build/fuzz -j "$jobs" >build/fuzz-build.log 2>&1 ||
+        { tail -n 40 build/fuzz-build.log; return 1; }
+    if [ "${ZK_FREE_DISK:-0}" = 1 ]; then
+        rm -rf build/fuzz
+    fi
+}
+(renice -n 19 "$BASHPID" >/dev/null && fuzz_build) >build/fuzz-check.log 2>&1 &
+fuzz_pid=$!
+
 # A failing half is reported at the end, after the other half has run too.
 normal_result=passed
 normal_start=$SECONDS
@@ -114,12 +131,16 @@ sanitized_times="build $build_time s, tests $tests_time s"
 includes_result=passed
 wait "$includes_pid" || includes_result=failed
 cat build/check-includes.log
+fuzz_result=passed
+wait "$fuzz_pid" || fuzz_result=failed
+cat build/fuzz-check.log
 
 echo "layer order of the includes: $layers_result"
 echo "every source and header on its own: $includes_result"
+echo "fuzz build (clang, fuzz/README.md): $fuzz_result"
 echo "normal build and tests: $normal_result in $normal_time s ($normal_times;" \
     "tests in random order, seed $seed)"
 echo "sanitizer build and tests: $sanitized_result in $sanitized_time s ($sanitized_times;" \
     "sweep share of seed $sweep_seed)"
-[ "$layers_result" = passed ] && [ "$includes_result" = passed ] &&
+[ "$layers_result" = passed ] && [ "$includes_result" = passed ] && [ "$fuzz_result" = passed ] &&
     [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]

@@ -29,7 +29,6 @@ struct ListSortState {
 };
 
 struct AppState {
-    static constexpr StateSlot kSlot = StateSlot::App;
 
     CZinkoApp* app = nullptr;
     ProgramSettings settings;

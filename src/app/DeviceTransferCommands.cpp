@@ -13,6 +13,7 @@
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "routing/DeviceTransfer.h"
+#include "routing/RoutingServices.h"
 #include "ui/FileDialogs.h"
 
 bool QtDeviceTransferUi::AskImportOptions(ImportOptions& options) {
@@ -88,7 +89,7 @@ void QtDeviceTransferUi::UpdateAllViews() {
 
 void CDocCommands::RegisterDeviceTransferCommands() {
     transferUi_ = std::make_unique<QtDeviceTransferUi>(doc_, frame_);
-    doc_.Services().deviceTransferUi = transferUi_.get();
+    RoutingServicesOf(doc_.Services()).deviceTransferUi = transferUi_.get();
     OnCommand(cmd::kReplaceDevice, [this] { OnReplaceDevice(doc_); });
     OnCommand(cmd::kVirtualDevices, [this] { OnTransferVirtualDevices(doc_); });
     OnCommand(cmd::kInsertFromProject, [this] { OnImportProject(doc_); });

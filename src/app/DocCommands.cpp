@@ -14,6 +14,7 @@
 #include "app/TextDialogs.h"
 #include "app/TopologyDlg.h"
 #include "app/ZinkoView.h"
+#include "comm/CommServices.h"
 #include "comm/DocEciList.h"
 #include "comm/DocLoad.h"
 #include "comm/DocReadIn.h"
@@ -25,12 +26,14 @@
 #include "comm/ZinkoDocGateway.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
+#include "routing/RoutingServices.h"
 #include "ui/Controls.h"
 #include "ui/FileDialogs.h"
 
@@ -109,7 +112,7 @@ CommandContext CurrentCommandContext(const ProgramServices& services, const CZin
     c.modes = Modes(state);
     c.viewFilter = Plan(state).viewFilter;
     c.manualRoutingAllowed = Program(state).manualRouting;
-    if (const CUndoHistory* history = services.undoHistory) {
+    if (const CUndoHistory* history = ModelServicesOf(services).undoHistory) {
         c.undoIndex = history->UndoIndex();
         c.redoCount = history->RedoCount();
     }
@@ -138,8 +141,8 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     RegisterDiagnosisCommands();
     RegisterStates();
     ProgramServices& services = doc_.Services();
-    services.transferDialogs = this;
-    services.planSelectionQuery = [this](const CComp& comp) {
+    ModelServicesOf(services).transferDialogs = this;
+    CommServicesOf(services).planSelectionQuery = [this](const CComp& comp) {
         return frame_.View()->Plan()->IsInSelection(&comp);
     };
     frame_.View()->Plan()->leaveManualRouting = [this] { SetManualRoutingMode(false); };
@@ -148,11 +151,11 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
 
 CDocCommands::~CDocCommands() {
     ProgramServices& services = doc_.Services();
-    services.planSelectionQuery = nullptr;
+    CommServicesOf(services).planSelectionQuery = nullptr;
     frame_.View()->Plan()->leaveManualRouting = nullptr;
     frame_.View()->Plan()->runDocCommand = nullptr;
-    if (services.deviceTransferUi == transferUi_.get()) services.deviceTransferUi = nullptr;
-    if (services.transferDialogs == this) services.transferDialogs = nullptr;
+    if (RoutingServicesOf(services).deviceTransferUi == transferUi_.get()) RoutingServicesOf(services).deviceTransferUi = nullptr;
+    if (ModelServicesOf(services).transferDialogs == this) ModelServicesOf(services).transferDialogs = nullptr;
 }
 
 void CDocCommands::UpdateAllViews() {
@@ -444,7 +447,7 @@ void CDocCommands::ShowUncheckedConnections() {
 
 bool CDocCommands::SaveAs() {
     if (!frame_.EndEditsUnderWay()) return false;
-    ProjectDialogs* dialogs = doc_.Services().projectDialogs;
+    ProjectDialogs* dialogs = ModelServicesOf(doc_.Services()).projectDialogs;
     std::filesystem::path path = doc_.GetPathName();
     if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
     if (!doc_.OnSaveDocument(path)) return false;

@@ -16,6 +16,7 @@
 #include "app/ProgressBarAdapter.h"
 #include "app/TextLabels.h"
 #include "app/ZinkoApp.h"
+#include "comm/CommServices.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/GatewayLink.h"
 #include "comm/ReceivePoll.h"
@@ -291,7 +292,7 @@ void CDownloadProgressDlg::SetPos(int pos) {
 // --- installation --------------------------------------------------------------------------------
 
 void InstallFirmwareDialogs(ProgramServices& services, QWidget* parent) {
-    services.firmwareDownloadDialog = [parent](CZinkoDoc& doc, CComp* comp) {
+    CommServicesOf(services).firmwareDownloadDialog = [parent](CZinkoDoc& doc, CComp* comp) {
         CFirmwareDownloadDlg dialog(doc, comp, parent);
         dialog.DoModal();
     };

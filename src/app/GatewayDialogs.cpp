@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextLabels.h"
+#include "comm/CommServices.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
@@ -85,11 +86,11 @@ void CSelectUsbInterfaceDlg::DoDataExchange(DataExchange& dx) { dx.ComboIndex(kC
 // --- installation ---------------------------------------------------------------------------
 
 void InstallGatewayDialogs(ProgramServices& services, QWidget* parent) {
-    services.gatewayQualityDialog = [parent](CGateway& link) {
+    CommServicesOf(services).gatewayQualityDialog = [parent](CGateway& link) {
         CGatewayQualityDlg dlg(link, parent);
         return dlg.DoModal() == IDOK;
     };
-    services.usbGatewayChooser =
+    CommServicesOf(services).usbGatewayChooser =
         [parent](const std::vector<std::string>& serials) -> std::optional<int> {
         CSelectUsbInterfaceDlg dlg(serials, parent);
         if (dlg.DoModal() != IDOK) return std::nullopt;

@@ -16,6 +16,7 @@
 #include "routing/ChannelMenus.h"
 #include "routing/ConnectChoices.h"
 #include "routing/ConnectOperation.h"
+#include "routing/RoutingServices.h"
 #include "routing/TextWidth.h"
 
 namespace {
@@ -88,10 +89,10 @@ private:
 class ChoicesInForce {
 public:
     ChoicesInForce(ProgramServices& services, ConnectChoices& choices)
-        : services_(services), previous_(services.connectChoices) {
-        services_.connectChoices = &choices;
+        : services_(services), previous_(RoutingServicesOf(services).connectChoices) {
+        RoutingServicesOf(services_).connectChoices = &choices;
     }
-    ~ChoicesInForce() { services_.connectChoices = previous_; }
+    ~ChoicesInForce() { RoutingServicesOf(services_).connectChoices = previous_; }
     ChoicesInForce(const ChoicesInForce&) = delete;
     ChoicesInForce& operator=(const ChoicesInForce&) = delete;
 

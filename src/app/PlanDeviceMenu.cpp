@@ -199,7 +199,7 @@ private:
     void AddProduction() {
         Add(kWriteProductionData, "Fertigungsdaten schreiben");
         menu_.AddSeparator();
-        Add(kShowProductionData, "Fertigungsdaten anzeigen", HasDeviceDialog(kServiceDataDialog));
+        Add(kShowProductionData, "Fertigungsdaten anzeigen", HasDeviceDialog(doc_.State(), kServiceDataDialog));
         Add(kContinuousSending, "Dauersenden");
         Add(kCheckLockTimes, "Lockzeiten prüfen");
         Add(kTestData, "Testdaten");
@@ -263,10 +263,10 @@ private:
         if (Virtual() || !IsOneOf(c_.type, {26, 67, 50, 65})) return;
         if (c_.type != 65) {
             menu_.AddSeparator();
-            Add(kNewSoftware, "Neue Software laden...", HasDeviceDialog(kSoftwareDownloadDialog));
+            Add(kNewSoftware, "Neue Software laden...", HasDeviceDialog(doc_.State(), kSoftwareDownloadDialog));
         }
         menu_.AddSeparator();
-        Add(kTimeAndDate, "Zeit+Datum laden...", HasDeviceDialog(kTimeDateDialog));
+        Add(kTimeAndDate, "Zeit+Datum laden...", HasDeviceDialog(doc_.State(), kTimeDateDialog));
     }
 
     void AddDataPointList() {
@@ -289,7 +289,7 @@ private:
         menu_.AddSeparator();
         Add(kOemParameters,
             devicetypes::IsRoomManagerType(c_.type) ? "EnergieArchiv-Debugger..." : "OEM Parameter",
-            HasOemDialogFor(c_));
+            HasOemDialogFor(doc_.State(), c_));
         // The settings need the device's whole configuration; the extra block and the reception
         // quality may still be missing.
         const bool complete = (c_.readMask | loadblocks::kExtraParameters |

@@ -104,7 +104,7 @@ std::string RoomManagerSheetKey(const CComp& comp, const ds::SheetPlan& plan) {
 // version check never keeps the sheet from opening: its outcome is only shown on its page.
 void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
                                      const ds::FollowUp& followUp) {
-    if (!HasSheetPages(plan)) {
+    if (!HasSheetPages(ServicesOfPlan().State(), plan)) {
         ShowDialogNotAvailable(UiOf(ServicesOfPlan()));
         return;
     }

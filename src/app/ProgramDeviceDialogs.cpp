@@ -108,8 +108,8 @@ DialogEnd RunEnergyArchiveDebug(DeviceDialogRequest& request) {
 
 // A page of a device sheet that needs only the component, the document and its caption.
 template <class P>
-void RegisterPage() {
-    RegisterDevicePage(P::kResource, [](const DevicePageRequest& r) {
+void RegisterPage(ProgramState& state) {
+    RegisterDevicePage(state, P::kResource, [](const DevicePageRequest& r) {
         return std::make_unique<P>(r.comp, r.doc, r.caption);
     });
 }
@@ -123,89 +123,89 @@ DialogEnd RunSoftwareDownload(DeviceDialogRequest& request) {
 
 }  // namespace
 
-void RegisterProgramDeviceDialogs() {
-    RegisterDeviceDialog(CChooseDatapointDlg::kResource, RunDataPointView);
-    RegisterDeviceDialog(CTestValuesDlg::kResource, RunRadioTestValues);
-    RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
-    RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
-    RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
-    RegisterDeviceDialog(CRMTimeDateDlg::kResource, RunTimeDate);
-    RegisterDeviceDialog(CServiceDataDlg::kResource, OpenDeviceDialog<CServiceDataDlg>);
-    RegisterDeviceDialog(CRfSettingsDlg::kResource, RunRfSettings);
-    RegisterDeviceDialog(CRfRegisterDlg::kResource, OpenDeviceDialog<CRfRegisterDlg>);
-    RegisterDeviceDialog(CEnergyArchiveDebugDlg::kResource, RunEnergyArchiveDebug);
-    RegisterDeviceDialog(CHeizkoerperthermostatDlg::kResource,
+void RegisterProgramDeviceDialogs(ProgramState& state) {
+    RegisterDeviceDialog(state, CChooseDatapointDlg::kResource, RunDataPointView);
+    RegisterDeviceDialog(state, CTestValuesDlg::kResource, RunRadioTestValues);
+    RegisterDeviceDialog(state, CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
+    RegisterDeviceDialog(state, CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
+    RegisterDeviceDialog(state, CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
+    RegisterDeviceDialog(state, CRMTimeDateDlg::kResource, RunTimeDate);
+    RegisterDeviceDialog(state, CServiceDataDlg::kResource, OpenDeviceDialog<CServiceDataDlg>);
+    RegisterDeviceDialog(state, CRfSettingsDlg::kResource, RunRfSettings);
+    RegisterDeviceDialog(state, CRfRegisterDlg::kResource, OpenDeviceDialog<CRfRegisterDlg>);
+    RegisterDeviceDialog(state, CEnergyArchiveDebugDlg::kResource, RunEnergyArchiveDebug);
+    RegisterDeviceDialog(state, CHeizkoerperthermostatDlg::kResource,
                          OpenDeviceDialog<CHeizkoerperthermostatDlg>);
-    RegisterDeviceDialog(CHeizVentilOemDlg::kResource, OpenDeviceDialog<CHeizVentilOemDlg>);
-    RegisterDeviceDialog(CCelvanaSensorDlg::kResource, OpenDeviceDialog<CCelvanaSensorDlg>);
-    RegisterDeviceDialog(CCelvanaRouterDlg::kResource, OpenDeviceDialog<CCelvanaRouterDlg>);
-    RegisterDeviceDialog(CBinareingangDlg::kResource, OpenDeviceDialog<CBinareingangDlg>);
-    RegisterDeviceDialog(CBosCosDlg::kResource, OpenDeviceDialog<CBosCosDlg>);
-    RegisterDeviceDialog(CAnalogInDlg::kResource, OpenDeviceDialog<CAnalogInDlg>);
-    RegisterDeviceDialog(CTasterDlg::kResource, OpenDeviceDialog<CTasterDlg>);
-    RegisterDeviceDialog(CTasterOemDlg::kResource, OpenDeviceDialog<CTasterOemDlg>);
-    RegisterDeviceDialog(CFernbedienungDlg::kResource, OpenDeviceDialog<CFernbedienungDlg>);
-    RegisterDeviceDialog(CFB12fachDlg::kResource, OpenDeviceDialog<CFB12fachDlg>);
-    RegisterDeviceDialog(CFBAlarmtasterOemDlg::kResource, OpenDeviceDialog<CFBAlarmtasterOemDlg>);
-    RegisterPage<CPropPageFB_LCDAusgang>();
-    RegisterPage<CPropPageFB_LCDSchaltuhr>();
-    RegisterPage<CPropPageFB_LCDDiverses>();
-    RegisterPage<CMCHPropPageInput1_6>();
-    RegisterPage<CMCHPropPageInput7_12>();
-    RegisterPage<CMCHPropPageGeneral>();
-    RegisterDeviceDialog(CTempSensorDlg::kResource, OpenDeviceDialog<CTempSensorDlg>);
-    RegisterDeviceDialog(CRaumcontrollerDlg::kResource, OpenDeviceDialog<CRaumcontrollerDlg>);
-    RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
-    RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
-    RegisterDeviceDialog(CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
-    RegisterDeviceDialog(CBasicControllerNetDlg::kResource,
+    RegisterDeviceDialog(state, CHeizVentilOemDlg::kResource, OpenDeviceDialog<CHeizVentilOemDlg>);
+    RegisterDeviceDialog(state, CCelvanaSensorDlg::kResource, OpenDeviceDialog<CCelvanaSensorDlg>);
+    RegisterDeviceDialog(state, CCelvanaRouterDlg::kResource, OpenDeviceDialog<CCelvanaRouterDlg>);
+    RegisterDeviceDialog(state, CBinareingangDlg::kResource, OpenDeviceDialog<CBinareingangDlg>);
+    RegisterDeviceDialog(state, CBosCosDlg::kResource, OpenDeviceDialog<CBosCosDlg>);
+    RegisterDeviceDialog(state, CAnalogInDlg::kResource, OpenDeviceDialog<CAnalogInDlg>);
+    RegisterDeviceDialog(state, CTasterDlg::kResource, OpenDeviceDialog<CTasterDlg>);
+    RegisterDeviceDialog(state, CTasterOemDlg::kResource, OpenDeviceDialog<CTasterOemDlg>);
+    RegisterDeviceDialog(state, CFernbedienungDlg::kResource, OpenDeviceDialog<CFernbedienungDlg>);
+    RegisterDeviceDialog(state, CFB12fachDlg::kResource, OpenDeviceDialog<CFB12fachDlg>);
+    RegisterDeviceDialog(state, CFBAlarmtasterOemDlg::kResource, OpenDeviceDialog<CFBAlarmtasterOemDlg>);
+    RegisterPage<CPropPageFB_LCDAusgang>(state);
+    RegisterPage<CPropPageFB_LCDSchaltuhr>(state);
+    RegisterPage<CPropPageFB_LCDDiverses>(state);
+    RegisterPage<CMCHPropPageInput1_6>(state);
+    RegisterPage<CMCHPropPageInput7_12>(state);
+    RegisterPage<CMCHPropPageGeneral>(state);
+    RegisterDeviceDialog(state, CTempSensorDlg::kResource, OpenDeviceDialog<CTempSensorDlg>);
+    RegisterDeviceDialog(state, CRaumcontrollerDlg::kResource, OpenDeviceDialog<CRaumcontrollerDlg>);
+    RegisterDeviceDialog(state, CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
+    RegisterDeviceDialog(state, CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
+    RegisterDeviceDialog(state, CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
+    RegisterDeviceDialog(state, CBasicControllerNetDlg::kResource,
                          OpenDeviceDialog<CBasicControllerNetDlg>);
-    RegisterDeviceDialog(CEthernetCINetDlg::kResource, OpenDeviceDialog<CEthernetCINetDlg>);
-    RegisterDeviceDialog(CMepInitDlg::kResource, CMepInitDlg::Open);
-    RegisterDeviceDialog(CMepCommParamsDlg::kResource, OpenDeviceDialog<CMepCommParamsDlg>);
-    RegisterPage<CMepPropPageTotalEnergy>();
-    RegisterPage<CMepPropPageTarifEnergy>();
-    RegisterPage<CMepPropPageTarifOutputs>();
-    RegisterPage<CMepPropPageGeneralOutputs>();
-    RegisterDevicePage(CMepPropPageGeneral::kResource, [](const DevicePageRequest& r) {
+    RegisterDeviceDialog(state, CEthernetCINetDlg::kResource, OpenDeviceDialog<CEthernetCINetDlg>);
+    RegisterDeviceDialog(state, CMepInitDlg::kResource, CMepInitDlg::Open);
+    RegisterDeviceDialog(state, CMepCommParamsDlg::kResource, OpenDeviceDialog<CMepCommParamsDlg>);
+    RegisterPage<CMepPropPageTotalEnergy>(state);
+    RegisterPage<CMepPropPageTarifEnergy>(state);
+    RegisterPage<CMepPropPageTarifOutputs>(state);
+    RegisterPage<CMepPropPageGeneralOutputs>(state);
+    RegisterDevicePage(state, CMepPropPageGeneral::kResource, [](const DevicePageRequest& r) {
         return std::make_unique<CMepPropPageGeneral>(r.comp, r.doc, r.versionCheckText, r.caption);
     });
-    RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
-    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
-    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
-    RegisterDevicePage(CPropPageRMDiverses::kResource, MakeRmPage<CPropPageRMDiverses>);
-    RegisterDevicePage(CPropPageRMBetart::kResource, MakeRmPage<CPropPageRMBetart>);
-    RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
-    RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
-    RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
-    RegisterDevicePage(CPropPageRMEnergieImp::kResource, MakeRmPage<CPropPageRMEnergieImp>);
-    RegisterDevicePage(CPropPageRMEnergieEMS::kResource, MakeRmPage<CPropPageRMEnergieEMS>);
-    RegisterDevicePage(CPropPageRMEnergieKomm::kResource, MakeRmPage<CPropPageRMEnergieKomm>);
-    RegisterDevicePage(CPropPageRMEnergieMEP::kResource, MakeRmPage<CPropPageRMEnergieMEP>);
-    RegisterDevicePage(CPropPageRMRaum::kResource, MakeRmPage<CPropPageRMRaum>);
-    RegisterDevicePage(CPropPageRMJalo::kResource, MakeRmPage<CPropPageRMJalo>);
-    RegisterDevicePage(CPropPageRMSchaltuhr::kResource, MakeRmPage<CPropPageRMSchaltuhr>);
-    RegisterDevicePage(CPropPageRMLuftung::kResource, MakeRmPage<CPropPageRMLuftung>);
-    RegisterDevicePage(CPropPageRMLogik::kResource, MakeRmPage<CPropPageRMLogik>);
-    RegisterDevicePage(CPropPageRMSicherheit::kResource, MakeRmPage<CPropPageRMSicherheit>);
-    RegisterDevicePage(CPropPageRMSzene::kResource, MakeRmPage<CPropPageRMSzene>);
-    RegisterDevicePage(CPropPageRMSicherheitAllg::kResource, MakeRmPage<CPropPageRMSicherheitAllg>);
-    RegisterDevicePage(CPropPageRMBluetoothAllg::kResource, MakeRmPage<CPropPageRMBluetoothAllg>);
-    RegisterDevicePage(CPropPageRMBluetoothAlarme::kResource,
+    RegisterDeviceDialog(state, CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
+    RegisterDeviceDialog(state, CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
+    RegisterDeviceDialog(state, CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
+    RegisterDevicePage(state, CPropPageRMDiverses::kResource, MakeRmPage<CPropPageRMDiverses>);
+    RegisterDevicePage(state, CPropPageRMBetart::kResource, MakeRmPage<CPropPageRMBetart>);
+    RegisterDevicePage(state, CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
+    RegisterDevicePage(state, CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
+    RegisterDevicePage(state, CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
+    RegisterDevicePage(state, CPropPageRMEnergieImp::kResource, MakeRmPage<CPropPageRMEnergieImp>);
+    RegisterDevicePage(state, CPropPageRMEnergieEMS::kResource, MakeRmPage<CPropPageRMEnergieEMS>);
+    RegisterDevicePage(state, CPropPageRMEnergieKomm::kResource, MakeRmPage<CPropPageRMEnergieKomm>);
+    RegisterDevicePage(state, CPropPageRMEnergieMEP::kResource, MakeRmPage<CPropPageRMEnergieMEP>);
+    RegisterDevicePage(state, CPropPageRMRaum::kResource, MakeRmPage<CPropPageRMRaum>);
+    RegisterDevicePage(state, CPropPageRMJalo::kResource, MakeRmPage<CPropPageRMJalo>);
+    RegisterDevicePage(state, CPropPageRMSchaltuhr::kResource, MakeRmPage<CPropPageRMSchaltuhr>);
+    RegisterDevicePage(state, CPropPageRMLuftung::kResource, MakeRmPage<CPropPageRMLuftung>);
+    RegisterDevicePage(state, CPropPageRMLogik::kResource, MakeRmPage<CPropPageRMLogik>);
+    RegisterDevicePage(state, CPropPageRMSicherheit::kResource, MakeRmPage<CPropPageRMSicherheit>);
+    RegisterDevicePage(state, CPropPageRMSzene::kResource, MakeRmPage<CPropPageRMSzene>);
+    RegisterDevicePage(state, CPropPageRMSicherheitAllg::kResource, MakeRmPage<CPropPageRMSicherheitAllg>);
+    RegisterDevicePage(state, CPropPageRMBluetoothAllg::kResource, MakeRmPage<CPropPageRMBluetoothAllg>);
+    RegisterDevicePage(state, CPropPageRMBluetoothAlarme::kResource,
                        MakeRmPage<CPropPageRMBluetoothAlarme>);
-    RegisterDevicePage(CPropPageRMBluetoothAnruf::kResource, MakeRmPage<CPropPageRMBluetoothAnruf>);
-    RegisterDevicePage(CPropPageRMBluetoothTextvorlagen::kResource,
+    RegisterDevicePage(state, CPropPageRMBluetoothAnruf::kResource, MakeRmPage<CPropPageRMBluetoothAnruf>);
+    RegisterDevicePage(state, CPropPageRMBluetoothTextvorlagen::kResource,
                        MakeRmPage<CPropPageRMBluetoothTextvorlagen>);
-    RegisterDevicePage(CPropPageRMRauchmelder::kResource, MakeRmPage<CPropPageRMRauchmelder>);
-    RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
-    RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
-    RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);
-    RegisterDeviceDialog(CJalousieOemDlg::kResource, OpenDeviceDialog<CJalousieOemDlg>);
-    RegisterDeviceDialog(CHeizungsaktorDlg::kResource, OpenDeviceDialog<CHeizungsaktorDlg>);
-    RegisterDeviceDialog(CHeizungsaktorOemDlg::kResource, OpenDeviceDialog<CHeizungsaktorOemDlg>);
-    RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
-    RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
-    RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
-    RegisterDevicePage(CPropPageRMEnergieGeneral::kResource, MakeRmPage<CPropPageRMEnergieGeneral>);
-    RegisterDevicePage(CPropPageRMEnergieAllg::kResource, MakeRmPage<CPropPageRMEnergieAllg>);
+    RegisterDevicePage(state, CPropPageRMRauchmelder::kResource, MakeRmPage<CPropPageRMRauchmelder>);
+    RegisterDeviceDialog(state, CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
+    RegisterDeviceDialog(state, CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
+    RegisterDeviceDialog(state, CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);
+    RegisterDeviceDialog(state, CJalousieOemDlg::kResource, OpenDeviceDialog<CJalousieOemDlg>);
+    RegisterDeviceDialog(state, CHeizungsaktorDlg::kResource, OpenDeviceDialog<CHeizungsaktorDlg>);
+    RegisterDeviceDialog(state, CHeizungsaktorOemDlg::kResource, OpenDeviceDialog<CHeizungsaktorOemDlg>);
+    RegisterDeviceDialog(state, CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
+    RegisterDeviceDialog(state, CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
+    RegisterDeviceDialog(state, CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
+    RegisterDevicePage(state, CPropPageRMEnergieGeneral::kResource, MakeRmPage<CPropPageRMEnergieGeneral>);
+    RegisterDevicePage(state, CPropPageRMEnergieAllg::kResource, MakeRmPage<CPropPageRMEnergieAllg>);
 }

@@ -1,4 +1,7 @@
 #pragma once
-// The device dialogs this program has, entered into the device dialog registry at start-up.
+// The device dialogs this program has, entered into the device dialog registry of its state at
+// start-up.
 
-void RegisterProgramDeviceDialogs();
+struct ProgramState;
+
+void RegisterProgramDeviceDialogs(ProgramState& state);

@@ -30,6 +30,7 @@
 #include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoView.h"
+#include "comm/CommServices.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayRfSettings.h"
@@ -43,10 +44,12 @@
 #include "model/Comp.h"
 #include "model/GatewayPort.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "routing/RoutingServices.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
@@ -115,7 +118,7 @@ CZinkoApp::CZinkoApp(Ui* ui, const ProgramServices* caller) : ui_(ui) {
     services_.ui = ui_;
     services_.settings = &settings_;
     services_.pictureDecoder = &pictureDecoder_;
-    services_.undoHistory = &history_;
+    ModelServicesOf(services_).undoHistory = &history_;
     idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc, 0); };
     idleSteps.readIn = [](CZinkoDoc& doc) { ReadInStep(doc); };
     idleSteps.load = [](CZinkoDoc& doc) { LoadDevicesStep(doc); };
@@ -148,7 +151,7 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
     if (Program(services_.State()).firstStart)
         ShowMessage(UiOf(services_), shell_text::kWelcome, MB_OK);
     LoadRecentFiles();
-    RegisterProgramDeviceDialogs();
+    RegisterProgramDeviceDialogs(services_.State());
     // The rename box and the other fields of the main window take only letters the file keeps.
     GuardFieldLetters();
     CreateDocumentTemplate();
@@ -274,10 +277,10 @@ void CZinkoApp::CreateDocumentTemplate() {
     // A project made with its gateway port connects at once. A shown program opens the gateway
     // once its window is on screen: its project gets the port right after it is made.
     GatewayPortFactory portFactory;
-    if (showMainWindow) std::swap(portFactory, services_.gatewayPortFactory);
+    if (showMainWindow) std::swap(portFactory, ModelServicesOf(services_).gatewayPortFactory);
     doc_ = std::make_unique<CZinkoDoc>(false, services_);
     if (showMainWindow) {
-        services_.gatewayPortFactory = std::move(portFactory);
+        ModelServicesOf(services_).gatewayPortFactory = std::move(portFactory);
         doc_->gateway = MakeGatewayPort(*doc_);
         // The first start does not open the gateway.
         gatewaySearchPending_ = doc_->gateway && !Program(services_.State()).firstStart;
@@ -311,10 +314,10 @@ void CZinkoApp::FillWindowServices() {
     InstallGatewayDialogs(services_, frame_.get());
     InstallFirmwareDialogs(services_, frame_.get());
     InstallToolDialogs(services_, frame_.get());
-    services_.projectDialogs = projectDialogs_.get();
-    services_.informationWindow = informationWindow_.get();
-    services_.transferWindows = transferWindows_.get();
-    services_.planSelectionModeQuery = [this] { return Modes(services_.State()).selection; };
+    ModelServicesOf(services_).projectDialogs = projectDialogs_.get();
+    RoutingServicesOf(services_).informationWindow = informationWindow_.get();
+    ModelServicesOf(services_).transferWindows = transferWindows_.get();
+    CommServicesOf(services_).planSelectionModeQuery = [this] { return Modes(services_.State()).selection; };
 }
 
 bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {

@@ -27,7 +27,6 @@ struct HidSlotRecord {
 };
 
 struct CommState {
-    static constexpr StateSlot kSlot = StateSlot::Comm;
 
     CommState() = default;
     CommState(const CommState&) = delete;

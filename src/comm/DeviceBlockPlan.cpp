@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "comm/DeviceLoader.h"
+#include "comm/CommServices.h"
 #include "comm/DocEciList.h"
 #include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
@@ -520,7 +521,7 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
     // A header that does not describe its records where they belong is not followed.
     if (length != copy[kEciCountAt] * kEciRecordSize || address != kEciFirstRecord) return false;
     if (!loader.ReadMemory(&c, &copy, address, length, nullptr, address > 0xFFFF)) return false;
-    const DeviceEciListCheck& check = doc.Services().deviceEciListCheck;
+    const DeviceEciListCheck& check = CommServicesOf(doc.Services()).deviceEciListCheck;
     const int result = check ? check(doc, copy) : MergeDeviceEciList(doc, copy);
     if (result == 0 || result == 1) c.pendingMask &= ~loadblocks::kDataPointList;
     return true;

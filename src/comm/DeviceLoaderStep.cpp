@@ -13,6 +13,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/TransferDialogs.h"
@@ -277,7 +278,7 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
     const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
     // A battery device is read again at every press: its name is asked for once.
     if (readIn.renameAfterwards && renameable && readIn.renameOffered.insert(comp.id).second) {
-        if (TransferDialogs* dialogs = document.Services().transferDialogs;
+        if (TransferDialogs* dialogs = ModelServicesOf(document.Services()).transferDialogs;
             dialogs && !dialogs->RenameDevice(comp, document)) {
             readIn.renameAfterwards = false;
         }

@@ -10,6 +10,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -137,6 +138,6 @@ void StartNetworkTest(CZinkoDoc& doc, CComp& comp) {
         ShowMessage(ui, eci_text::kNetworkTestListDiffers, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (TransferWindows* windows = doc.Services().transferWindows)
+    if (TransferWindows* windows = ModelServicesOf(doc.Services()).transferWindows)
         windows->RunNetworkTest(doc, comp);
 }

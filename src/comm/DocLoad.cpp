@@ -15,6 +15,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/TransferDialogs.h"
@@ -252,7 +253,7 @@ void OnLoadChanges(CZinkoDoc& doc) {
     if (doc.HasUncomputedConnections(true) &&
         !AskYesNo(ui, transfer_text::kUncomputedConnections)) {
         if (AskYesNo(ui, transfer_text::kShowUncheckedConnections)) {
-            if (TransferDialogs* dialogs = doc.Services().transferDialogs)
+            if (TransferDialogs* dialogs = ModelServicesOf(doc.Services()).transferDialogs)
                 dialogs->ShowUncheckedConnections();
         }
         return;

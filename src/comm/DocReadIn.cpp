@@ -18,6 +18,7 @@
 #include "model/DevicePasswordState.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"
@@ -536,7 +537,7 @@ void ChooseKindAndPhase(CZinkoDoc& doc) {
 }
 
 bool AskReadInSettings(CZinkoDoc& doc) {
-    TransferDialogs* dialogs = doc.Services().transferDialogs;
+    TransferDialogs* dialogs = ModelServicesOf(doc.Services()).transferDialogs;
     ReadInRequest request;
     request.prompt = LoadString(transfer_text::kReadInPasswordPrompt);
     request.password = doc.CurrentPassword();

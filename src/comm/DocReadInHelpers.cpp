@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "comm/DeviceLoader.h"
+#include "comm/CommServices.h"
 #include "comm/DocReadIn.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
@@ -33,7 +34,7 @@ int TestBatchSize(const CZinkoDoc& doc) {
 }  // namespace
 
 bool IsSelectedOnPlan(const ProgramServices& services, const CComp& c) {
-    const std::function<bool(const CComp&)>& query = services.planSelectionQuery;
+    const std::function<bool(const CComp&)>& query = CommServicesOf(services).planSelectionQuery;
     return query && query(c);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "comm/CommServices.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/HexDigit.h"
 #include "model/Comp.h"
@@ -372,6 +373,6 @@ bool ParseStartAddress(const std::string& text, std::uint32_t& address) {
 }
 
 void RunFirmwareDownloadDialog(CZinkoDoc& doc, CComp* comp) {
-    const FirmwareDownloadDialog& dialog = doc.Services().firmwareDownloadDialog;
+    const FirmwareDownloadDialog& dialog = CommServicesOf(doc.Services()).firmwareDownloadDialog;
     if (dialog) dialog(doc, comp);
 }

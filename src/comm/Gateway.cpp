@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "comm/CommServices.h"
 #include "comm/CommState.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
@@ -99,7 +100,7 @@ std::optional<std::string> ChooseHidPath(const ProgramServices& services) {
         serials.push_back(serialNumber);
         listed.push_back(i);
     }
-    const UsbGatewayChooser& chooser = services.usbGatewayChooser;
+    const UsbGatewayChooser& chooser = CommServicesOf(services).usbGatewayChooser;
     const std::optional<int> choice = chooser ? chooser(serials) : std::optional<int>(0);
     if (!choice) return std::nullopt;
     if (*choice < 0 || static_cast<std::size_t>(*choice) >= listed.size()) return std::string();

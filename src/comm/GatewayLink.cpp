@@ -1,5 +1,6 @@
 #include "comm/GatewayLink.h"
 
+#include "comm/CommServices.h"
 #include "comm/CommState.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
@@ -10,6 +11,7 @@
 #include "comm/ReceivePoll.h"
 #include "comm/SerialPort.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
@@ -67,17 +69,17 @@ void QuietenSerialLine(ProgramState& state) {
 }  // namespace
 
 bool RunGatewayQualityDialog(const ProgramServices& services, CGateway& link) {
-    const GatewayQualityDialog& dialog = services.gatewayQualityDialog;
+    const GatewayQualityDialog& dialog = CommServicesOf(services).gatewayQualityDialog;
     return dialog && dialog(link);
 }
 
 GatewayLink::GatewayLink(CZinkoDoc& doc) : doc_(doc), link_(doc.Services()) {
-    doc.Services().compSender = this;
+    ModelServicesOf(doc.Services()).compSender = this;
     RegisterRemovalNotice(doc.State());
 }
 
 GatewayLink::~GatewayLink() {
-    if (doc_.Services().compSender == this) doc_.Services().compSender = nullptr;
+    if (ModelServicesOf(doc_.Services()).compSender == this) ModelServicesOf(doc_.Services()).compSender = nullptr;
     UnregisterRemovalNotice(doc_.State());
 }
 
@@ -227,7 +229,7 @@ bool TellOfLostGateway(const ProgramServices& services, LostDuring during) {
 }
 
 void InstallGatewayLink(ProgramServices& services) {
-    services.gatewayPortFactory = ([](CZinkoDoc& doc) -> std::unique_ptr<GatewayPort> {
+    ModelServicesOf(services).gatewayPortFactory = ([](CZinkoDoc& doc) -> std::unique_ptr<GatewayPort> {
         return std::make_unique<GatewayLink>(doc);
     });
 }

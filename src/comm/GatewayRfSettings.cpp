@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/CommServices.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "comm/ServiceStringIds.h"
@@ -37,7 +38,7 @@ bool WriteConfig(ProgramState& state, CGateway& link) {
 }  // namespace
 
 void EditGatewayRfSettings(const ProgramServices& services, CGateway& link) {
-    const GatewayRfSettingsDialog& dialog = services.gatewayRfSettingsDialog;
+    const GatewayRfSettingsDialog& dialog = CommServicesOf(services).gatewayRfSettingsDialog;
     if (link.config.size() != GatewayRfSettings::kConfigSize || !dialog) return;
     GatewayRfSettings settings = SettingsOf(link);
     if (!dialog(services, settings)) return;

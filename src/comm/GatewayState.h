@@ -1,6 +1,6 @@
 #pragma once
 // The gateway port the program has open and what has arrived from it: part of the program's state
-// (ProgramState::gateway), so that whoever owns the state owns the port's record too.
+// (one of the comm layer's structs in it), so that whoever owns the state owns the port's record too.
 
 #include <chrono>
 #include <cstdint>

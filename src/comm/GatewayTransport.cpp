@@ -95,9 +95,7 @@ int HidTransact(CommState& comm, const GatewayState& gateway, std::vector<std::u
 }  // namespace
 
 GatewayState& GatewayOf(ProgramState& state) {
-    std::shared_ptr<GatewayState>& gateway = state.gateway;
-    if (!gateway) gateway = std::make_shared<GatewayState>();
-    return *gateway;
+    return state.Layer<GatewayState>();
 }
 
 bool IsHidPortName(const std::string& portName) {

@@ -1,4 +1,5 @@
 #include "comm/HidTransport.h"
+#include "comm/CommServices.h"
 #include "comm/CommState.h"
 #include "platform/ProgramServices.h"
 
@@ -144,7 +145,7 @@ HidapiBackend g_hidapiBackend;
 
 // The backend the services name; hidapi when they name none.
 HidBackend& Backend(const ProgramServices& services) {
-    HidBackend* backend = services.hidBackend;
+    HidBackend* backend = CommServicesOf(services).hidBackend;
     return backend ? *backend : g_hidapiBackend;
 }
 

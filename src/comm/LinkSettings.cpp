@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "comm/CommServices.h"
 #include "comm/CommState.h"
 #include "comm/GatewayTransport.h"
 #include "model/ModelState.h"
@@ -33,7 +34,7 @@ std::uint32_t SampleCaseFirstSerial(int n) {
 }
 
 bool IsPlanSelectionModeOn(const ProgramServices& services) {
-    const std::function<bool()>& query = services.planSelectionModeQuery;
+    const std::function<bool()>& query = CommServicesOf(services).planSelectionModeQuery;
     return query && query();
 }
 

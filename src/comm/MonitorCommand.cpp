@@ -1,5 +1,6 @@
 #include "comm/MonitorCommand.h"
 
+#include "comm/CommServices.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "model/ZinkoDoc.h"
@@ -15,7 +16,7 @@ std::string GatewayVersionLine(CZinkoDoc& doc) {
 }
 
 void OnMonitor(CZinkoDoc& doc) {
-    const MonitorDialogRunner& dialog = doc.Services().monitorDialog;
+    const MonitorDialogRunner& dialog = CommServicesOf(doc.Services()).monitorDialog;
     if (!dialog) return;
     std::int32_t format = doc.monitorFormat;
     dialog(doc, GatewayVersionLine(doc), format);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "comm/CommServices.h"
 #include "comm/CommState.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
@@ -173,7 +174,7 @@ std::string AutoSaveFileName(const std::string& base, const std::tm& local) {
 }
 
 std::tm MonitorLocalNow(const ProgramServices& services) {
-    const std::function<std::time_t()>& clock = services.monitorClock;
+    const std::function<std::time_t()>& clock = CommServicesOf(services).monitorClock;
     const std::time_t now = clock ? clock() : std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -8,6 +8,7 @@
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/ProgramServices.h"
@@ -162,7 +163,7 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
 }  // namespace
 
 void AskPasswordOfFoundDevices(CZinkoDoc& doc) {
-    ProjectDialogs* dialogs = doc.Services().projectDialogs;
+    ProjectDialogs* dialogs = ModelServicesOf(doc.Services()).projectDialogs;
     if (!dialogs) return;
     while (CountLockedFinds(doc) > 0) {
         FoundDevicePasswordRequest request;

@@ -13,16 +13,12 @@
 
 namespace {
 
-// The registries: filled once at start-up with what each window type is, the same for every
-// program state.
-std::map<int, DeviceDialogRunner>& Dialogs() {
-    static std::map<int, DeviceDialogRunner> dialogs;
-    return dialogs;
-}
-
-// The dialogs layer's part of the program state: the hook that hears of every device dialog run.
+// The dialogs layer's part of the program state: the registries, filled at the program's start
+// with what each window type is, and the hook that hears of every device dialog run. A test's
+// program state starts without any and ends with what it registered.
 struct DialogsState {
-    static constexpr StateSlot kSlot = StateSlot::Dialogs;
+    std::map<int, DeviceDialogRunner> dialogs;
+    std::map<int, DevicePageFactory> pages;
     std::function<void(const DeviceDialogRun&)> runHook;
 };
 
@@ -30,9 +26,12 @@ std::function<void(const DeviceDialogRun&)>& DialogRunHook(ProgramState& state) 
     return state.Layer<DialogsState>().runHook;
 }
 
-std::map<int, DevicePageFactory>& Pages() {
-    static std::map<int, DevicePageFactory> pages;
-    return pages;
+std::map<int, DeviceDialogRunner>& Dialogs(ProgramState& state) {
+    return state.Layer<DialogsState>().dialogs;
+}
+
+std::map<int, DevicePageFactory>& Pages(ProgramState& state) {
+    return state.Layer<DialogsState>().pages;
 }
 
 template <class Map, class Value>
@@ -51,30 +50,30 @@ bool IsAskingDeviceDialog(int resource) {
            std::end(kAskingDeviceDialogs);
 }
 
-void RegisterDeviceDialog(int resource, DeviceDialogRunner runner) {
-    Register(Dialogs(), resource, std::move(runner));
+void RegisterDeviceDialog(ProgramState& state, int resource, DeviceDialogRunner runner) {
+    Register(Dialogs(state), resource, std::move(runner));
 }
 
-void RegisterDevicePage(int resource, DevicePageFactory factory) {
-    Register(Pages(), resource, std::move(factory));
+void RegisterDevicePage(ProgramState& state, int resource, DevicePageFactory factory) {
+    Register(Pages(state), resource, std::move(factory));
 }
 
-void ClearDeviceDialogs() {
-    Dialogs().clear();
-    Pages().clear();
+void ClearDeviceDialogs(ProgramState& state) {
+    Dialogs(state).clear();
+    Pages(state).clear();
 }
 
-bool HasDeviceDialog(int resource) {
-    return Dialogs().count(resource) != 0;
+bool HasDeviceDialog(ProgramState& state, int resource) {
+    return Dialogs(state).count(resource) != 0;
 }
 
-bool HasDevicePage(int resource) {
-    return Pages().count(resource) != 0;
+bool HasDevicePage(ProgramState& state, int resource) {
+    return Pages(state).count(resource) != 0;
 }
 
-bool HasSheetPages(const devicesettings::SheetPlan& plan) {
+bool HasSheetPages(ProgramState& state, const devicesettings::SheetPlan& plan) {
     return std::all_of(plan.pages.begin(), plan.pages.end(),
-                       [](const auto& page) { return HasDevicePage(page.resource); });
+                       [&state](const auto& page) { return HasDevicePage(state, page.resource); });
 }
 
 bool HasSettingsDialogFor(const CComp& comp, const CZinkoDoc& doc) {
@@ -84,22 +83,22 @@ bool HasSettingsDialogFor(const CComp& comp, const CZinkoDoc& doc) {
     switch (rule->form) {
         case ds::SettingsForm::Dialog:
         case ds::SettingsForm::DataPointView:
-            return HasDeviceDialog(rule->dialog);
+            return HasDeviceDialog(doc.State(), rule->dialog);
         case ds::SettingsForm::RoomManagerSheet:
-            return HasSheetPages(ds::RoomManagerSheet(comp, doc, ds::HasModemOption(comp)));
+            return HasSheetPages(doc.State(), ds::RoomManagerSheet(comp, doc, ds::HasModemOption(comp)));
         case ds::SettingsForm::DisplayRemoteSheet:
-            return HasSheetPages(ds::DisplayRemoteSheet());
+            return HasSheetPages(doc.State(), ds::DisplayRemoteSheet());
         case ds::SettingsForm::MeterSheet:
-            return HasSheetPages(ds::MeterSheet());
+            return HasSheetPages(doc.State(), ds::MeterSheet());
         case ds::SettingsForm::HeatingSheet:
-            return HasSheetPages(ds::HeatingSheet(comp.type));
+            return HasSheetPages(doc.State(), ds::HeatingSheet(comp.type));
     }
     return false;
 }
 
-bool HasOemDialogFor(const CComp& comp) {
+bool HasOemDialogFor(ProgramState& state, const CComp& comp) {
     const devicesettings::OemRule* rule = devicesettings::OemRuleOf(comp.type);
-    return rule && HasDeviceDialog(rule->dialog);
+    return rule && HasDeviceDialog(state, rule->dialog);
 }
 
 namespace {
@@ -107,8 +106,9 @@ namespace {
 // The one place that runs a registered dialog; `commit` is null for a dialog that only asks.
 DialogEnd RunRegisteredDialog(const WindowCommit* commit, int resource,
                               DeviceDialogRequest& request) {
-    const auto it = Dialogs().find(resource);
-    if (it == Dialogs().end()) {
+    std::map<int, DeviceDialogRunner>& dialogs = Dialogs(request.doc.State());
+    const auto it = dialogs.find(resource);
+    if (it == dialogs.end()) {
         ShowDialogNotAvailable(UiOf(request.doc.Services()));
         return DialogEnd::Cancelled;
     }
@@ -137,8 +137,9 @@ void SetDeviceDialogRunHook(ProgramState& state,
 }
 
 std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request) {
-    const auto it = Pages().find(resource);
-    return it != Pages().end() ? it->second(request) : nullptr;
+    std::map<int, DevicePageFactory>& pages = Pages(request.doc.State());
+    const auto it = pages.find(resource);
+    return it != pages.end() ? it->second(request) : nullptr;
 }
 
 void ShowDialogNotAvailable(Ui& ui) {

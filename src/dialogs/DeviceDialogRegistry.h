@@ -101,21 +101,24 @@ using DevicePageFactory = std::function<std::unique_ptr<PropertyPage>(const Devi
 inline constexpr int kAskingDeviceDialogs[] = {264, 265, 2110};
 bool IsAskingDeviceDialog(int resource);
 
+// The registries belong to the program state: the application fills its own at start-up, a test
+// fills the fresh state it runs on, and what it registers ends with it.
+//
 // Registers (or, with an empty function, removes) the dialog or page of a resource number.
-void RegisterDeviceDialog(int resource, DeviceDialogRunner runner);
-void RegisterDevicePage(int resource, DevicePageFactory factory);
+void RegisterDeviceDialog(ProgramState& state, int resource, DeviceDialogRunner runner);
+void RegisterDevicePage(ProgramState& state, int resource, DevicePageFactory factory);
 // Forgets every registration.
-void ClearDeviceDialogs();
+void ClearDeviceDialogs(ProgramState& state);
 
-bool HasDeviceDialog(int resource);
-bool HasDevicePage(int resource);
+bool HasDeviceDialog(ProgramState& state, int resource);
+bool HasDevicePage(ProgramState& state, int resource);
 // Whether every page of the sheet is there.
-bool HasSheetPages(const devicesettings::SheetPlan& plan);
+bool HasSheetPages(ProgramState& state, const devicesettings::SheetPlan& plan);
 
 // Whether what the settings command (the OEM command) would open for the component is there, so
 // that a menu can grey an entry whose dialog is missing; false also for kinds without one.
 bool HasSettingsDialogFor(const CComp& comp, const CZinkoDoc& doc);
-bool HasOemDialogFor(const CComp& comp);
+bool HasOemDialogFor(ProgramState& state, const CComp& comp);
 
 // Runs the dialog while `commit` holds what it may change; when it is not there yet, the user is
 // told and it counts as cancelled.

@@ -5,6 +5,8 @@
 
 #include "images/DeviceBlocks.h"
 #include "images/ImageEncoding.h"
+#include "images/ImagesServices.h"
+#include "images/ImagesState.h"
 #include "images/RoomManagerImage.h"
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
@@ -281,7 +283,7 @@ void DecodeName(CComp& c) {
 
 void DecodePassword(const ProgramServices& services, CComp& c) {
     c.password = ImageGetString(c.parameterImage, imageaddr::kPassword, kPasswordWidth);
-    const std::optional<std::string>& selective = services.State().selectiveReadInPassword;
+    const std::optional<std::string>& selective = ImagesStateOf(services.State()).selectiveReadInPassword;
     const bool foreign = !c.password.empty() && c.password != ImageProjectPassword(services) &&
                          (!selective || c.password != *selective);
     c.foundOnRadio = foreign ? 1 : 0;
@@ -389,12 +391,12 @@ void DecodeTypeParameters(const ProgramServices& services, CComp& c) {
 // --- the project password ---
 
 std::string ImageProjectPassword(const ProgramServices& services) {
-    const std::function<std::string()>& source = services.projectPasswordSource;
+    const std::function<std::string()>& source = ImagesServicesOf(services).projectPasswordSource;
     return source ? source() : GetProjectPassword(services.State());
 }
 
 void SetSelectiveReadInPassword(ProgramState& state, std::optional<std::string> password) {
-    state.selectiveReadInPassword = std::move(password);
+    ImagesStateOf(state).selectiveReadInPassword = std::move(password);
 }
 
 // --- the two operations ---

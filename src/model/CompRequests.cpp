@@ -7,6 +7,7 @@
 
 #include "model/Comp.h"
 #include "model/CompSender.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "platform/ProgramServices.h"
@@ -33,7 +34,7 @@ std::vector<std::uint8_t> LittleEndian32(std::int32_t value) {
 }
 
 bool Send(const ProgramServices& services, CMsg& msg, bool repeat = false) {
-    CompSender* sender = services.compSender;
+    CompSender* sender = ModelServicesOf(services).compSender;
     return sender && sender->Send(msg, repeat);
 }
 

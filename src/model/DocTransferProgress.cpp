@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/ProgressEciText.h"
+#include "model/ModelServices.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 
@@ -19,7 +20,7 @@ constexpr std::size_t kTreeHeadItems = 2;
 }  // namespace
 
 void CZinkoDoc::StartProgressDialog() {
-    TransferWindows* windows = Services().transferWindows;
+    TransferWindows* windows = ModelServicesOf(Services()).transferWindows;
     if (!windows) return;
     CloseProgressDialog();
     progress = std::make_unique<TransferProgress>(State());
@@ -30,7 +31,7 @@ void CZinkoDoc::StartProgressDialog() {
 
 void CZinkoDoc::CloseProgressDialog() {
     if (!progress) return;
-    if (TransferWindows* windows = Services().transferWindows) windows->ShowFullMenu(true);
+    if (TransferWindows* windows = ModelServicesOf(Services()).transferWindows) windows->ShowFullMenu(true);
     progress.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
@@ -121,7 +122,7 @@ std::string CZinkoDoc::EciListText(const CComp* comp) const {
 
 void CZinkoDoc::ShowEciList(const CComp* comp) {
     const std::string text = EciListText(comp);
-    if (TransferWindows* windows = Services().transferWindows) {
+    if (TransferWindows* windows = ModelServicesOf(Services()).transferWindows) {
         windows->ShowInformation(text);
     } else {
         ShowText(UiOf(Services()), text, MB_OK | MB_ICONINFORMATION);

@@ -10,7 +10,6 @@
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
-#include "platform/Ui.h"
 
 ZK_IMPLEMENT_SERIAL(CArea, CObject)
 ZK_IMPLEMENT_SERIAL(CAreaMap, CObject)
@@ -19,9 +18,7 @@ ZK_IMPLEMENT_SERIAL(CLevel, CObject)
 namespace {
 
 constexpr int kTextNoArea = 63009;
-constexpr int kTextAllRoutesCalculated = 62079;
 constexpr std::uint32_t kLevelRecordVersion = 1;
-constexpr std::uint32_t kTargetSlotEmpty = 0x80;  // flag bit 7 of a target slot
 // Keys of the areas created by name start above (depth + 1) * 8192.
 constexpr std::int32_t kAreaKeyBlock = 8192;
 constexpr std::int32_t kMaxAreaKey = 0xFFFF;
@@ -392,72 +389,6 @@ bool CLevel::HasAreaEci() const {
     return std::any_of(comps.begin(), comps.end(), [](const CComp* comp) {
         return (comp->ethernetCI.flags & CEthernetCI::kFlagEthernetNode) != 0;
     });
-}
-
-bool CLevel::ClearRoutesOfTargets(AreaRouteUpkeep& routes, const std::vector<CComp*>& comps,
-                                  bool acrossAreas) {
-    bool changed = false;
-    for (CComp* comp : comps) {
-        if (!comp->HasTargetTable()) continue;
-        for (std::size_t slot = 0; slot < comp->targetEntries.size(); ++slot) {
-            const CTargetEntry& entry = *comp->targetEntries[slot];
-            if (entry.Flags & kTargetSlotEmpty) continue;
-            CComp* target = ownerDocument->CompWithId(entry.AdressTarget);
-            if (!target) continue;
-            const bool otherArea = comp->IsInDifferentArea(target) == 1;
-            if (otherArea != acrossAreas) continue;
-            changed = true;
-            const auto channel = static_cast<std::int32_t>(slot);
-            const std::uint32_t targetChannel = entry.ChannelTarget;
-            routes.RemoveSensorEntriesEverywhere(comp->id, channel, 0, 0);
-            const int found =
-                target->FindSensorEntry(comp, static_cast<std::uint32_t>(channel), targetChannel);
-            if (found >= 0) {
-                target->sensorEntries[static_cast<std::size_t>(found)]->Flags &=
-                    ~CSensorEntry::kFlagCalculated;
-            }
-        }
-    }
-    return changed;
-}
-
-bool CLevel::ClearRoutesOfForeignSensors(AreaRouteUpkeep& routes,
-                                         const std::vector<CComp*>& comps) {
-    bool changed = false;
-    for (CComp* comp : comps) {
-        if (!comp->HasSensorTable()) continue;
-        // The sensor channel's routes are removed everywhere and found anew by the
-        // recalculation; its sensor entries, the connections themselves, stay.
-        std::vector<std::pair<std::uint32_t, std::int32_t>> foreignChannels;
-        for (const auto& entry : comp->sensorEntries) {
-            const CComp* sensor = ownerDocument->CompWithId(entry->Adress);
-            if (!sensor || comp->IsInDifferentArea(sensor) != 1) continue;
-            entry->Flags &= ~CSensorEntry::kFlagCalculated;
-            foreignChannels.emplace_back(entry->Adress,
-                                         static_cast<std::int32_t>(entry->ChannelSensor));
-        }
-        for (const auto& [sensorId, sensorChannel] : foreignChannels) {
-            routes.RemoveSensorEntriesEverywhere(sensorId, sensorChannel, 0, 0);
-        }
-        changed = changed || !foreignChannels.empty();
-    }
-    return changed;
-}
-
-void CLevel::RecalcAreaRoutes(Ui& ui, AreaRouteUpkeep& routes, bool acrossAreas) {
-    if (!ownerDocument) return;
-    std::vector<CComp*> comps;
-    CollectComps(comps, -1, true);
-    routes.ClearRouteFailureText();
-    bool changed = ClearRoutesOfTargets(routes, comps, acrossAreas);
-    if (acrossAreas) changed = ClearRoutesOfForeignSensors(routes, comps) || changed;
-    const bool failures = routes.RecalcAllConnections();
-    if (!changed) return;
-    if (failures) {
-        routes.ShowRouteFailures();
-    } else {
-        ShowMessage(ui, kTextAllRoutesCalculated, MB_OK | MB_ICONINFORMATION);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

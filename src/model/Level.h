@@ -18,7 +18,6 @@ class CComp;
 class CAreaMap;
 class CLevel;
 struct ProgramState;
-class Ui;
 
 // A named area of one depth; held in the area map of its depth under its number.
 class CArea : public CObject {
@@ -94,22 +93,6 @@ public:
     virtual CComp* CompWithId(std::uint32_t id) const = 0;
 };
 
-// What the route recalculation of one area needs of the connection services, which lie above the
-// area tree: the routing layer implements it for the document.
-class AreaRouteUpkeep {
-public:
-    virtual ~AreaRouteUpkeep() = default;
-
-    // Removes the routing entries of that sensor channel from every component so that the
-    // recalculation finds them anew; the sensor entries (the connections) stay.
-    virtual void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
-                                               std::int32_t kind, std::int32_t targetValue) = 0;
-    virtual void ClearRouteFailureText() = 0;
-    // Recalculates every connection that lacks a computed route; true when failures were collected.
-    virtual bool RecalcAllConnections() = 0;
-    virtual void ShowRouteFailures() = 0;
-};
-
 // A node of the area tree.
 class CLevel : public CObject {
     ZK_DECLARE_SERIAL(CLevel)
@@ -174,9 +157,6 @@ public:
     void CollectComps(std::vector<CComp*>& comps, int compType, bool withSubAreas) const;
     // The area's own components include an Ethernet CI that serves as the area's interface.
     bool HasAreaEci() const;
-    // Recalculates the connections that stay within the area (or, across areas, that leave it);
-    // the message that all were calculated goes to `ui`.
-    void RecalcAreaRoutes(Ui& ui, AreaRouteUpkeep& routes, bool acrossAreas);
 
     AreaTreeOwner* ownerDocument = nullptr;
     std::int32_t areaKey = 0;  // key in the area map of this node's depth; 0: no named area
@@ -193,9 +173,6 @@ private:
     const CArea* FindArea() const;
     std::unique_ptr<CLevel> CopyNode() const;
     bool IsInSubtreeOf(const CLevel* node) const;
-    bool ClearRoutesOfTargets(AreaRouteUpkeep& routes, const std::vector<CComp*>& comps,
-                              bool acrossAreas);
-    bool ClearRoutesOfForeignSensors(AreaRouteUpkeep& routes, const std::vector<CComp*>& comps);
 };
 
 // --- operations of the document on its tree and maps ---

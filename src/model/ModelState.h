@@ -10,9 +10,11 @@
 #include "platform/ProgramServices.h"
 
 class AreaTreeOwner;
+class CZinkoDoc;
 
 struct ModelState {
-    static constexpr StateSlot kSlot = StateSlot::Model;
+    // The live document: the one the gateway and the plan belong to (null: none).
+    CZinkoDoc* liveDocument = nullptr;
 
     // The sequence number of the last telegram made (4 bits).
     int sequenceCounter = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
@@ -91,21 +92,21 @@ void PushUndoSnapshot(const ProgramServices& services, bool clearFirst) {
     if (!clearFirst) {
         if (CZinkoDoc* live = LiveDocument(state)) live->SetModifiedFlag();
     }
-    if (CUndoHistory* history = services.undoHistory) history->PushSnapshot(state, clearFirst);
+    if (CUndoHistory* history = ModelServicesOf(services).undoHistory) history->PushSnapshot(state, clearFirst);
 }
 void RestartUndoHistoryWithOpened(const ProgramServices& services,
                                   CUndoHistory::ReadAgain readAgain) {
-    if (CUndoHistory* history = services.undoHistory)
+    if (CUndoHistory* history = ModelServicesOf(services).undoHistory)
         history->RestartWithOpened(services.State(), std::move(readAgain));
 }
 void ClearUndoHistory(const ProgramServices& services) {
-    if (CUndoHistory* history = services.undoHistory) history->Clear();
+    if (CUndoHistory* history = ModelServicesOf(services).undoHistory) history->Clear();
 }
 int UndoSteps(const ProgramServices& services, int n) {
-    CUndoHistory* history = services.undoHistory;
+    CUndoHistory* history = ModelServicesOf(services).undoHistory;
     return history ? history->UndoSteps(services.State(), n) : 0;
 }
 int RedoSteps(const ProgramServices& services, int n) {
-    CUndoHistory* history = services.undoHistory;
+    CUndoHistory* history = ModelServicesOf(services).undoHistory;
     return history ? history->RedoSteps(services.State(), n) : 0;
 }

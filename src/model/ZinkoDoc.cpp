@@ -141,7 +141,8 @@ void SetSwitchPayload(CMsg& msg, const CComp& comp, std::int32_t event, std::int
 // --- program-wide state ---
 
 CZinkoDoc* LiveDocument(const ProgramState& state) {
-    return state.liveDocument;
+    const ModelState* model = state.FindLayer<ModelState>();
+    return model ? model->liveDocument : nullptr;
 }
 std::string GetProjectPassword(const ProgramState& state) {
     return state.projectPassword;
@@ -173,7 +174,7 @@ CZinkoDoc::CZinkoDoc(bool isSecondary, ProgramServices& services)
         return;
     }
     // Registered first, so that the area tree it builds belongs to it.
-    services_->State().liveDocument = this;
+    ModelStateOf(State()).liveDocument = this;
     CLevel::SetLiveOwner(State(), this);
     gateway = MakeGatewayPort(*this);
     Initialise();
@@ -183,15 +184,15 @@ CZinkoDoc::CZinkoDoc(bool isSecondary, ProgramServices& services)
 CZinkoDoc::~CZinkoDoc() {
     if (!secondary) OnDisconnectGateway();
     // A secondary document never registered, and may outlive the services it was made under.
-    if (!secondary && services_->State().liveDocument == this) {
-        services_->State().liveDocument = nullptr;
+    if (!secondary && ModelStateOf(State()).liveDocument == this) {
+        ModelStateOf(State()).liveDocument = nullptr;
         if (CLevel::LiveOwner(State()) == this) CLevel::SetLiveOwner(State(), nullptr);
     }
     DeleteAllNotes();
 }
 
 bool CZinkoDoc::IsLive() const {
-    return !secondary && services_->State().liveDocument == this;
+    return !secondary && ModelStateOf(State()).liveDocument == this;
 }
 
 void CZinkoDoc::MarkSecondary() {

@@ -17,6 +17,7 @@
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
@@ -193,7 +194,7 @@ std::optional<std::filesystem::path> UnprotectedPath(const ProgramServices& serv
                                                      std::filesystem::path path) {
     while (IsWriteProtected(path) || IsFolderWriteProtected(path)) {
         if (!AskForAnotherName(UiOf(services), path)) return std::nullopt;
-        ProjectDialogs* dialogs = services.projectDialogs;
+        ProjectDialogs* dialogs = ModelServicesOf(services).projectDialogs;
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return std::nullopt;
     }
     return path;
@@ -342,7 +343,7 @@ bool CZinkoDoc::SaveModified() {
 bool CZinkoDoc::OnFileSave() {
     std::filesystem::path path = pathName;
     if (path.empty()) {
-        ProjectDialogs* dialogs = Services().projectDialogs;
+        ProjectDialogs* dialogs = ModelServicesOf(Services()).projectDialogs;
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -361,7 +362,7 @@ bool CZinkoDoc::OnSaveDocument(const std::filesystem::path& path) {
 // ==== project password =========================================================================
 
 void CZinkoDoc::OnDefinePassword() {
-    ProjectDialogs* dialogs = Services().projectDialogs;
+    ProjectDialogs* dialogs = ModelServicesOf(Services()).projectDialogs;
     std::string entry = CurrentPassword();
     if (!dialogs || !dialogs->AskProjectPassword(LoadString(kDefinePasswordPrompt), entry)) return;
     // The entry is masked: a typing error would lock every device the next load reaches, so the

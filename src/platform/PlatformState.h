@@ -8,7 +8,6 @@
 #include "platform/Settings.h"
 
 struct PlatformState {
-    static constexpr StateSlot kSlot = StateSlot::Platform;
 
     // What SettingsOf(services) gives when the services name no settings.
     Settings memorySettings;

@@ -1,7 +1,7 @@
 #pragma once
 // What the core asks of the program around it, in one object: the Ui, the settings, the picture
-// decoder, the windows and dialogs of the higher layers, and the program's state (the live
-// document, the gateway port, the project password).
+// decoder, the services each higher layer declares for itself (its windows and dialogs, the
+// gateway's port and devices), and the program's state.
 //
 // Life cycle:
 // - The application owns one set and one state for its lifetime and fills the set once at
@@ -10,95 +10,84 @@
 //   and objects without a document are given the set, the state or the Ui by whoever makes them.
 // - A null or empty member means the silent default: the Ui takes every message's first answer,
 //   the commands that need a missing window do nothing. The state is never null once the set is
-//   in use.
-// - The state is one object with one owner. Nothing else keeps program-wide state: each layer
-//   keeps its part in a struct of its own that the state holds (see LayerStates below).
+//   in use; asking a set without one for its state ends the program with a message.
+// - The platform names no type of the layers above it. Each layer keeps its part of the state
+//   and its part of the services in structs of its own, declared in its own folder beside an
+//   accessor (ModelStateOf(state), CommServicesOf(services), ...); the state and the set hold
+//   those structs without knowing their types (see TypeSlots below).
 
-#include <array>
-#include <cassert>
-#include <cstddef>
-#include <cstdint>
-#include <ctime>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-class CComp;
-class CGateway;
-class CUndoHistory;
-class CZinkoDoc;
-class CompSender;
-class ConnectChoices;
-class DeviceTransferUi;
-class GatewayPort;
-class HidBackend;
-class InformationWindow;
 class PictureDecoder;
-class ProjectDialogs;
 class Settings;
-class TransferDialogs;
-class TransferWindows;
 class Ui;
-struct GatewayRfSettings;
-struct GatewayState;
 
-// Where each layer's state sits in the program state. A layer's struct names its slot as
-// `static constexpr StateSlot kSlot`; lower layers come first.
-enum class StateSlot : std::size_t {
-    Platform,
-    RoomManager,
-    Model,
-    Images,
-    Routing,
-    Comm,
-    Ui,
-    Dialogs,
-    App,
-    Count
-};
-
-// The layers' state structs, one per slot, each made on first use. The slots hold them without
-// knowing their types (the deleter is taken where the type is complete), so the program state
-// lives in the lowest layer while the structs stay in the layers that define them.
-class LayerStates {
+// Objects of distinct types, one of each type, made on first use and held without knowing their
+// types: the deleter (and the copy, for a type that has one) is taken where the type is complete,
+// in the layer that asks for it. So the lowest layer holds what the layers above it keep.
+class TypeSlots {
 public:
-    LayerStates() = default;
-    LayerStates(const LayerStates&) = delete;
-    LayerStates& operator=(const LayerStates&) = delete;
-    // Ends the structs from the highest layer down: a layer's state may still use a lower one's
-    // while it ends.
-    ~LayerStates();
+    TypeSlots() = default;
+    // Copies every object held; a type without a copy cannot be held by a set that is copied.
+    TypeSlots(const TypeSlots& other);
+    TypeSlots& operator=(const TypeSlots& other);
+    // Ends the objects in the reverse order of their making: one that asked for another while it
+    // was made ends before it. An object that asks for a type again while it ends gets it made
+    // anew, and that ends too.
+    ~TypeSlots();
 
     template <class T>
     T& Get() {
-        Held& held = held_[static_cast<std::size_t>(T::kSlot)];
-        if (!held.object) {
-            held.object = new T();
-            held.destroy = &Destroy<T>;
+        if (T* held = Find<T>()) return *held;
+        T* made = new T();
+        slots_.push_back(Slot{&kKey<T>, made, &Destroy<T>, CopyOf<T>()});
+        return *made;
+    }
+
+    // The object of that type, null when none was made yet.
+    template <class T>
+    T* Find() const {
+        for (const Slot& slot : slots_) {
+            if (slot.key == &kKey<T>) return static_cast<T*>(slot.object);
         }
-        // One struct per slot: a second type naming the same slot is a programming error.
-        assert(held.destroy == &Destroy<T>);
-        return *static_cast<T*>(held.object);
+        return nullptr;
     }
 
 private:
+    // One address per type names its slot.
+    template <class T>
+    static constexpr char kKey = 0;
+
     template <class T>
     static void Destroy(void* object) {
         delete static_cast<T*>(object);
     }
+    template <class T>
+    static void* Copy(const void* object) {
+        return new T(*static_cast<const T*>(object));
+    }
+    template <class T>
+    static constexpr auto CopyOf() {
+        void* (*copy)(const void*) = nullptr;
+        if constexpr (std::is_copy_constructible_v<T>) copy = &Copy<T>;
+        return copy;
+    }
 
-    struct Held {
+    struct Slot {
+        const char* key = nullptr;
         void* object = nullptr;
         void (*destroy)(void*) = nullptr;
+        void* (*copy)(const void*) = nullptr;
     };
-    std::array<Held, static_cast<std::size_t>(StateSlot::Count)> held_{};
+    void EndAll();
+    std::vector<Slot> slots_;
 };
 
-// The state of the running program that outlives any one window: which document is live, the
-// open gateway port with what it has received, the passwords of the project in force, and every
-// layer's program-wide flags and records.
+// The state of the running program that outlives any one window: the password of the project in
+// force and every layer's program-wide records (which document is live, the open gateway port
+// with what it has received, the flags of each layer).
 struct ProgramState {
     ProgramState() = default;
     ProgramState(const ProgramState&) = delete;
@@ -109,15 +98,15 @@ struct ProgramState {
     T& Layer() {
         return layers.Get<T>();
     }
+    // The same without making it: null while nobody asked for it.
+    template <class T>
+    const T* FindLayer() const {
+        return layers.Find<T>();
+    }
 
-    CZinkoDoc* liveDocument = nullptr;
     std::string projectPassword;
-    // The password given for a password-selective read-in while one runs.
-    std::optional<std::string> selectiveReadInPassword;
-    // The gateway port and its receive assembler; made by the port code when first used.
-    std::shared_ptr<GatewayState> gateway;
     // Declared last, ended first: the layers' records may still reach the members above.
-    LayerStates layers;
+    TypeSlots layers;
 };
 
 struct ProgramServices {
@@ -125,45 +114,25 @@ struct ProgramServices {
     Ui* ui = nullptr;
     Settings* settings = nullptr;
     const PictureDecoder* pictureDecoder = nullptr;
-    CUndoHistory* undoHistory = nullptr;
 
-    // --- windows and dialogs the project's operations open ---
-    ProjectDialogs* projectDialogs = nullptr;
-    TransferDialogs* transferDialogs = nullptr;
-    TransferWindows* transferWindows = nullptr;
-    DeviceTransferUi* deviceTransferUi = nullptr;
-    InformationWindow* informationWindow = nullptr;
-    ConnectChoices* connectChoices = nullptr;
-    std::function<void(CZinkoDoc& doc, CComp* comp)> firmwareDownloadDialog;
-    std::function<void(CZinkoDoc& doc, const std::string& versionLine, std::int32_t& format)>
-        monitorDialog;
-    std::function<bool(CGateway& link)> gatewayQualityDialog;
-    std::function<bool(const ProgramServices& services, GatewayRfSettings& settings)>
-        gatewayRfSettingsDialog;
-    std::function<std::optional<int>(const std::vector<std::string>& serialNumbers)>
-        usbGatewayChooser;
-
-    // --- the plan's answers ---
-    // Whether the plan's selection mode is on.
-    std::function<bool()> planSelectionModeQuery;
-    // Whether a component is selected on the plan.
-    std::function<bool(const CComp& comp)> planSelectionQuery;
-
-    // --- the gateway and the devices ---
-    // Makes the port of a live document (empty: live documents get no port and never connect).
-    std::function<std::unique_ptr<GatewayPort>(CZinkoDoc& doc)> gatewayPortFactory;
-    CompSender* compSender = nullptr;
-    // The HID library the USB gateway is reached through (null: hidapi).
-    HidBackend* hidBackend = nullptr;
-    // Checks a device's ECI list before a load (empty: every list passes).
-    std::function<int(CZinkoDoc& doc, const std::vector<std::uint8_t>& eciList)> deviceEciListCheck;
-    // The project password as the image codec sees it (empty: the project's own).
-    std::function<std::string()> projectPasswordSource;
-    // The monitor's clock for the times it shows (empty: the system's).
-    std::function<std::time_t()> monitorClock;
+    // The services one layer declares (ModelServices, CommServices, ...), made empty when first
+    // asked for; a layer's accessor gives them (e.g. CommServicesOf(services)).
+    template <class T>
+    T& Layer() {
+        return layers.Get<T>();
+    }
+    // A set read only answers with the empty services of a layer it holds none of.
+    template <class T>
+    const T& Layer() const {
+        if (const T* held = layers.Find<T>()) return *held;
+        static const T none{};
+        return none;
+    }
+    TypeSlots layers;
 
     // The program's state, owned by whoever made the set; a set copied from another shares its
     // state.
     ProgramState* state = nullptr;
+    // Ends the program with a message when the set has no state.
     ProgramState& State() const;
 };

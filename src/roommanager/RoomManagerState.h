@@ -6,7 +6,6 @@
 #include "roommanager/PhoneMakerData.h"
 
 struct RoomManagerState {
-    static constexpr StateSlot kSlot = StateSlot::RoomManager;
 
     PhoneMakerData phoneMakers;
 };

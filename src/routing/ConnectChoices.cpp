@@ -1,6 +1,7 @@
 #include "routing/ConnectChoices.h"
 
 #include "platform/ProgramServices.h"
+#include "routing/RoutingServices.h"
 
 namespace {
 
@@ -25,6 +26,6 @@ CancellingChoices g_cancelling;
 }  // namespace
 
 ConnectChoices& ConnectChoicesOf(const ProgramServices& services) {
-    ConnectChoices* choices = services.connectChoices;
+    ConnectChoices* choices = RoutingServicesOf(services).connectChoices;
     return choices ? *choices : g_cancelling;
 }

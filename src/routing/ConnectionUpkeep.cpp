@@ -11,6 +11,7 @@
 #include "model/DeviceTypes.h"
 #include "model/DocServices.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -639,7 +640,7 @@ bool DeleteComp(CZinkoDoc& doc, CComp* comp) {
     const auto it = std::find_if(doc.comps.begin(), doc.comps.end(),
                                  [comp](const auto& owned) { return owned.get() == comp; });
     if (!comp || it == doc.comps.end()) return false;
-    if (ProjectDialogs* dialogs = doc.Services().projectDialogs) dialogs->ForgetComp(*comp);
+    if (ProjectDialogs* dialogs = ModelServicesOf(doc.Services()).projectDialogs) dialogs->ForgetComp(*comp);
     // No list of the document may keep a component that is gone.
     std::erase(doc.selection, comp);
     std::erase(doc.pendingRemovals, comp);

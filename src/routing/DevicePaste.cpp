@@ -15,6 +15,7 @@
 #include "routing/ConnectionUpkeep.h"
 #include "routing/DeviceTransfer.h"
 #include "routing/RouteSearch.h"
+#include "routing/RoutingServices.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::uint16_t VersionWord(const CComp& c) {
 
 bool ChoosePlanPoint(const ProgramServices& services, const PlanPoint* given, int promptId,
                      int cancelledId, PlanPoint& point) {
-    DeviceTransferUi* ui = services.deviceTransferUi;
+    DeviceTransferUi* ui = RoutingServicesOf(services).deviceTransferUi;
     if (given) {
         point = *given;
     } else if (!ui || !ui->PickPlanPoint(point, promptId)) {
@@ -116,7 +117,7 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
     // While the user picked, an undo, a new project or a removal may have replaced them.
     const std::vector<CComp*> sources = FindCompsById(doc, copied.ids);
     if (sources.empty() || AnyUnknown(sources) || !AreaStillThere(doc, areaPath)) return;
-    const PlanRect view = ViewRect(doc.Services().deviceTransferUi);
+    const PlanRect view = ViewRect(RoutingServicesOf(doc.Services()).deviceTransferUi);
     if (point.x + copied.width >= view.right || point.y + copied.height >= view.bottom) {
         ShowMessage(UiOf(doc.Services()), transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
         doc.copyBuffer = CZinkoDoc::CopyBuffer();
@@ -160,7 +161,7 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
 }
 
 void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLevel* area) {
-    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    DeviceTransferUi* ui = RoutingServicesOf(doc.Services()).deviceTransferUi;
     std::unique_ptr<CComp> chosen;
     if (!prototype) {
         VirtualDeviceChoice choice;

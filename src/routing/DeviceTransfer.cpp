@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
 #include "routing/HeatingLinks.h"
+#include "routing/RoutingServices.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ bool RefuseTransferWithUnknownComps(const CZinkoDoc& doc) {
 }
 
 void OnReplaceDevice(CZinkoDoc& doc) {
-    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    DeviceTransferUi* ui = RoutingServicesOf(doc.Services()).deviceTransferUi;
     if (IsTransferRunning(doc.State()) || RefuseTransferWithUnknownComps(doc) || !ui) return;
     std::uint32_t oldId = 0;
     std::uint32_t newId = 0;
@@ -285,7 +286,7 @@ void OnReplaceDevice(CZinkoDoc& doc) {
 }
 
 void OnTransferVirtualDevices(CZinkoDoc& doc) {
-    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    DeviceTransferUi* ui = RoutingServicesOf(doc.Services()).deviceTransferUi;
     if (IsTransferRunning(doc.State()) || RefuseTransferWithUnknownComps(doc) || !ui) return;
     const std::vector<std::uint8_t> before = doc.WriteProjectBytes();
     if (!ui->TransferVirtualDevices(doc)) return;

@@ -16,6 +16,7 @@
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 #include "routing/DeviceTransfer.h"
+#include "routing/RoutingServices.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool RefusesImport(const CZinkoDoc& doc, const CZinkoDoc& other, bool asTemplate
 }
 
 void OnImportProject(CZinkoDoc& doc) {
-    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    DeviceTransferUi* ui = RoutingServicesOf(doc.Services()).deviceTransferUi;
     if (!ui || IsTransferRunning(doc.State()) || doc.comps.empty()) return;
     ImportOptions options;
     if (!ui->AskImportOptions(options)) return;
@@ -111,7 +112,7 @@ void OnImportProject(CZinkoDoc& doc) {
 }
 
 void ImportProject(CZinkoDoc& doc, bool asTemplate, bool withFrames, bool withNotes) {
-    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    DeviceTransferUi* ui = RoutingServicesOf(doc.Services()).deviceTransferUi;
     if (!ui || IsTransferRunning(doc.State())) return;
     std::filesystem::path path;
     if (!ui->AskImportPath(path)) return;

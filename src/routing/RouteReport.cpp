@@ -2,9 +2,10 @@
 
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
+#include "routing/RoutingServices.h"
 
 void ShowInformation(const ProgramServices& services, const InformationText& info) {
-    if (InformationWindow* window = services.informationWindow) {
+    if (InformationWindow* window = RoutingServicesOf(services).informationWindow) {
         window->ShowInformation(info);
         return;
     }

@@ -7,7 +7,6 @@
 class RouteCalculationState;
 
 struct RoutingState {
-    static constexpr StateSlot kSlot = StateSlot::Routing;
 
     int hopLimit = 4;
     // The route calculation scopes: how many are open, whether they hold the progress window

@@ -1,5 +1,6 @@
 #include "tools/ToolDialogs.h"
 
+#include "comm/CommServices.h"
 #include "comm/GatewayRfSettings.h"
 #include "comm/MonitorCommand.h"
 #include "platform/ProgramServices.h"
@@ -9,7 +10,7 @@
 #include "tools/TestOperationDlg.h"
 
 void InstallToolDialogs(ProgramServices& services, QWidget* parent) {
-    services.monitorDialog = [parent](CZinkoDoc& doc, const std::string& versionLine,
+    CommServicesOf(services).monitorDialog = [parent](CZinkoDoc& doc, const std::string& versionLine,
                                       std::int32_t& format) {
         CMonitorDlg dialog(doc, parent);
         dialog.versionLine = versionLine;
@@ -17,7 +18,7 @@ void InstallToolDialogs(ProgramServices& services, QWidget* parent) {
         dialog.DoModal();
         format = dialog.format;
     };
-    services.gatewayRfSettingsDialog = [parent](const ProgramServices& opener,
+    CommServicesOf(services).gatewayRfSettingsDialog = [parent](const ProgramServices& opener,
                                                 GatewayRfSettings& settings) {
         CRfSettingsDlg dialog(opener, settings, parent);
         return dialog.DoModal() == IDOK;

@@ -16,6 +16,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVariant>
+#include <QtGlobal>
+
+#include <cassert>
 
 #include "platform/OwnedProgram.h"
 #include "platform/ProgramServices.h"
@@ -42,6 +45,16 @@ namespace {
 
 constexpr char kProgramProperty[] = "zkProgram";
 
+// How many BareWindowsAllowed live; only tests make them.
+int g_bareWindowsAllowed = 0;
+
+// A window that lies in no program was made without its parent: it would run on an empty state
+// and answer its own questions. Told on the critical channel (a test fails on it) in every build.
+void ReportWindowWithoutProgram(const QWidget& window) {
+    qCritical("%s %s", kWindowWithoutProgram, window.metaObject()->className());
+    assert(!"a window that belongs to no program");
+}
+
 // The program `widget` itself was named with; null when none.
 ProgramServices* NamedProgram(const QWidget& widget) {
     const QVariant named = widget.property(kProgramProperty);
@@ -53,8 +66,19 @@ ProgramServices* NamedProgram(const QWidget& widget) {
 ProgramServices& WindowBase::Program() const {
     if (ProgramServices* named = NamedProgram(*self_)) return *named;
     if (ProgramServices* program = ProgramOfWidget(self_->parentWidget())) return *program;
-    if (!ownProgram_) ownProgram_ = std::make_unique<OwnedProgram>();
+    if (!ownProgram_) {
+        if (g_bareWindowsAllowed == 0) ReportWindowWithoutProgram(*self_);
+        ownProgram_ = std::make_unique<OwnedProgram>();
+    }
     return ownProgram_->services;
+}
+
+BareWindowsAllowed::BareWindowsAllowed() {
+    ++g_bareWindowsAllowed;
+}
+
+BareWindowsAllowed::~BareWindowsAllowed() {
+    --g_bareWindowsAllowed;
 }
 
 ProgramServices* ProgramOfWidget(const QWidget* widget) {

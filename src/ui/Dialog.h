@@ -58,8 +58,11 @@ public:
     // that program's windows. The window families answer from what they were given (a device
     // dialog from its document, a page from its sheet); the base answers with the program the
     // window was named with (BelongsToProgram), else with the program of its parent's window.
-    // A window that lies in no program has a silent one of its own, over a state of its own: its
-    // messages take their first answer, and it shares nothing with any program.
+    // A window that lies in no program is a fault (it was made without its parent): it is
+    // reported (kWindowWithoutProgram, which fails the running test; an assertion in a debug
+    // build). Only while a BareWindowsAllowed lives does such a window quietly get a silent
+    // program of its own, over a state of its own: its messages take their first answer, and it
+    // shares nothing with any program.
     virtual ProgramServices& Program() const;
 
 protected:
@@ -136,6 +139,19 @@ private:
     bool modal_ = false;
     bool initialized_ = false;
     bool ended_ = false;
+};
+
+// What a window that lies in no program reports on Qt's critical channel, followed by its class.
+inline constexpr char kWindowWithoutProgram[] = "A window that belongs to no program:";
+
+// While one lives, windows that lie in no program get their silent program without a report: for
+// the windows tests make bare on purpose. Nothing in the program makes one.
+class BareWindowsAllowed {
+public:
+    BareWindowsAllowed();
+    ~BareWindowsAllowed();
+    BareWindowsAllowed(const BareWindowsAllowed&) = delete;
+    BareWindowsAllowed& operator=(const BareWindowsAllowed&) = delete;
 };
 
 // The program of the window `widget` lies in (the nearest dialog, page or window named with

@@ -10,7 +10,6 @@
 #include "ui/Commands.h"
 
 struct UiState {
-    static constexpr StateSlot kSlot = StateSlot::Ui;
 
     QPointer<QWidget> mainWindow;
     QPointer<QWidget> transferInputWindow;

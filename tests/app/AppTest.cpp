@@ -33,6 +33,7 @@
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -554,7 +555,7 @@ TEST_F(AppTest, SavingUnderANameAddsTheProjectToTheRecentFiles) {
     } dialogs;
     const auto folder = TempFolder();
     Start();
-    const ServiceSlot<ProjectDialogs*> inForce(&ProgramServices::projectDialogs, &dialogs);
+    const ServiceSlot<ProjectDialogs*> inForce(&ModelServices::projectDialogs, &dialogs);
     AddComp(*app->Document(), 16, 100, 100, "Licht");
     for (const auto& [id, name] : {std::pair{cmd::kFileSave, "neu.vyr"}, {cmd::kFileSaveAs, "kopie.vyr"}}) {
         dialogs.answer = folder / name;

@@ -36,6 +36,7 @@
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -459,8 +460,8 @@ protected:
             << (Plan(TestState()).highlighted != nullptr) << ' ' << Program(TestState()).toolbar << ' '
             << frame->AreaBarVisible() << ' ' << doc->showNotes << doc->showPicture
             << doc->showFrames << ' ' << doc->IsModified() << ' '
-            << TestServices().undoHistory->UndoIndex() << ' '
-            << TestServices().undoHistory->RedoCount() << ' ' << doc->deferredLoadRequest
+            << ModelServicesOf(TestServices()).undoHistory->UndoIndex() << ' '
+            << ModelServicesOf(TestServices()).undoHistory->RedoCount() << ' ' << doc->deferredLoadRequest
             << doc->deferredReadInRequest << ' ' << IsReadInActive(TestState())
             << IsLoadActive(TestState()) << GatewayIsOpen(TestState()) << ' ' << doc->HasCompsInTestOperation()
             << ' ' << doc->pathName << ' '

@@ -20,6 +20,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "model/DocStringIds.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
@@ -133,7 +134,7 @@ TEST_F(ConfigOverview, MovingRowsOffersTheNewOrderWhichTheProjectTakesWithAnUndo
     Device(16, "C", 3);
     PushUndoSnapshot(TestServices(), false);  // as placing them left it
     doc->SetModifiedFlag(false);
-    const int undoBefore = TestServices().undoHistory->UndoIndex();
+    const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
     WithOverview([&](CConfigOverviewDlg& dialog) {
         using D = CConfigOverviewDlg;
         EXPECT_FALSE(Enabled(dialog, D::kButtonUp));  // nothing selected
@@ -166,7 +167,7 @@ TEST_F(ConfigOverview, MovingRowsOffersTheNewOrderWhichTheProjectTakesWithAnUndo
         EXPECT_FALSE(Enabled(dialog, D::kButtonApplyOrder));
     });
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + 1);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undoBefore + 1);
     UndoSteps(TestServices(), 1);
     EXPECT_EQ(Names(), Texts({"A", "B", "C"}));
 }

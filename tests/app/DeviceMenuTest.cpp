@@ -37,6 +37,7 @@
 #include "app/ValueDlg.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/CommServices.h"
 #include "comm/FirmwareDownload.h"
 #include "comm/GatewayTransport.h"
 #include "dialogs/DeviceDialog.h"
@@ -46,6 +47,7 @@
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/EciList.h"
@@ -136,7 +138,7 @@ class DeviceMenuTestBase : public ::testing::Test {
 protected:
     void TearDown() override {
         if (portSwapped) std::swap(doc->gateway, savedPort);
-        ClearDeviceDialogs();
+        ClearDeviceDialogs(TestState());
         CloseProgram(app);
     }
     void StartApp() {
@@ -554,9 +556,9 @@ TEST_F(DeviceMenuTest, EveryKeyAndTheWheelKeepTheHighlightOfAScrollingMenuInView
 TEST_F(DeviceMenuTest, SettingsNeedTheWholeConfigurationAndTheirDialog) {
     CComp& comp = Real(16);
     // Without its dialog the entry is greyed.
-    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog, {});
+    RegisterDeviceDialog(TestState(), devicesettings::SettingsRuleOf(16)->dialog, {});
     EXPECT_FALSE(Find(MenuOf(comp, true), "Einstellungen")->enabled);
-    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+    RegisterDeviceDialog(TestState(), devicesettings::SettingsRuleOf(16)->dialog,
                          [](DeviceDialogRequest&) { return DialogEnd::Cancelled; });
     EXPECT_TRUE(Find(MenuOf(comp, true), "Einstellungen")->enabled);
     // The reception quality may be missing; the reception table may not.
@@ -714,12 +716,12 @@ TEST_F(DeviceMenuTest, CommandsMarkBlocksAndArmTheLoadOfTheOneDevice) {
         doc->singleTarget = nullptr;
         doc->deferredLoadRequest = 0;
         ClearUndoHistory(TestServices());
-        const int copiesBefore = TestServices().undoHistory->Size();
+        const int copiesBefore = ModelServicesOf(TestServices()).undoHistory->Size();
         Command(comp, QString::fromUtf8(c.entry));
         EXPECT_EQ(comp.pendingMask, c.pending) << c.entry;
         EXPECT_EQ(doc->singleTarget, &comp) << c.entry;
         EXPECT_EQ(doc->deferredLoadRequest, 1) << c.entry;
-        EXPECT_EQ(TestServices().undoHistory->Size() > copiesBefore, c.undo) << c.entry;
+        EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->Size() > copiesBefore, c.undo) << c.entry;
     }
     // Checking the lock times reads them again afterwards.
     EXPECT_EQ(doc->comps[4]->readMask & loadblocks::kLockTimes, 0u);
@@ -783,7 +785,7 @@ TEST_F(DeviceMenuTest, MeasuringReceptionAgainArmsTheReadInOfTheDevice) {
 TEST_F(DeviceMenuTest, TimeAndDate) {
     OpenGateway();
     bool cancel = false;
-    RegisterDeviceDialog(265, [&cancel](DeviceDialogRequest& r) {
+    RegisterDeviceDialog(TestState(), 265, [&cancel](DeviceDialogRequest& r) {
         EXPECT_NE(r.timeDate, nullptr);
         return cancel ? DialogEnd::Cancelled : DialogEnd::AcceptedForLoad;
     });
@@ -965,7 +967,7 @@ TEST_F(DeviceMenuTest, CopyingPutsTheDeviceAndItsIconIntoTheCopyBuffer) {
 TEST_F(DeviceMenuTest, SettingsOpenTheDispatchOfTheKind) {
     CComp& comp = Real(16);
     CComp* opened = nullptr;
-    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+    RegisterDeviceDialog(TestState(), devicesettings::SettingsRuleOf(16)->dialog,
                          [&opened](DeviceDialogRequest& r) {
                              opened = &r.comp;
                              r.comp.name = "Flurlicht";  // a change the window takes
@@ -1156,7 +1158,7 @@ TEST_F(DeviceMenuTest, EntriesReachTheirDialogs) {
     };
     std::vector<int> opened;
     for (const Case& c : cases) {
-        RegisterDeviceDialog(c.resource, [&opened, resource = c.resource](DeviceDialogRequest&) {
+        RegisterDeviceDialog(TestState(), c.resource, [&opened, resource = c.resource](DeviceDialogRequest&) {
             opened.push_back(resource);
             return DialogEnd::Cancelled;
         });
@@ -1170,7 +1172,7 @@ TEST_F(DeviceMenuTest, EntriesReachTheirDialogs) {
     // The firmware download of this device.
     CComp* downloaded = nullptr;
     const ServiceSlot<FirmwareDownloadDialog> inForce(
-        &ProgramServices::firmwareDownloadDialog,
+        &CommServices::firmwareDownloadDialog,
         [&downloaded](CZinkoDoc&, CComp* comp) { downloaded = comp; });
     CComp& newer = Real(60);
     Command(newer, QString::fromUtf8("Gerät neu programmieren..."));
@@ -1193,7 +1195,7 @@ TEST_F(DeviceMenuTest, TheTransceiverWindowsTakeAnUndoStepOnlyForAChange) {
         comp.parameterImage[177] = 0x21;  // a frequency the window takes
         comp.parameterImage[178] = 0x62;
         doc->SetModifiedFlag(false);
-        const int undoBefore = TestServices().undoHistory->UndoIndex();
+        const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
         bool seen = false;
         if (std::string(c.entry) == "RF-Parameter") {
             WhenUp<CRfSettingsDlg>(
@@ -1214,7 +1216,7 @@ TEST_F(DeviceMenuTest, TheTransceiverWindowsTakeAnUndoStepOnlyForAChange) {
         Command(comp, c.entry);
         ASSERT_TRUE(seen);
         EXPECT_EQ(doc->IsModified(), c.change);
-        EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + (c.change ? 1 : 0));
+        EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undoBefore + (c.change ? 1 : 0));
     }
 }
 
@@ -1375,7 +1377,7 @@ TEST_F(DeviceMenuTest, GroupEditOpensOneDialogPerKindOnItsOldestActuator) {
     std::vector<std::pair<int, CComp*>> opened;
     for (int kind : {16, 17, 18}) {
         const int resource = devicesettings::SettingsRuleOf(kind)->dialog;
-        RegisterDeviceDialog(resource, [&opened, &button, resource](DeviceDialogRequest& r) {
+        RegisterDeviceDialog(TestState(), resource, [&opened, &button, resource](DeviceDialogRequest& r) {
             EXPECT_EQ(r.groupSensor, &button);
             EXPECT_EQ(r.groupChannel, 0);
             EXPECT_TRUE(Modes(TestState()).selection);

@@ -25,6 +25,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -79,7 +80,7 @@ protected:
         app->Frame()->show();
         ui.calls.clear();  // the start's notices of the missing gateway
     }
-    void TearDown() override { ClearDeviceDialogs(); }
+    void TearDown() override { ClearDeviceDialogs(TestState()); }
 
     // Selection mode on, the two devices selected on the plan.
     void SelectBoth(const CComp& first, const CComp& second) {
@@ -102,7 +103,7 @@ protected:
     // A dialog that ends as told and records its call. Accepted, it has changed the component
     // (its name, which every load writes) unless `edit` says what it does.
     void Fake(int resource, DialogEnd end, std::function<void(DeviceDialogRequest&)> edit = {}) {
-        RegisterDeviceDialog(resource, [this, resource, end, edit](DeviceDialogRequest& r) {
+        RegisterDeviceDialog(TestState(), resource, [this, resource, end, edit](DeviceDialogRequest& r) {
             calls.push_back({resource, &r.comp, r.plan, r.displayOnly});
             if (edit) {
                 edit(r);
@@ -114,7 +115,7 @@ protected:
     }
     void FakePages(std::initializer_list<int> resources) {
         for (int resource : resources) {
-            RegisterDevicePage(resource, [resource](const DevicePageRequest& r) {
+            RegisterDevicePage(TestState(), resource, [resource](const DevicePageRequest& r) {
                 return std::make_unique<FakePage>(resource, r);
             });
         }
@@ -155,7 +156,7 @@ protected:
         plan->OpenDeviceSettings(comp);
         EXPECT_TRUE(sheetSeen);
     }
-    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
+    int UndoIndex() const { return ModelServicesOf(TestServices()).undoHistory->UndoIndex(); }
     bool LoadArmedFor(const CComp& comp) const {
         return doc->singleTarget == &comp && doc->deferredLoadRequest != 0;
     }
@@ -323,11 +324,11 @@ TEST_F(DeviceSettingsTest,
 
 TEST_F(DeviceSettingsTest, ADialogNotThereYetIsReportedAndChangesNothing) {
     CComp& input = Place(19, "Eingang");
-    RegisterDeviceDialog(152, {});  // the program has it: take it away
+    RegisterDeviceDialog(TestState(), 152, {});  // the program has it: take it away
     EXPECT_FALSE(HasSettingsDialogFor(input, *doc));
     Fake(152, DialogEnd::Accepted);
     EXPECT_TRUE(HasSettingsDialogFor(input, *doc));
-    RegisterDeviceDialog(152, {});
+    RegisterDeviceDialog(TestState(), 152, {});
     const int before = UndoIndex();
     plan->OpenDeviceSettings(input);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{device_text::kDialogNotAvailable});
@@ -374,7 +375,7 @@ TEST_F(DeviceSettingsTest,
 }
 
 TEST_F(DeviceSettingsTest, ASheetWithAMissingPageDoesNotOpen) {
-    RegisterDevicePage(devicesettings::page::kRoom, {});
+    RegisterDevicePage(TestState(), devicesettings::page::kRoom, {});
     CComp& rm = Place(67, "Zentrale", 37);
     EXPECT_FALSE(HasSettingsDialogFor(rm, *doc));
     plan->OpenDeviceSettings(rm);
@@ -460,9 +461,9 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
     Fake(2061, DialogEnd::AcceptedForLoad);
     Fake(2026, DialogEnd::AcceptedForLoad);
     CComp& actuator = Place(16, "Licht", 6);
-    EXPECT_TRUE(HasOemDialogFor(actuator));
-    RegisterDeviceDialog(162, {});  // the dimmer's OEM dialog missing
-    EXPECT_FALSE(HasOemDialogFor(Place(17, "Dimmer", 6)));
+    EXPECT_TRUE(HasOemDialogFor(TestState(), actuator));
+    RegisterDeviceDialog(TestState(), 162, {});  // the dimmer's OEM dialog missing
+    EXPECT_FALSE(HasOemDialogFor(TestState(), Place(17, "Dimmer", 6)));
     const int before = UndoIndex();
     plan->OpenDeviceOemSettings(actuator);
     EXPECT_EQ(actuator.pendingMask, loadblocks::kName);
@@ -652,7 +653,7 @@ protected:
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
     void TearDown() override {
-        ClearDeviceDialogs();
+        ClearDeviceDialogs(TestState());
         CloseProgram(app);
     }
     std::vector<std::string> Writes() const {
@@ -683,7 +684,7 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
     doc->AssignDelayClasses(1);
     actuator.pendingMask = 0;
     app->Frame()->View()->UpdateAllViews();
-    RegisterDeviceDialog(145, [](DeviceDialogRequest& r) {
+    RegisterDeviceDialog(TestState(), 145, [](DeviceDialogRequest& r) {
         r.comp.schaltaktor.powerReturn ^= 1;  // a change the window takes
         return DialogEnd::AcceptedForLoad;
     });

@@ -8,6 +8,7 @@
 
 #include "app/GatewayDialogs.h"
 #include "app/ZinkoApp.h"
+#include "comm/CommServices.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayRfSettings.h"
@@ -103,7 +104,7 @@ TEST(GatewayDialogsAfterTheProgram, TheLinkNoLongerReachesTheMainWindow) {
 
     // Without a chooser the first gateway is taken, which does not answer here.
     TwoUsbGateways usb;
-    const ServiceSlot<HidBackend*> inForce(&ProgramServices::hidBackend, &usb);
+    const ServiceSlot<HidBackend*> inForce(&CommServices::hidBackend, &usb);
     SettingsOf(TestServices()).SetString("com", "HID");
     EXPECT_EQ(link.Open(), CGateway::kOpenNoAnswer);
     GatewayClosePort(TestState());

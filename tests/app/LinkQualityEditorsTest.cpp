@@ -24,6 +24,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
@@ -233,7 +234,7 @@ TEST_F(LinkQualityDlgTest, OkWithReverseFlagMirrorsThroughThePlan) {
         SCOPED_TRACE(testing::Message() << "reverse " << t.reverse << ", end " << t.end);
         device->neighbourEntries[0]->Rssi = 55;
         b->neighbourEntries[0]->Rssi = 70;
-        const int undoBefore = TestServices().undoHistory->UndoIndex();
+        const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
         seenModal = false;
         bool flagAfter = true;
         WhenModal<CLinkQualityDlg>([&](CLinkQualityDlg& dialog) {
@@ -249,7 +250,7 @@ TEST_F(LinkQualityDlgTest, OkWithReverseFlagMirrorsThroughThePlan) {
         if (t.end == IDCANCEL) {
             EXPECT_FALSE(flagAfter);
         }
-        EXPECT_GT(TestServices().undoHistory->UndoIndex() + TestServices().undoHistory->Size(),
+        EXPECT_GT(ModelServicesOf(TestServices()).undoHistory->UndoIndex() + ModelServicesOf(TestServices()).undoHistory->Size(),
                   undoBefore);
         EXPECT_EQ(plan->window()->focusWidget(), plan);
     }
@@ -822,7 +823,7 @@ TEST_F(EntryEditorTest, ThePlansRoutingEditorTakesAnUndoStepOnlyForAChange) {
         ClearUndoHistory(TestServices());
         PushUndoSnapshot(TestServices(), true);
         doc->SetModifiedFlag(false);
-        const int undoBefore = TestServices().undoHistory->UndoIndex();
+        const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
         WhenModal<CRoutingEntryEditor>([&](CRoutingEntryEditor& editor) {
             OpenCell(editor, 0, 3);  // "AdressNext"
             Choose(editor, "Eingang");
@@ -835,7 +836,7 @@ TEST_F(EntryEditorTest, ThePlansRoutingEditorTakesAnUndoStepOnlyForAChange) {
         ASSERT_TRUE(seenModal);
         seenModal = false;
         EXPECT_EQ(router->pendingMask, c.changes ? loadblocks::kRoutingTable : 0u);
-        EXPECT_EQ(TestServices().undoHistory->UndoIndex() - undoBefore, c.changes ? 1 : 0);
+        EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex() - undoBefore, c.changes ? 1 : 0);
         EXPECT_EQ(doc->IsModified(), c.changes);
     }
 }

@@ -23,6 +23,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/DocServiceTextIds.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
@@ -226,7 +227,7 @@ TEST_F(NoteWindowTest, ClosingAsksAndOnlyYesDeletesTheNote) {
     EXPECT_FALSE(doc->IsModified());
 
     // Esc in the text box asks the same; "Ja" takes the note out of the project.
-    const int undoBefore = TestServices().undoHistory->UndoIndex();
+    const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
     QPointer<CNotizDlg> watched(window);
     ui.Answer(IDYES);
     window->Edit()->setFocus();
@@ -234,7 +235,7 @@ TEST_F(NoteWindowTest, ClosingAsksAndOnlyYesDeletesTheNote) {
     EXPECT_EQ(ui.CountMessages(overview_text::kDeleteNoteQuestion), 2);
     EXPECT_TRUE(doc->notes.empty());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + 1);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undoBefore + 1);
     RunLoop(10);
     EXPECT_TRUE(watched.isNull());
     doc->ShowNotes(true);  // nothing left to show
@@ -288,7 +289,7 @@ TEST_F(NoteWindowTest, StrgYRedoesInAFocusedNoteWhatStrgZUndid) {
     edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(edit, " Keller");
     ASSERT_EQ(note.text, "Zähler Keller");
-    const int undoIndex = TestServices().undoHistory->UndoIndex();
+    const int undoIndex = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
 
     for (const auto redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
                             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
@@ -298,7 +299,7 @@ TEST_F(NoteWindowTest, StrgYRedoesInAFocusedNoteWhatStrgZUndid) {
         EXPECT_EQ(edit->toPlainText(), "Zähler Keller") << redo.toCombined();
         EXPECT_EQ(note.text, "Zähler Keller") << redo.toCombined();
     }
-    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoIndex);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undoIndex);
     doc->SetModifiedFlag(false);
 }
 

@@ -22,6 +22,7 @@
 #include "dialogs/ChooseChannelDlgs.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -75,11 +76,11 @@ protected:
 TEST_F(PlanConnectTest, ALineFromAButtonToAnActuatorConnectsThemAndTakesAnUndoCopy) {
     CComp& button = Place(1, 100, 100, "Taster");
     CComp& actuator = Place(16, 300, 100, "Licht");
-    const int copies = TestServices().undoHistory->Size();
+    const int copies = ModelServicesOf(TestServices()).undoHistory->Size();
     DrawLine(1, 0);
     EXPECT_GE(actuator.FindSensorEntry(&button, 0, 0), 0);
     EXPECT_EQ(button.targetEntries[0]->AdressTarget, actuator.id);
-    EXPECT_EQ(TestServices().undoHistory->Size(), copies + 1);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->Size(), copies + 1);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 

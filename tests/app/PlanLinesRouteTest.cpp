@@ -20,6 +20,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -125,7 +126,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
         checked.push_back(sensor.name + ">" + actuator.name);
         return 0;
     };
-    const int undoBefore = TestServices().undoHistory->UndoIndex();
+    const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
     doc->SetModifiedFlag(false);
     EXPECT_TRUE(Key(plan, Qt::Key_Return));
     EXPECT_EQ(checked, std::vector<std::string>{"S>A"});
@@ -140,7 +141,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore + 1);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undoBefore + 1);
     // The new connection is drawn as made by manual routing: dashed.
     const QPoint from = Centre(*s);
     const QImage strip = plan->grab(QRect(from + QPoint(40, 0), QSize(40, 1))).toImage();
@@ -152,12 +153,12 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
 
 TEST_F(ManualRoutingTest, EscapeLeavesTheModeAndChangesNothing) {
     const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
-    const int undoBefore = TestServices().undoHistory->UndoIndex();
+    const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
     EXPECT_TRUE(Key(plan, Qt::Key_Escape));
     EXPECT_FALSE(Modes(TestState()).manualRouting);
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(doc->WriteProjectBytes(), before);
-    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undoBefore);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 

@@ -39,6 +39,7 @@
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/TelegramTypes.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -156,7 +157,7 @@ protected:
         ui.calls.clear();
     }
     void TearDown() override {
-        ClearDeviceDialogs();
+        ClearDeviceDialogs(TestState());
         CloseProgram(app);
     }
 
@@ -191,7 +192,7 @@ protected:
     CDocCommands& Commands() {
         return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
     }
-    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
+    int UndoIndex() const { return ModelServicesOf(TestServices()).undoHistory->UndoIndex(); }
     // A direct connection of the sensor's channel into the actuator's data point.
     static void Connect(CComp& sensor, std::uint32_t channel, CComp& actuator,
                         std::uint32_t point) {
@@ -807,7 +808,7 @@ TEST_F(PlanMenusTest, AreaAssignmentAsksOnlyWhenTheDevicesSitInDifferentAreas) {
 
 TEST_F(PlanMenusTest, GroupBasicSettingsNeedOneKindWithAGroupDialog) {
     std::vector<CComp*> calls;
-    RegisterDeviceDialog(145, [&](DeviceDialogRequest& r) {
+    RegisterDeviceDialog(TestState(), 145, [&](DeviceDialogRequest& r) {
         calls.push_back(&r.comp);
         return DialogEnd::Accepted;
     });
@@ -976,7 +977,7 @@ TEST_F(GroupWindowMenuTest, AChangeReachesEveryMemberAtOkAndNoneAtCancel) {
 TEST_F(PlanMenusTest, TheMultiSwitchTakesChannelZeroOfAOneChannelSensorAndOneSensorOnly) {
     // The group edit opens the switching actuators' dialog with the sensor and its channel.
     std::vector<std::pair<CComp*, int>> edits;
-    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+    RegisterDeviceDialog(TestState(), devicesettings::SettingsRuleOf(16)->dialog,
                          [&edits](DeviceDialogRequest& request) {
                              edits.emplace_back(request.groupSensor, request.groupChannel);
                              return DialogEnd::Cancelled;
@@ -1025,7 +1026,7 @@ TEST_F(PlanMenusTest, TheMultiSwitchWindowTakesAnUndoStepOnlyForAChange) {
     Select({&button, &light});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+        RegisterDeviceDialog(TestState(), devicesettings::SettingsRuleOf(16)->dialog,
                              [&c](DeviceDialogRequest& request) {
                                  if (c.change) request.comp.sensorEntries[0]->Funktion[0] = 7;
                                  return c.end;

@@ -19,6 +19,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
@@ -93,12 +94,12 @@ TEST_F(PlanTest, AnEmptyOrCancelledLabelEditKeepsTheName) {
 
 TEST_F(PlanTest, DraggingAnIconMovesTheDeviceMarksItsPlaceAndTakesOneSnapshot) {
     CComp& comp = Place(16, 100, 100, "Licht");
-    const int before = TestServices().undoHistory->UndoIndex();
+    const int before = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
     Drag(IconCentre(0), QPoint(300, 250));
     EXPECT_EQ(comp.x + 16, 300);
     EXPECT_EQ(comp.y + 16, 250);
     EXPECT_TRUE(comp.pendingMask & loadblocks::kPositionAndAreas);
-    EXPECT_EQ(TestServices().undoHistory->UndoIndex(), before + 1);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), before + 1);
     EXPECT_TRUE(doc->IsModified());
 }
 

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "LinkTestSupport.h"
+#include "comm/CommServices.h"
 #include "comm/DeviceLoader.h"
 #include "comm/MemoryStrings.h"
 #include "comm/MsgSend.h"
 #include "images/ParameterImage.h"
 #include "model/CompSender.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
@@ -36,7 +38,7 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         OpenLine();
-        TestServices().compSender = &sender;
+        ModelServicesOf(TestServices()).compSender = &sender;
         ResetSequenceCounter(TestState());
         OperationState(TestState()) = LongOperationState{};
         OperationState(TestState()).kind = OperationKind::ReadInWithCleanup;
@@ -756,7 +758,7 @@ TEST_F(EciListTransfer, ReadTakesTheDeviceListAndChecksIt) {
     std::vector<std::uint8_t> checked;
     {
         const ServiceSlot<DeviceEciListCheck> inForce(
-            &ProgramServices::deviceEciListCheck,
+            &CommServices::deviceEciListCheck,
             [&](CZinkoDoc&, const std::vector<std::uint8_t>& list) {
                 checked = list;
                 return 1;

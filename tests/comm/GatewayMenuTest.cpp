@@ -10,10 +10,12 @@
 #include <iostream>
 
 #include "LinkTestSupport.h"
+#include "comm/CommServices.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/MsgSend.h"
 #include "comm/ZinkoDocGateway.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
@@ -251,11 +253,11 @@ TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
 
     // Without the dialog, or when it is cancelled, nothing happens.
     OnGatewayQualityTest(*doc);
-    TestServices().gatewayQualityDialog = [](CGateway&) { return false; };
+    CommServicesOf(TestServices()).gatewayQualityDialog = [](CGateway&) { return false; };
     OnGatewayQualityTest(*doc);
     EXPECT_TRUE(TakenFrames().empty());
 
-    TestServices().gatewayQualityDialog = [](CGateway& link) {
+    CommServicesOf(TestServices()).gatewayQualityDialog = [](CGateway& link) {
         link.spikeThreshold = 40;
         link.preambleThreshold = 41;
         link.deltaDecibel = 5;
@@ -322,7 +324,7 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{0x30});
 
     // The components' requests go out as radio-telegram frames.
-    EXPECT_EQ(TestServices().compSender, &Link());
+    EXPECT_EQ(ModelServicesOf(TestServices()).compSender, &Link());
     sim.ClearLog();
     ASSERT_TRUE(doc->comps.back()->SendStatusRequest(TestServices()));
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});

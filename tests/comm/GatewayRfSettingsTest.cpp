@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "LinkTestSupport.h"
+#include "comm/CommServices.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayRfSettings.h"
 #include "comm/ZinkoDocGateway.h"
@@ -27,7 +28,7 @@ protected:
         GatewayTimingOf(TestState()).configRetryPauseMs = 5;
         InstallGatewayLink(TestServices());
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
-        TestServices().gatewayRfSettingsDialog = [this](const ProgramServices&,
+        CommServicesOf(TestServices()).gatewayRfSettingsDialog = [this](const ProgramServices&,
                                                     GatewayRfSettings& settings) {
             ++opened;
             shown = settings;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comm/Gateway.h"
+#include "comm/CommServices.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/GatewayTransport.h"
@@ -124,11 +125,11 @@ protected:
     void SetUp() override {
         TestServices().settings = &settings;
         settings.SetString("com", "HID");
-        TestServices().hidBackend = &backend;
+        CommServicesOf(TestServices()).hidBackend = &backend;
         saved = GatewayTimingOf(TestState());
         GatewayTimingOf(TestState()).commandPauseMs = 1;
         GatewayTimingOf(TestState()).replyTimeoutMs = 20;
-        TestServices().usbGatewayChooser = [this](const std::vector<std::string>& serials) {
+        CommServicesOf(TestServices()).usbGatewayChooser = [this](const std::vector<std::string>& serials) {
             offered.push_back(serials);
             return choice;
         };

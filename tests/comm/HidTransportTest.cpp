@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comm/CommState.h"
+#include "comm/CommServices.h"
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "platform/ProgramServices.h"
@@ -196,7 +197,7 @@ const std::string kPath = "/dev/hidraw3";
 
 class HidSlot : public testing::Test {
 protected:
-    void SetUp() override { TestServices().hidBackend = &backend_; }
+    void SetUp() override { CommServicesOf(TestServices()).hidBackend = &backend_; }
     void TearDown() override {
         GatewayClosePort(TestState());
         HidClose(CommStateOf(TestState()), 0);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "TransferTestSupport.h"
+#include "comm/CommServices.h"
 #include "comm/DocReadIn.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferStringIds.h"
@@ -308,10 +309,10 @@ TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
             if (x != y) x->SetNeighbour(y->id, 60);
         }
     }
-    const ServiceSlot<std::function<bool()>> selectionMode(&ProgramServices::planSelectionModeQuery,
+    const ServiceSlot<std::function<bool()>> selectionMode(&CommServices::planSelectionModeQuery,
                                                            [] { return true; });
     const ServiceSlot<std::function<bool(const CComp&)>> selection(
-        &ProgramServices::planSelectionQuery, [&](const CComp& x) { return &x == &a || &x == &b; });
+        &CommServices::planSelectionQuery, [&](const CComp& x) { return &x == &a || &x == &b; });
     dialogs.answers.push_back(ReadInRequest{});
     ui.Answer(IDNO);  // known reception data are not kept
     OnReadReceptionQuality(*doc);

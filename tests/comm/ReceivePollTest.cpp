@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LinkTestSupport.h"
+#include "comm/CommServices.h"
 #include "comm/CommState.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayState.h"
@@ -205,7 +206,7 @@ TEST_F(FrameHandling, UserEventSelectsTheIconUnlessTheSelectionModeIsOn) {
     EXPECT_TRUE(Selected(kPolledDevice));
 
     ui.calls.clear();
-    TestServices().planSelectionModeQuery = [] { return true; };
+    CommServicesOf(TestServices()).planSelectionModeQuery = [] { return true; };
     HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
     EXPECT_FALSE(Selected(kPolledDevice));
 }

@@ -10,6 +10,7 @@
 #include "comm/GatewayLink.h"
 #include "comm/TransferSteps.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -55,9 +56,9 @@ protected:
         ShortWaits();
         ProgramServices& services = TestServices();
         InstallGatewayLink(services);
-        services.transferWindows = &windows;
-        services.transferDialogs = &dialogs;
-        services.undoHistory = &history;
+        ModelServicesOf(services).transferWindows = &windows;
+        ModelServicesOf(services).transferDialogs = &dialogs;
+        ModelServicesOf(services).undoHistory = &history;
         ResetOperationStates();
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
         ConnectPatiently(*doc);

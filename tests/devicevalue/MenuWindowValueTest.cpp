@@ -7,6 +7,7 @@
 
 #include "DeviceValueFixture.h"
 #include "dialogs/DeviceDialogRegistry.h"
+#include "support/TestServices.h"
 #include "tools/ServiceDataDlg.h"
 #include "tools/TestValuesDlg.h"
 
@@ -33,14 +34,14 @@ protected:
 
 // The same window for every type: the first type of the type table the read-in takes.
 TEST_F(MenuWindowValue, EveryTestDataFieldReachesTheDeviceOrIsRefusedByName) {
-    ASSERT_TRUE(HasDeviceDialog(CTestValuesDlg::kResource));
+    ASSERT_TRUE(HasDeviceDialog(TestState(), CTestValuesDlg::kResource));
     const int type = roundtrip::SweptTypes().front();
     SweepMenuWindow(type, "Testdaten");
 }
 
 // Its calibration fields are the type's.
 TEST_P(MenuWindowValue, EveryProductionDataFieldReachesTheDeviceOrIsRefusedByName) {
-    ASSERT_TRUE(HasDeviceDialog(CServiceDataDlg::kResource));
+    ASSERT_TRUE(HasDeviceDialog(TestState(), CServiceDataDlg::kResource));
     SweepMenuWindow(GetParam(), "Fertigungsdaten anzeigen");
 }
 

@@ -12,6 +12,7 @@
 #include "app/ShellStrings.h"
 #include "model/LoadBlocks.h"
 #include "platform/Ui.h"
+#include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/DataExchange.h"
 #include "ui/UiStrings.h"
@@ -70,12 +71,12 @@ protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         TestSensorDlg::refuse = false;
-        RegisterDeviceDialog(TestSensorDlg::kResource, OpenDeviceDialog<TestSensorDlg>);
-        RegisterDeviceDialog(TestServiceDlg::kResource, OpenDeviceDialog<TestServiceDlg>);
+        RegisterDeviceDialog(TestState(), TestSensorDlg::kResource, OpenDeviceDialog<TestSensorDlg>);
+        RegisterDeviceDialog(TestState(), TestServiceDlg::kResource, OpenDeviceDialog<TestServiceDlg>);
     }
     void TearDown() override {
-        RegisterDeviceDialog(TestSensorDlg::kResource, {});
-        RegisterDeviceDialog(TestServiceDlg::kResource, {});
+        RegisterDeviceDialog(TestState(), TestSensorDlg::kResource, {});
+        RegisterDeviceDialog(TestState(), TestServiceDlg::kResource, {});
         ProgramFixture::TearDown();
     }
     static void Type(DeviceDialog& d, const QString& text) {

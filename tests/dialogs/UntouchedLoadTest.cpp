@@ -35,6 +35,7 @@
 #include "dialogs/DeviceDialog.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "platform/StringTable.h"
 #include "support/TestServices.h"
 #include "support/qt/RoundTripSweep.h"
@@ -545,10 +546,10 @@ TEST_F(UntouchedLoad, AnUntouchedOkLeavesTheProjectUnmodifiedWithNothingToUndo) 
         ASSERT_EQ(readResult, 1);
         if (comp.badVersion == 0) {
             doc->SetModifiedFlag(false);
-            const int undoBefore = TestServices().undoHistory->UndoIndex();
+            const int undoBefore = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
             OpenEveryWindow(comp);
             EXPECT_FALSE(doc->IsModified());
-            EXPECT_EQ(TestServices().undoHistory->UndoIndex(), undoBefore);
+            EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undoBefore);
         }
         Forget(comp);
     }

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include "app/RoutingEntryEditors.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "support/TestServices.h"
@@ -467,7 +468,7 @@ protected:
         bool modified;
     };
     State Now(CComp& comp) const {
-        return {Take(comp), UndoIndex(), TestServices().undoHistory->CanUndo(TestState()),
+        return {Take(comp), UndoIndex(), ModelServicesOf(TestServices()).undoHistory->CanUndo(TestState()),
                 doc->IsModified()};
     }
     static Held Take(CComp& comp) { return {Record(comp), Image(comp), comp.pendingMask}; }

@@ -4,6 +4,7 @@
 
 #include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
+#include "images/ImagesServices.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
@@ -19,7 +20,7 @@ using namespace loadblocks;
 class ProjectPassword {
 public:
     explicit ProjectPassword(std::string password)
-        : source_(&ProgramServices::projectPasswordSource, [password] { return password; }) {}
+        : source_(&ImagesServices::projectPasswordSource, [password] { return password; }) {}
     ~ProjectPassword() { SetSelectiveReadInPassword(TestState(), std::nullopt); }
 
 private:

@@ -10,6 +10,7 @@
 #include "model/Comp.h"
 #include "model/CompSender.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "platform/Ui.h"
@@ -536,7 +537,7 @@ public:
     bool accept = true;
 
 private:
-    const ServiceSlot<CompSender*> inForce_{&ProgramServices::compSender, this};
+    const ServiceSlot<CompSender*> inForce_{&ModelServices::compSender, this};
 };
 
 }  // namespace

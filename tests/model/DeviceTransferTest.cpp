@@ -15,12 +15,14 @@
 
 #include "model/DeviceTransferTextIds.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/ReceptionThresholds.h"
 #include "model/TypeSettingsCopy.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
 #include "routing/DeviceTransfer.h"
+#include "routing/RoutingServices.h"
 #include "support/DocTestSupport.h"
 #include "support/ServiceSlot.h"
 #include "support/TestPaths.h"
@@ -88,7 +90,7 @@ public:
     int viewUpdates = 0;
 
 private:
-    const ServiceSlot<DeviceTransferUi*> inForce_{&ProgramServices::deviceTransferUi, this};
+    const ServiceSlot<DeviceTransferUi*> inForce_{&RoutingServices::deviceTransferUi, this};
 };
 
 class DeviceTransferTest : public DocTest {
@@ -820,7 +822,7 @@ protected:
 
 TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     CUndoHistory history;
-    const ServiceSlot<CUndoHistory*> inForce(&ProgramServices::undoHistory, &history);
+    const ServiceSlot<CUndoHistory*> inForce(&ModelServices::undoHistory, &history);
     history.PushSnapshot(TestState(), true);
     CZinkoDoc other(true, TestServices());
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));

@@ -6,6 +6,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DiagnosisTextIds.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/RoutingRecords.h"
 #include "platform/ProgramServices.h"
 #include "routing/DocDiagnosisServices.h"
@@ -23,7 +24,7 @@ class DiagnosisTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        TestServices().undoHistory = &history;
+        ModelServicesOf(TestServices()).undoHistory = &history;
         doc = std::make_unique<CZinkoDoc>(false, TestServices());
         history.PushSnapshot(TestState(), true);
     }

@@ -3,6 +3,7 @@
 #include "comm/DocEciList.h"
 #include "model/EciList.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/ProgressEciText.h"
 #include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
@@ -586,7 +587,7 @@ class NetworkTestTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        TestServices().transferWindows = &windows;
+        ModelServicesOf(TestServices()).transferWindows = &windows;
         reads.clear();
         readSucceeds = true;
         doc = std::make_unique<CZinkoDoc>(false, TestServices());  // live: its gateway is the fake one

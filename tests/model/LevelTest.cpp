@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <tuple>
 
 #include "model/Comp.h"
-#include "platform/Ui.h"
 #include "support/ArchiveTestUtil.h"
-#include "support/ScriptedUi.h"
 #include "support/TestServices.h"
 
 namespace {
 
-// A document as far as the area tree sees it; records the route services it is asked for.
-class FakeOwner : public AreaTreeOwner, public AreaRouteUpkeep {
+// A document as far as the area tree sees it.
+class FakeOwner : public AreaTreeOwner {
 public:
     const CAreaMap* AreaMapOfDepth(int depth) const override {
         return depth >= 1 && depth <= 3 ? &maps[static_cast<std::size_t>(depth - 1)] : nullptr;
@@ -31,23 +28,6 @@ public:
         }
         return nullptr;
     }
-    void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t channel,
-                                       std::int32_t kind, std::int32_t target) override {
-        removed.emplace_back(sensorId, channel, kind, target);
-        // Like the real service: the entries of that sensor channel leave every table.
-        for (const auto& c : comps) {
-            std::erase_if(c->sensorEntries, [&](const auto& e) {
-                return e->Adress == sensorId &&
-                       e->ChannelSensor == static_cast<std::uint32_t>(channel);
-            });
-        }
-    }
-    void ClearRouteFailureText() override { ++failureTextCleared; }
-    bool RecalcAllConnections() override {
-        ++recalculations;
-        return failures;
-    }
-    void ShowRouteFailures() override { ++failuresShown; }
 
     CComp& AddComp(int type, std::uint32_t id, std::array<std::int32_t, 3> areas) {
         comps.push_back(std::make_unique<CComp>(TestServices(), type, id, true, 0, areas));
@@ -57,11 +37,6 @@ public:
     mutable std::array<CAreaMap, 3> maps;
     std::string title = "Haus.vyr";
     std::vector<std::unique_ptr<CComp>> comps;
-    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t, std::int32_t>> removed;
-    int failureTextCleared = 0;
-    int recalculations = 0;
-    bool failures = false;
-    int failuresShown = 0;
 };
 
 CLevel& Add(CLevel& parent, int number, int key = 0) {
@@ -598,94 +573,6 @@ TEST_F(AreaTree, AreaEciIsAnOwnEthernetInterfaceWithTheAreaBit) {
     EXPECT_TRUE(c1b->HasAreaEci());
     own.ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
     EXPECT_TRUE(c1->HasAreaEci());
-}
-
-// --- route recalculation of an area ----------------------------------------------------------
-
-class AreaRoutes : public AreaTree {
-protected:
-    AreaRoutes()
-        : sensor(owner.AddComp(1, 0x100, {3, 0, 0})),
-          inArea(owner.AddComp(16, 0x200, {3, 0, 0})),
-          outside(owner.AddComp(16, 0x300, {1, 0, 0})),
-          foreignSensor(owner.AddComp(1, 0x400, {2, 0, 0})) {
-        sensor.targetEntries.clear();
-        sensor.targetEntries.push_back(std::make_unique<CTargetEntry>(0, 0x200, 0, 0));
-        sensor.targetEntries.push_back(std::make_unique<CTargetEntry>(0, 0x300, 1, 0));
-        sensor.targetEntries.push_back(std::make_unique<CTargetEntry>(0, 0x200, 2, 0x80));
-        AddSensorEntry(inArea, 0x100, 0, 0);
-        AddSensorEntry(inArea, 0x400, 3, 0);
-        AddSensorEntry(outside, 0x100, 1, 1);
-    }
-    static void AddSensorEntry(CComp& comp, std::uint32_t from, std::uint32_t channel,
-                               std::uint32_t actuatorChannel) {
-        comp.sensorEntries.push_back(std::make_unique<CSensorEntry>(
-            from, channel, actuatorChannel, 15, CSensorEntry::kFlagCalculated));
-    }
-    std::vector<std::uint32_t> RemovedSensors() const {
-        std::vector<std::uint32_t> v;
-        for (const auto& r : owner.removed) {
-            v.push_back(std::get<0>(r) << 8 | static_cast<std::uint32_t>(std::get<1>(r)));
-            EXPECT_EQ(std::get<2>(r), 0);
-            EXPECT_EQ(std::get<3>(r), 0);
-        }
-        return v;
-    }
-
-    ScriptedUi ui;
-    CComp& sensor;
-    CComp& inArea;
-    CComp& outside;
-    CComp& foreignSensor;
-};
-
-TEST_F(AreaRoutes, WithinTheAreaOnlyConnectionsInsideItAreRecalculated) {
-    c->RecalcAreaRoutes(ui, owner, false);
-    EXPECT_EQ(owner.failureTextCleared, 1);
-    EXPECT_EQ(RemovedSensors(), (std::vector<std::uint32_t>{0x10000}));  // slot 0 only
-    EXPECT_EQ(owner.recalculations, 1);
-    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62079}));
-    ASSERT_EQ(outside.sensorEntries.size(), 1u);
-    EXPECT_NE(outside.sensorEntries[0]->Flags & CSensorEntry::kFlagCalculated, 0u);
-}
-
-TEST_F(AreaRoutes, AcrossAreasTargetsAndSensorsOutsideAreRecalculated) {
-    c->RecalcAreaRoutes(ui, owner, true);
-    EXPECT_EQ(RemovedSensors(), (std::vector<std::uint32_t>{0x10001, 0x40003}));
-    EXPECT_EQ(owner.recalculations, 1);
-    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62079}));
-}
-
-TEST_F(AreaRoutes, FailuresAreListedAndNothingChangedShowsNothing) {
-    owner.failures = true;
-    c->RecalcAreaRoutes(ui, owner, false);
-    EXPECT_EQ(owner.failuresShown, 1);
-    EXPECT_TRUE(ui.MessageIds().empty());
-
-    owner.removed.clear();
-    b->RecalcAreaRoutes(ui, owner, true);  // an area without components
-    EXPECT_TRUE(owner.removed.empty());
-    EXPECT_EQ(owner.recalculations, 2);
-    EXPECT_EQ(owner.failuresShown, 1);
-    EXPECT_TRUE(ui.MessageIds().empty());
-}
-
-TEST_F(AreaRoutes, ComputedMarkOfAKeptEntryIsCleared) {
-    // A removal service that keeps the entries: the mark alone tells the recalculation to act.
-    class KeepingOwner : public FakeOwner {
-    public:
-        void RemoveSensorEntriesEverywhere(std::uint32_t, std::int32_t, std::int32_t,
-                                           std::int32_t) override {}
-    };
-    KeepingOwner keeping;
-    keeping.comps = std::move(owner.comps);
-    root.ownerDocument = &keeping;
-    c->ownerDocument = &keeping;
-    c->RecalcAreaRoutes(ui, owner, true);
-    // The connection within the area stays as it is.
-    EXPECT_NE(inArea.sensorEntries[0]->Flags & CSensorEntry::kFlagCalculated, 0u);
-    EXPECT_EQ(inArea.sensorEntries[1]->Flags & CSensorEntry::kFlagCalculated, 0u);
-    EXPECT_EQ(outside.sensorEntries[0]->Flags & CSensorEntry::kFlagCalculated, 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "model/Comp.h"
 #include "model/DocServices.h"
+#include "model/ModelServices.h"
 #include "support/ServiceSlot.h"
 
 class ScriptedProjectDialogs final : public ProjectDialogs {
@@ -65,5 +66,5 @@ public:
     std::vector<std::uint32_t> forgotten;
 
 private:
-    const ServiceSlot<ProjectDialogs*> inForce_{&ProgramServices::projectDialogs, this};
+    const ServiceSlot<ProjectDialogs*> inForce_{&ModelServices::projectDialogs, this};
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comm/LinkSettings.h"
+#include "model/ModelServices.h"
 #include "model/ProgressEciText.h"
 #include "model/TransferProgress.h"
 #include "platform/ProgramServices.h"
@@ -25,7 +26,7 @@ protected:
         DocTest::SetUp();
         OperationState(TestState()) = LongOperationState{};
         SetAbortRequested(TestState(), false);
-        TestServices().transferWindows = &windows;
+        ModelServicesOf(TestServices()).transferWindows = &windows;
     }
     void TearDown() override {
         doc.CloseProgressDialog();
@@ -255,7 +256,7 @@ TEST_F(TransferProgressTest, WithoutAWindowRefreshesDoNothing) {
     doc.RefreshProgressTrees(true);
     doc.RefreshProgressTrees(false);
     EXPECT_EQ(windows.windowsCreated, 0);
-    TestServices().transferWindows = nullptr;
+    ModelServicesOf(TestServices()).transferWindows = nullptr;
     doc.StartProgressDialog();  // nothing to open it with
     EXPECT_FALSE(doc.progress);
     EXPECT_EQ(doc.ProgressWindowBar(), nullptr);

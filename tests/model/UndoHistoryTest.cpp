@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/UndoHistory.h"
+#include "model/ModelServices.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
@@ -22,7 +23,7 @@ class UndoTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        TestServices().undoHistory = &history;
+        ModelServicesOf(TestServices()).undoHistory = &history;
         live = std::make_unique<CZinkoDoc>(false, TestServices());
         live->view = &view;
     }

@@ -1,5 +1,6 @@
-// The program state holds each layer's state struct in a slot of its own: made on first use, one
-// per state, ended from the highest layer down, and nothing made while ending is left over.
+// The program state and the services hold each layer's structs without knowing their types: one
+// per type, made on first use, ended in the reverse order of their making, and nothing made while
+// ending is left over. A copied set copies its layers' services.
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,17 @@ std::vector<std::string>& Ended() {
 }
 
 struct LowState {
-    static constexpr StateSlot kSlot = StateSlot::Platform;
     int value = 1;
     ~LowState() { Ended().push_back("low"); }
 };
 
 struct MiddleState {
-    static constexpr StateSlot kSlot = StateSlot::Model;
     ~MiddleState() { Ended().push_back("middle"); }
 };
 
 // Asks for the lower layers while it ends: the low one must still be there; the middle one was
 // never made and is made then.
 struct HighState {
-    static constexpr StateSlot kSlot = StateSlot::App;
     ProgramState* owner = nullptr;
     int* report = nullptr;
     ~HighState() {
@@ -42,16 +40,22 @@ struct HighState {
     }
 };
 
+struct SomeServices {
+    int* target = nullptr;
+};
+
 TEST(LayerStates, EachStateMakesItsStructsOnceOnFirstUse) {
     ProgramState first;
     ProgramState second;
+    EXPECT_EQ(first.FindLayer<LowState>(), nullptr);
     first.Layer<LowState>().value = 5;
     EXPECT_EQ(first.Layer<LowState>().value, 5);
     EXPECT_EQ(&first.Layer<LowState>(), &first.Layer<LowState>());
+    EXPECT_EQ(first.FindLayer<LowState>(), &first.Layer<LowState>());
     EXPECT_EQ(second.Layer<LowState>().value, 1);
 }
 
-TEST(LayerStates, EndFromTheHighestLayerDownAndEndWhatEndingMakes) {
+TEST(LayerStates, EndInReverseOrderOfMakingAndEndWhatEndingMakes) {
     Ended().clear();
     int lowAtEnd = 0;
     {
@@ -63,6 +67,25 @@ TEST(LayerStates, EndFromTheHighestLayerDownAndEndWhatEndingMakes) {
     }
     EXPECT_EQ(lowAtEnd, 9);
     EXPECT_EQ(Ended(), (std::vector<std::string>{"high", "middle", "low"}));
+}
+
+TEST(LayerStates, ServicesAreCopiedWithTheSetAndReadOnlySetsAnswerEmpty) {
+    int target = 0;
+    ProgramServices set;
+    const ProgramServices& readOnly = set;
+    EXPECT_EQ(readOnly.Layer<SomeServices>().target, nullptr);
+    set.Layer<SomeServices>().target = &target;
+    EXPECT_EQ(readOnly.Layer<SomeServices>().target, &target);
+
+    ProgramServices copy = set;
+    EXPECT_EQ(copy.Layer<SomeServices>().target, &target);
+    copy.Layer<SomeServices>().target = nullptr;
+    EXPECT_EQ(set.Layer<SomeServices>().target, &target);
+}
+
+TEST(LayerStatesDeathTest, ASetWithoutStateEndsTheProgramWithAMessage) {
+    const ProgramServices set;
+    EXPECT_DEATH(set.State(), "given no program state");
 }
 
 }  // namespace

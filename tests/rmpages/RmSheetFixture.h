@@ -22,6 +22,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/RoomManagerDataPoints.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/PropertySheet.h"
@@ -93,15 +94,15 @@ protected:
                              p::kEnergySensor,   p::kEnergyInterface, p::kEnergyOverview,
                              p::kModemGeneral,   p::kModemTemplates,  p::kModemAlarms,
                              p::kModemCalls,     p::kEnergyMeter,     p::kEnergyGeneral}) {
-            if (HasDevicePage(resource)) continue;
-            RegisterDevicePage(resource, [resource](const DevicePageRequest& r) {
+            if (HasDevicePage(TestState(), resource)) continue;
+            RegisterDevicePage(TestState(), resource, [resource](const DevicePageRequest& r) {
                 return std::make_unique<StandInPage>(resource, r);
             });
             standIns_.push_back(resource);
         }
     }
     void TearDown() override {
-        for (int resource : standIns_) RegisterDevicePage(resource, {});
+        for (int resource : standIns_) RegisterDevicePage(TestState(), resource, {});
         ProgramFixture::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "model/Comp.h"
 #include "platform/Settings.h"
 #include "routing/ConnectChoices.h"
+#include "routing/RoutingServices.h"
 #include "support/ServiceSlot.h"
 #include "support/TestServices.h"
 
@@ -81,5 +82,5 @@ private:
         }
         return 0;
     }
-    const ServiceSlot<ConnectChoices*> inForce_{&ProgramServices::connectChoices, this};
+    const ServiceSlot<ConnectChoices*> inForce_{&RoutingServices::connectChoices, this};
 };

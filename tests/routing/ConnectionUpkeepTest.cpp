@@ -1,6 +1,7 @@
 // Deleting and recalculating connections, the reports, delay classes and device links.
 
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     CUndoHistory history;
-    const ServiceSlot<CUndoHistory*> inForce(&ProgramServices::undoHistory, &history);
+    const ServiceSlot<CUndoHistory*> inForce(&ModelServices::undoHistory, &history);
     MakeRoutedConnection();
     MakeManualConnection(*r);
     // Unreachable receiver: it hears S3 far too weakly.
@@ -373,6 +374,65 @@ TEST_F(UpkeepTest, AreaRecalculationKeepsConnectionsAndRecomputesThem) {
     EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);
     EXPECT_TRUE(r->routingEntries.empty());
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{62079});
+}
+
+// In area 1 S sends to A and T to B in area 2; F in area 2 sends to A; all of it over R. Then
+// each sender comes to hear its receiver directly: what the recalculation of area 1 took finds
+// the direct way, the rest stays on R.
+TEST_F(UpkeepTest, AreaRecalculationTakesTheConnectionsWithinOrLeavingTheArea) {
+    for (const bool acrossAreas : {false, true}) {
+        SCOPED_TRACE(acrossAreas ? "across areas" : "within the area");
+        doc->comps.clear();
+        MakeRoutedConnection();
+        CComp& t = Add(kButton, 0x10008, "T");
+        CComp& b = Add(kSwitch, 0x20009, "B");
+        CComp& f = Add(kButton, 0x10009, "F");
+        Link(t, *r, 50);
+        Link(*r, b, 50);
+        Link(f, *r, 50);
+        ASSERT_EQ(Connect(t, b), 0);
+        ASSERT_EQ(Connect(f, *a), 0);
+        for (CComp* c : {s, a, r, &t, &b, &f}) {
+            c->area1 = c == &b || c == &f ? 2 : 1;
+            doc->EnsureAreaPath(*c);
+        }
+        Link(*s, *a, 50);
+        Link(t, b, 50);
+        Link(f, *a, 50);
+        ui.calls.clear();
+        RecalcAreaRoutes(*doc, *doc->rootLevel->FindByPath(1, 0, 0), acrossAreas);
+        EXPECT_EQ(s->targetEntries[0]->AdressNext, acrossAreas ? r->id : a->id);
+        EXPECT_EQ(t.targetEntries[0]->AdressNext, acrossAreas ? b.id : r->id);
+        EXPECT_EQ(f.targetEntries[0]->AdressNext, acrossAreas ? a->id : r->id);
+        // The connections themselves stay.
+        EXPECT_NE(Entry(*a, *s), nullptr);
+        EXPECT_NE(Entry(b, t), nullptr);
+        EXPECT_NE(Entry(*a, f), nullptr);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{62079});
+        EXPECT_TRUE(info.shown.empty());
+    }
+}
+
+TEST_F(UpkeepTest, AreaRecalculationListsFailuresAndSaysNothingWhereNothingWasFound) {
+    MakeRoutedConnection();
+    CComp& b = Add(kSwitch, 0x20009, "B");
+    for (CComp* c : {s, a, r, &b}) {
+        c->area1 = c == &b ? 2 : 1;
+        doc->EnsureAreaPath(*c);
+    }
+    // Nothing in area 2 sends: nothing to recalculate, nothing said.
+    ui.calls.clear();
+    RecalcAreaRoutes(*doc, *doc->rootLevel->FindByPath(2, 0, 0), false);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_TRUE(info.shown.empty());
+
+    // R lost A: the connection within area 1 has no way left and is listed.
+    Link(*r, *a, 110);
+    RecalcAreaRoutes(*doc, *doc->rootLevel->FindByPath(1, 0, 0), false);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    ASSERT_EQ(info.shown.size(), 1u);
+    EXPECT_EQ(info.shown[0].text, "* S => A \n");
+    EXPECT_NE(Entry(*a, *s), nullptr);
 }
 
 // --- reports ---

@@ -10,6 +10,7 @@
 #include "routing/RouteCalculation.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
+#include "routing/RoutingServices.h"
 #include "support/DocTestSupport.h"
 #include "support/ServiceSlot.h"
 #include "support/TestServices.h"
@@ -21,7 +22,7 @@ public:
     std::vector<InformationText> shown;
 
 private:
-    const ServiceSlot<InformationWindow*> inForce_{&ProgramServices::informationWindow, this};
+    const ServiceSlot<InformationWindow*> inForce_{&RoutingServices::informationWindow, this};
 };
 
 class RouteTest : public DocTest {

@@ -12,6 +12,7 @@
 
 #include "model/GatewayPort.h"
 #include "model/LongOperations.h"
+#include "model/ModelServices.h"
 #include "model/Msg.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -99,7 +100,7 @@ protected:
         ProgramServices& services = TestServices();
         services.settings = &settings;
         settings.SetInt("first", 0);
-        services.gatewayPortFactory = [this](CZinkoDoc& doc) {
+        ModelServicesOf(services).gatewayPortFactory = [this](CZinkoDoc& doc) {
             return std::make_unique<FakeGatewayPort>(doc, gatewayLog);
         };
         SetReadInActive(TestState(), false);

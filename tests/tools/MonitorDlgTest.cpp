@@ -25,6 +25,7 @@
 
 #include "ToolsTestSupport.h"
 #include "app/CommandIds.h"
+#include "comm/CommServices.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorRows.h"
@@ -185,7 +186,7 @@ protected:
         doc.comps.back()->name = "Licht";
         doc.comps.push_back(std::make_unique<CComp>(TestServices(), 62, 600, true, 0));
         doc.comps.back()->name = "Zähler";
-        TestServices().monitorClock = [this] { return now; };
+        CommServicesOf(TestServices()).monitorClock = [this] { return now; };
         saveAnswer = std::make_unique<FileDialogAnswer>([this](QFileDialog& files) {
             ++saveDialogs;
             EXPECT_EQ(files.nameFilters(),

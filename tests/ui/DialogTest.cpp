@@ -156,10 +156,12 @@ TEST(Dialog, FailedValidationKeepsTheDialogOpen) {
               "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 1 und 100 ein.");
 }
 
-// A dialog made with neither a parent nor a program lies in no program: it has a silent program
-// of its own, over a state of its own, which the windows it holds share; its messages take their
-// first answer and reach nobody. Named with a program, it and what it holds answer with that one.
+// A dialog made with neither a parent nor a program lies in no program. Made so on purpose, it
+// has a silent program of its own, over a state of its own, which the windows it holds share; its
+// messages take their first answer and reach nobody. Named with a program, it and what it holds
+// answer with that one.
 TEST(Dialog, ADialogInNoProgramHasASilentProgramOfItsOwn) {
+    const BareWindowsAllowed bare;
     ScriptedUi ui;
     SampleDialog dialog(true);
     ProgramServices& own = dialog.Program();
@@ -178,6 +180,38 @@ TEST(Dialog, ADialogInNoProgramHasASilentProgramOfItsOwn) {
     BelongsToProgram(dialog, TestServices());
     EXPECT_EQ(&dialog.Program(), &TestServices());
     EXPECT_EQ(&inside.Program(), &TestServices());
+}
+
+namespace {
+
+std::vector<QString>& CriticalMessages() {
+    static std::vector<QString> messages;
+    return messages;
+}
+
+void KeepCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg) CriticalMessages().push_back(message);
+}
+
+}  // namespace
+
+// Anywhere else a window in no program was made without its parent: it says so, naming its
+// class, and the running test fails on it (the debug build stops at an assertion instead).
+TEST(Dialog, ADialogInNoProgramByMistakeIsReported) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "the debug build stops at an assertion";
+#else
+    CriticalMessages().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepCriticalMessages);
+    {
+        SampleDialog dialog(true);
+        dialog.Program();
+        dialog.Program();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(CriticalMessages(),
+              std::vector<QString>{QString(kWindowWithoutProgram) + " Dialog"});
+#endif
 }
 
 TEST(Dialog, EscapeAndTheCloseBoxCancel) {

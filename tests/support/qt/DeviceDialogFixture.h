@@ -28,6 +28,7 @@
 #include "app/ZinkoView.h"
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/DeviceDialogRegistry.h"
+#include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
@@ -146,7 +147,7 @@ protected:
         slider->triggerAction(QAbstractSlider::SliderMove);
     }
 
-    int UndoIndex() const { return TestServices().undoHistory->UndoIndex(); }
+    int UndoIndex() const { return ModelServicesOf(TestServices()).undoHistory->UndoIndex(); }
     bool LoadArmed() const { return doc->singleTarget != nullptr || doc->deferredLoadRequest != 0; }
 
     ScriptedUi ui;

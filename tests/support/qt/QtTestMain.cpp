@@ -19,6 +19,7 @@
 #include "support/TestServices.h"
 #include "support/TestState.h"
 #include "support/qt/ProgramFixture.h"
+#include "ui/Dialog.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ QtMessageHandler g_standardMessages = nullptr;
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QLatin1String("propagateSizeHints"))) return;
     if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    // A window made without its parent runs on no program: the test that made it fails.
+    if (type == QtCriticalMsg && message.startsWith(QLatin1String(kWindowWithoutProgram))) {
+        ADD_FAILURE() << message.toStdString();
+    }
     if (g_standardMessages) g_standardMessages(type, context, message);
 }
 

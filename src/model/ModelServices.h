@@ -1,0 +1,27 @@
+#pragma once
+// The model layer's part of the program's services: the undo history, the windows and dialogs the
+// document's operations open, and the gateway as the document reaches it (the sender of its
+// components' telegrams, the maker of the live document's port).
+
+#include "model/GatewayPort.h"
+#include "platform/ProgramServices.h"
+
+class CUndoHistory;
+class CompSender;
+class ProjectDialogs;
+class TransferDialogs;
+class TransferWindows;
+
+struct ModelServices {
+    CUndoHistory* undoHistory = nullptr;
+    ProjectDialogs* projectDialogs = nullptr;
+    TransferDialogs* transferDialogs = nullptr;
+    TransferWindows* transferWindows = nullptr;
+    CompSender* compSender = nullptr;
+    // Makes the port of a live document (empty: live documents get no port and never connect).
+    GatewayPortFactory gatewayPortFactory;
+};
+
+// The model services of a set; a set read only answers with empty ones when it holds none.
+ModelServices& ModelServicesOf(ProgramServices& services);
+const ModelServices& ModelServicesOf(const ProgramServices& services);
