@@ -420,7 +420,7 @@ int main(int argc, char** argv) {
         SetRoomManagerVersion(probe, NewestRoomManagerVersion(type));
         const ds::SheetPlan plan = ds::RoomManagerSheet(probe, started.Doc(), false);
         for (const ds::SheetPage& page : plan.pages) {
-            if (!HasDevicePage(page.resource)) {
+            if (!HasDevicePage(started.Doc().State(), page.resource)) {
                 std::fprintf(stderr, "type %d: page %d missing\n", type, page.resource);
             }
         }
