@@ -396,7 +396,9 @@ TEST_F(MenuWindowCommitWalk, MainMenuWindowsLeaveTheProjectAsTheyFoundIt) {
             const GivenToAll expected = RadioTestValuesForAll(*doc);
             const bool opened = Answer(button, [action = action] { action->trigger(); });
             doc = app->Document();
-            if (givesToAll) EXPECT_TRUE(opened) << "\"Delay Settings...\" opened no window";
+            if (givesToAll) {
+                EXPECT_TRUE(opened) << "\"Delay Settings...\" opened no window";
+            }
             if (opened && givesToAll && button == IDOK) {
                 ExpectRadioTestValuesGivenToAll(before, expected);
             } else if (opened) {
