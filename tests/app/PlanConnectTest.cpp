@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/CommandIds.h"
@@ -353,6 +354,41 @@ TEST_F(PlanConnectTest, ARefusedOrCancelledLineTakesNoUndoStep) {
         EXPECT_EQ(TestServices().undoHistory->Size(), copies);
         EXPECT_FALSE(doc->IsModified());
     }
+}
+
+// A line from channel B of a temperature sensor, sending switching commands, to a room
+// temperature of the Divo-Zovavez: refused for the channel's mode, with no undo step and no
+// modified mark.
+TEST_F(PlanConnectTest, ALineRefusedForTheChannelsModeTakesNoUndoStep) {
+    CComp& sensor = Place(23, 100, 100, "Temp Bad");
+    CComp& rm = Place(67, 300, 100, "Divo");
+    doc->SetModifiedFlag(false);
+    const int copies = TestServices().undoHistory->Size();
+    bool chosen = false;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (!action->text().startsWith("Raumtemperatur")) continue;
+            chosen = true;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        menu->close();
+    });
+    pick.start(5);
+    const QPoint channelB = IconCentre(ItemOf(sensor)) + QPoint(8, 0);
+    LeftMouse(plan, QEvent::MouseButtonPress, channelB, Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseMove, IconCentre(ItemOf(rm)), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(ItemOf(rm)), Qt::NoButton);
+    pick.stop();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{47627});  // the mode must send values
+    EXPECT_FALSE(sensor.HasTarget(1));
+    EXPECT_EQ(TestServices().undoHistory->Size(), copies);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // Entering the connection mode on a project just opened, its password notice answered, changes
