@@ -412,6 +412,7 @@ TEST_F(PlanConnectTest, EnteringTheConnectionModeOnAnOpenedProjectChangesNothing
     EXPECT_FALSE(doc->IsModified());
     app->Frame()->UpdateCommandStates();
     EXPECT_FALSE(app->Frame()->Action(cmd::kEditUndo)->isEnabled());
+    doc->SetModifiedFlag(false);  // a failure above leaves the close no question to ask
 }
 
 }  // namespace
