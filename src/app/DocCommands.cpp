@@ -180,7 +180,9 @@ void CDocCommands::ToggleConnectionMode() {
     if (!modes.connection) return;
     modes.groupFrame = false;
     if (modes.selection) SetSelectionMode(false);
-    doc_.SetModifiedFlag();
+    // Entering the mode changes the project only where it tidies or gives passwords: only then is
+    // it modified and an undo step.
+    const std::vector<std::uint8_t> before = doc_.WriteProjectBytes();
     // Neighbour entries of devices that left the project go.
     for (const auto& comp : doc_.comps) {
         for (int i = static_cast<int>(comp->neighbourEntries.size()) - 1; i >= 0; --i) {
@@ -207,7 +209,7 @@ void CDocCommands::ToggleConnectionMode() {
             }
         }
     }
-    PushUndoSnapshot(doc_.Services(), false);
+    if (doc_.WriteProjectBytes() != before) PushUndoSnapshot(doc_.Services(), false);
 }
 
 void CDocCommands::SetSelectionMode(bool on) {

@@ -816,8 +816,12 @@ void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
             if (addRouteSegment) addRouteSegment(*a, sourceRightHalf_, *b, bRight);
         } else if ((a->HasSensorTable() && b->HasTargetTable()) ||
                    (a->HasTargetTable() && b->HasSensorTable())) {
+            // A refused or cancelled connection leaves the project as it was: no undo step.
+            CZinkoDoc* doc = doc_;
+            const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
             if (connectDevices) connectDevices(*a, sourceRightHalf_, *b, bRight);
-            PushUndoSnapshot(ServicesOfPlan(), false);
+            if (doc_ == doc && doc->WriteProjectBytes() != before)
+                PushUndoSnapshot(ServicesOfPlan(), false);
         } else {
             UiOf(ServicesOfPlan()).Beep(MB_ICONWARNING);
             UiOf(ServicesOfPlan()).Beep(MB_ICONWARNING);

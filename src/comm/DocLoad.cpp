@@ -24,6 +24,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
 
@@ -194,6 +195,26 @@ void GiveProjectPassword(ProgramState& state, CComp& target, const std::string& 
     target.pendingMask |= loadblocks::kPassword;
 }
 
+// The planned devices whose data wait for a real device, quoted and joined; empty when none.
+std::string PlannedDevicesWaiting(CZinkoDoc& doc) {
+    std::string names;
+    for (const auto& c : doc.comps) {
+        if (!c->planned || !c->IsBlockPending(doc.State(), loadblocks::kAll)) continue;
+        if (!names.empty()) names += ", ";
+        names += "'" + c->GetName() + "'";
+    }
+    return names;
+}
+
+// Every device is loaded; the planned devices, which no load reaches, are named with the way
+// their data get to a device.
+void TellAllLoaded(CZinkoDoc& doc) {
+    std::string text = LoadString(transfer_text::kAllLoaded);
+    if (const std::string planned = PlannedDevicesWaiting(doc); !planned.empty())
+        text += "\n\n" + Format(LoadString(transfer_text::kPlannedNotLoaded), planned);
+    UiOf(doc.Services()).MessageBox(transfer_text::kAllLoaded, text, MB_OK | MB_ICONINFORMATION);
+}
+
 void EndLoad(CZinkoDoc& doc) {
     Ui& ui = UiOf(doc.Services());
     LongOperationState& op = OperationState(doc.State());
@@ -217,7 +238,7 @@ void EndLoad(CZinkoDoc& doc) {
         if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
             ShowMessage(ui, transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
         } else {
-            ShowMessage(ui, transfer_text::kAllLoaded, MB_OK | MB_ICONINFORMATION);
+            TellAllLoaded(doc);
         }
     }
     // The clean-up above may have removed the device loaded on its own.

@@ -14,6 +14,8 @@ inline constexpr int kLoadAllQuestion = 47308;
 inline constexpr int kLoadAllRefused = 47309;
 inline constexpr int kLoadAllWaitsForGateway = 47314;
 inline constexpr int kAllLoaded = 47333;
+// Added to kAllLoaded: planned devices whose data wait for a real device (their names).
+inline constexpr int kPlannedNotLoaded = 47336;
 inline constexpr int kBatteryHeading = 47310;
 inline constexpr int kBatteryExplanation = 47311;
 inline constexpr int kTransferHeading = 47312;

@@ -65,6 +65,8 @@ inline constexpr int kSeconds = 7;
 inline constexpr int kDesiredBrightness = 8;
 inline constexpr int kLastValue = 9;
 inline constexpr int kInvalidLimits = 62054;
+// Beside stored limits that the accept would refuse if typed: what is wrong, what to do.
+inline constexpr int kStoredLimitsInvalid = 48260;
 
 // The blind actuator.
 inline constexpr int kBlind = 48890;

@@ -83,6 +83,7 @@ void CAnalogaktorDlg::LoadOwnSettings() {
     const CAnalogaktor& a = comp->analogaktor;
     lowerLimit = a.lowerLimit;
     upperLimit = a.upperLimit;
+    NoteStoredLimits();
     LoadPowerReturn(a.powerReturn, a.blinkOnWeakBattery);
     relaySwitchesAlong = a.relaySwitchesAlong;
     outputRange = a.outputRange;

@@ -98,6 +98,10 @@ void CDimmerDlg::BuildLimits() {
     row->addWidget(Label(owner, DimmerText(act_text::kPercent), "dimLimitsUnit"));
     row->addStretch(1);
     OwnSettingsArea()->addLayout(row);
+    limitsNote_ = Label(owner, QStr(LoadString(act_text::kStoredLimitsInvalid)), "limitsNote");
+    limitsNote_->setWordWrap(true);
+    limitsNote_->hide();
+    OwnSettingsArea()->addWidget(limitsNote_);
 }
 
 // ---- version and sensor rules ------------------------------------------------------------------
@@ -126,7 +130,12 @@ void CDimmerDlg::LoadOwnSettings() {
     const CDimmer& d = comp->dimmer;
     lowerLimit = d.lowerLimit;
     upperLimit = d.upperLimit;
+    NoteStoredLimits();
     LoadPowerReturn(d.powerReturn, d.blinkOnWeakBattery);
+}
+
+void CDimmerDlg::NoteStoredLimits() {
+    limitsNote_->setVisible(lowerLimit >= upperLimit);
 }
 
 void CDimmerDlg::WriteOwnSettings() {

@@ -60,6 +60,10 @@ protected:
 
     static constexpr int kOldVersion = 5;
 
+    // Limits the device holds pass an untouched OK as they are; that they would be refused if
+    // typed is said beside them.
+    void NoteStoredLimits();
+
     // The limit edits (a group member takes a limit only where the user changed it).
     QLineEdit* lowerLimit_ = nullptr;
     QLineEdit* upperLimit_ = nullptr;
@@ -77,4 +81,5 @@ private:
     QLineEdit* brightness_ = nullptr;
     QLabel* brightnessUnit_ = nullptr;
     QCheckBox* lastValue_ = nullptr;
+    QLabel* limitsNote_ = nullptr;  // shown while the stored limits are not valid ones
 };

@@ -389,12 +389,15 @@ void CZinkoDoc::OnDefinePassword() {
 namespace {
 
 // A device of the project that holds a password or is to get one. A password block read from the
-// device counts only when what was read holds one: a device read without a password has none to
-// lose, and offering the removal would say otherwise.
+// device counts only when what was read holds one and no load is to replace it: a device read
+// without a password has none to lose, and one whose block waits to be loaded gets the password
+// the project keeps for it, which is empty (a load of every block marks it so, without a password
+// to remove).
 bool HoldsPassword(ProgramState& state, const CComp& c) {
-    return !c.foundOnRadio &&
-           (c.IsBlockPending(state, loadblocks::kPassword) || !c.password.empty() ||
-            (IsPasswordKnownFromDevice(c) && c.MayHavePassword(state)));
+    if (c.foundOnRadio) return false;
+    if (!c.password.empty()) return true;
+    return IsPasswordKnownFromDevice(c) && !c.IsBlockPending(state, loadblocks::kPassword) &&
+           c.MayHavePassword(state);
 }
 
 }  // namespace

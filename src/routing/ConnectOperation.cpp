@@ -130,7 +130,8 @@ int EnterByMode(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& rec
 }
 
 // The failure of a route calculation in the long information text; `fallbackId` is the text
-// when neither a router nor a group was the reason.
+// when neither a router nor a group was the reason. The ways to measure the reception again are
+// left out where the notes after them say that a measurement cannot mend this failure.
 void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fallback,
                         const CComp& sender, const CComp& receiver) {
     std::string reason;
@@ -141,12 +142,18 @@ void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fal
     } else {
         reason = fallback;
     }
-    std::string text = Format(LoadString(connect_text::kRouteFailureInfo), reason);
+    const std::string unread = DevicesWithoutReception({&sender, &receiver});
+    const std::string planned = PlannedDevices({&sender, &receiver});
+    const bool measuringHelps = unread.empty() && planned.empty();
+    std::string text = Format(LoadString(measuringHelps ? connect_text::kRouteFailureInfo
+                                                        : connect_text::kRouteFailureInfoShort),
+                              reason);
     if (!doc.routeFailureText.empty())
         text += "\n\n" + LoadString(connect_text::kFailureSeparator) + "\n" + doc.routeFailureText;
-    if (const std::string unread = DevicesWithoutReception({&sender, &receiver}); !unread.empty()) {
+    if (!unread.empty())
         text += "\n\n" + Format(LoadString(connect_text::kReceptionNeverRead), unread);
-    }
+    if (!planned.empty())
+        text += "\n\n" + Format(LoadString(connect_text::kPlannedNoRoute), planned);
     UiOf(doc.Services()).MessageBox(connect_text::kRouteFailureInfo, text, MB_OK | MB_ICONWARNING);
 }
 
@@ -724,9 +731,12 @@ void Connector::Enter() {
             doc_, result,
             Format(LoadString(connect_text::kNoRadioBetween), s.GetName(), r.GetName()), s, r);
         ConnectChoicesOf(doc_.Services()).OfferConnectDrawMode();
-        // Drawing without a radio route, chosen just now, holds for the line that asked.
+        // Drawing without a radio route, chosen just now, holds for the line that asked; the
+        // user learns that it is entered, so that it is not drawn a second time.
         if (SettingsOf(doc_.Services()).GetInt("conmode", 0) == 0) return;
         EnterDirectConnection(doc_.Services(), s, sc, r, rdp, true);
+        ShowMessage(ui_, connect_text::kEnteredWithoutRoute, MB_OK | MB_ICONINFORMATION,
+                    s.GetName(), r.GetName());
     }
     if (s.type == 54) {
         std::uint32_t dp = rdp;

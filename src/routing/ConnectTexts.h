@@ -55,6 +55,12 @@ inline constexpr int kFailureSeparator = 47648;
 // Added to a route failure: devices whose reception qualities were never read (their names).
 inline constexpr int kReceptionNeverRead = 47649;
 inline constexpr int kAndBetweenNames = 47694;
+// The information text without the ways to measure again, for failures a measurement cannot mend.
+inline constexpr int kRouteFailureInfoShort = 47695;
+// Added to a route failure: planned devices, for which only drawing without a route helps.
+inline constexpr int kPlannedNoRoute = 47696;
+// The failed connection, entered without a route by the behaviour just chosen (both names).
+inline constexpr int kEnteredWithoutRoute = 47697;
 
 // Menu entries.
 inline constexpr int kMenuDateTime = 47650;

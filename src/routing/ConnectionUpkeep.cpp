@@ -39,6 +39,8 @@ constexpr int kTextRecalcQuestion = 62077;     // "Die optimale Funkverbindung .
 constexpr int kTextAllCalculated = 62079;      // "Alle Verbindungen erfolgreich berechnet!"
 constexpr int kTextFullRouters = 62363;        // "Ein Grund für das Scheitern ..."
 constexpr int kTextReceptionNeverRead = 48250;  // "Für %s wurde noch keine Empfangsqualität ..."
+constexpr int kTextPlannedNoRoute = 48251;      // "Für %s ist kein Funkweg bekannt: Geplante ..."
+constexpr int kTextExplanationShort = 48252;   // "Zur Information: ..." without measuring again
 constexpr int kTextAnalogOutput = 62505;       // "Der gewählte Ausgang im Divo-Zovavez ..."
 
 constexpr std::uint32_t kRoutingMark = 0x8000;  // an entry of the router before recalculating
@@ -166,12 +168,28 @@ void PointSlotAtReceiverLeft(CZinkoDoc& doc, CComp& S, int slot, const SlotValue
     }
 }
 
-// The note that names the devices of failed routes whose reception was never read, with the
-// command that reads it; empty when every device of them has its reception.
+// The notes that name the devices of failed routes whose reception was never read, with the
+// command that reads it, and the planned ones, which no measurement reaches; empty when there
+// are none.
 std::string ReceptionNeverReadNote(const std::vector<const CComp*>& devices) {
-    const std::string unread = DevicesWithoutReception(devices);
-    if (unread.empty()) return {};
-    return "\n\n" + Format(LoadString(kTextReceptionNeverRead), unread);
+    std::string note;
+    if (const std::string unread = DevicesWithoutReception(devices); !unread.empty())
+        note += "\n\n" + Format(LoadString(kTextReceptionNeverRead), unread);
+    if (const std::string planned = PlannedDevices(devices); !planned.empty())
+        note += "\n\n" + Format(LoadString(kTextPlannedNoRoute), planned);
+    return note;
+}
+
+// Whether reading in again may mend a failed route between the devices of `pairs` (sender and
+// receiver of each): false when every pair has a device the notes name, whose reception a
+// read-in leaves unmeasured or no measurement reaches.
+bool MeasuringMayHelp(const std::vector<const CComp*>& pairs) {
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (DevicesWithoutReception({pairs[i], pairs[i + 1]}).empty() &&
+            PlannedDevices({pairs[i], pairs[i + 1]}).empty())
+            return true;
+    }
+    return false;
 }
 
 // The sender of a group and the receivers its channel still reaches.
@@ -582,7 +600,8 @@ void ShowRouteFailures(CZinkoDoc& doc) {
     std::vector<const CComp*> devices;
     for (const std::uint32_t id : doc.routeFailureDevices) devices.push_back(doc.FindCompById(id));
     info.text = doc.routeFailureText + ListFullRouters(doc) + ReceptionNeverReadNote(devices);
-    info.furtherText = LoadString(kTextExplanation);
+    info.furtherText = LoadString(MeasuringMayHelp(devices) ? kTextExplanation
+                                                            : kTextExplanationShort);
     ShowInformation(doc.Services(), info);
 }
 

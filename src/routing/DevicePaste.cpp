@@ -160,6 +160,23 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
     doc.SetModifiedFlag();
 }
 
+namespace {
+
+bool NameTaken(const CZinkoDoc& doc, const std::string& name) {
+    return std::any_of(doc.comps.begin(), doc.comps.end(),
+                       [&](const auto& c) { return c->GetName() == name; });
+}
+
+// A new virtual device whose default name another device of the project has already gets the
+// number that tells it apart ("Dimmaktor_V7_2"): the messages and lists name devices by name.
+void GiveOwnName(const CZinkoDoc& doc, CComp& comp) {
+    const std::string base = comp.GetName();
+    for (int number = 2; NameTaken(doc, comp.GetName()); ++number)
+        comp.name = base + "_" + std::to_string(number);
+}
+
+}  // namespace
+
 void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLevel* area) {
     DeviceTransferUi* ui = RoutingServicesOf(doc.Services()).deviceTransferUi;
     std::unique_ptr<CComp> chosen;
@@ -204,6 +221,7 @@ void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLev
         comp->y = point.y + kRowHeight * (i % kColumnLength);
         comp->placed = 1;
         comp->UpdateIconIndex();
+        GiveOwnName(doc, *comp);
         doc.comps.push_back(std::move(comp));
     }
     CompleteNeighbourEntries(doc);

@@ -23,6 +23,7 @@
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/DeviceDialogRegistry.h"
 #include "images/ParameterImage.h"
+#include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "support/TestServices.h"
@@ -80,6 +81,26 @@ std::string Differences(const ProjectState& before, const ProjectState& after) {
     return found;
 }
 
+// Every device as it is now and as "Delay Settings..." leaves it at "Laden": with the first
+// device's radio test values and their block marked.
+struct GivenToAll {
+    std::vector<CComp> now;
+    std::vector<CComp> expected;
+};
+
+GivenToAll RadioTestValuesForAll(const CZinkoDoc& doc) {
+    GivenToAll devices;
+    if (doc.comps.empty()) return devices;
+    const devicesettings::RadioTestValues first =
+        devicesettings::RadioTestValuesOf(*doc.comps.front());
+    for (const auto& comp : doc.comps) {
+        devices.now.emplace_back(*comp);
+        devices.expected.emplace_back(*comp);
+        devicesettings::TakeRadioTestValues(devices.expected.back(), first);
+    }
+    return devices;
+}
+
 class MenuWindowCommitWalk : public ProgramFixture {
 protected:
     void SetUp() override {
@@ -106,6 +127,34 @@ protected:
         runs_.clear();
         unrunWindows_.clear();
         return found;
+    }
+
+    // "Delay Settings..." at "Laden": every device holds what `expected` holds of the radio test
+    // values and their mark, the project is modified and one undo step on; apart from those
+    // values and marks, the project keeps every byte.
+    void ExpectRadioTestValuesGivenToAll(const ProjectState& before, const GivenToAll& given) {
+        const std::vector<CComp>& expected = given.expected;
+        ASSERT_EQ(doc->comps.size(), expected.size());
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(UndoIndex(), before.undoIndex + 1);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            CComp& comp = *doc->comps[i];
+            const auto held = devicesettings::RadioTestValuesOf(comp);
+            const auto wanted = devicesettings::RadioTestValuesOf(expected[i]);
+            EXPECT_EQ(std::tie(held.classSpacing, held.minWait, held.minRssiLearning,
+                               held.minRssiRouting, held.maxHops, held.ackTimeout),
+                      std::tie(wanted.classSpacing, wanted.minWait, wanted.minRssiLearning,
+                               wanted.minRssiRouting, wanted.maxHops, wanted.ackTimeout))
+                << comp.GetName();
+            EXPECT_EQ(comp.pendingMask, expected[i].pendingMask) << comp.GetName();
+        }
+        // The rest as it was: the values and marks taken back, the file's bytes are the old ones.
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            CComp& comp = *doc->comps[i];
+            for (const int aux : {8, 9, 11, 12, 13, 14}) comp.Aux(aux) = given.now[i].Aux(aux);
+            comp.pendingMask = given.now[i].pendingMask;
+        }
+        EXPECT_EQ(doc->WriteProjectBytes(), before.project) << "more than the values changed";
     }
 
     ProjectState State() {
@@ -328,24 +377,31 @@ TEST_F(MenuWindowCommitWalk, MainMenuWindowsLeaveTheProjectAsTheyFoundIt) {
     }
     ASSERT_FALSE(entries.empty());
     for (const auto& [path, action] : entries) {
-        // "Beenden" ends the program the walk runs in. "Delay Settings..." gives every device the
-        // values it shows, the first device's, also at an untouched OK: its own question.
-        const char* reason = path.endsWith("Beenden")          ? "ends the program"
-                             : path.endsWith("Delay Settings...") ? "applies to every device"
-                                                                 : nullptr;
-        if (reason) {
-            std::printf("not walked: %s (%s)\n", path.toStdString().c_str(), reason);
+        // "Beenden" ends the program the walk runs in.
+        if (path.endsWith("Beenden")) {
+            std::printf("not walked: %s (ends the program)\n", path.toStdString().c_str());
             continue;
         }
+        // "Delay Settings..." shows the first device's values and at "Laden" gives them to every
+        // device, also untouched: exactly that, and nothing else, is what its OK leaves.
+        const bool givesToAll = path.endsWith("Delay Settings...");
         for (const int button : {IDOK, IDCANCEL}) {
             PutBack();
             frame.UpdateCommandStates();
             for (QMenu* menu : frame.findChildren<QMenu*>()) emit menu->aboutToShow();
             if (!action->isEnabled()) continue;
+            // The history starts afresh, so that the step taken shows below its limit.
+            if (givesToAll) PushUndoSnapshot(TestServices(), true);
             const ProjectState before = State();
+            const GivenToAll expected = RadioTestValuesForAll(*doc);
             const bool opened = Answer(button, [action = action] { action->trigger(); });
             doc = app->Document();
-            if (opened) {
+            if (givesToAll) {
+                EXPECT_TRUE(opened) << "\"Delay Settings...\" opened no window";
+            }
+            if (opened && givesToAll && button == IDOK) {
+                ExpectRadioTestValuesGivenToAll(before, expected);
+            } else if (opened) {
                 EXPECT_EQ(Differences(before, State()), "")
                     << "main menu \"" << path.toStdString() << "\" answered with "
                     << (button == IDOK ? "OK" : "Cancel");

@@ -11,8 +11,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
+#include "app/CommandIds.h"
+#include "app/ChoiceDialogs.h"
 #include "app/DocCommands.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -25,6 +28,8 @@
 #include "model/ModelServices.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
+#include "app/AppSettings.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
 #include "support/TestServices.h"
@@ -237,6 +242,178 @@ TEST_F(PlanConnectTest, ADisplayRemoteWithoutOutputsIsToldNoConnection) {
     EXPECT_TRUE(popups.menus.empty());
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{47624});
     EXPECT_FALSE(display.HasTarget(0));
+}
+
+// With the behaviour "Fehlermeldung wenn keine Funkverbindung": a line without a known route is
+// told in the failure box, and the behaviour dialog follows.
+class PlanConnectFailureTest : public PlanConnectTest {
+protected:
+    void SetUp() override {
+        PlanConnectTest::SetUp();
+        SettingsOf(TestServices()).SetInt("conmode", 0);
+        Program(TestState()).conmode = 0;
+    }
+    std::string FailureText() const {
+        for (const auto& call : ui.calls) {
+            if (call.stringId == kRouteFailureBox) return call.text;
+        }
+        return {};
+    }
+    static constexpr int kRouteFailureBox = 47638;
+    static constexpr int kEnteredWithoutRoute = 47697;
+};
+
+// The failure box gives only advice that can help: a planned device is not on the air, so no
+// read-in helps and only drawing without a route does; a real device whose reception was never
+// read needs it read, and the option that reads it with every read-in is said to be under
+// "Bearbeiten" / "Optionen...". The ways to measure again that the box's notes contradict are
+// left out.
+TEST_F(PlanConnectFailureTest, TheFailureBoxGivesOnlyAdviceThatCanHelp) {
+    const std::string stale = "1. Einlesen erneut starten";
+    const struct {
+        const char* what;
+        bool actuatorPlanned;
+        const char* says;
+        const char* notSaid;
+    } cases[] = {
+        {"planned actuator", true, "Geplante (virtuelle) Geräte sind nicht in Funkreichweite",
+         "Empfangsqualität einlesen..."},
+        {"actuator never measured", false, "im Menü 'Bearbeiten' unter 'Optionen...'",
+         "Geplante (virtuelle)"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& button = Place(1, 100, 100 + 150 * row, "Taster");
+        button.planned = 0;
+        CComp& actuator = Place(16, 300, 100 + 150 * row++, "Licht");
+        actuator.planned = c.actuatorPlanned ? 1 : 0;
+        app->Frame()->View()->UpdateAllViews();
+        ui.calls.clear();
+        bool offered = false;
+        WhenUp<CConnectDrawModeDlg>(
+            [](CConnectDrawModeDlg& m) { m.Control<QPushButton>(IDCANCEL)->click(); }, &offered);
+        DrawLine(ItemOf(button), ItemOf(actuator));
+        EXPECT_TRUE(offered);
+        const std::string text = FailureText();
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find("'Licht'"), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.notSaid), std::string::npos) << text;
+        EXPECT_EQ(text.find(stale), std::string::npos) << text;
+        EXPECT_LT(actuator.FindSensorEntry(&button, 0, 255), 0);
+    }
+}
+
+// "Sofort berechnen, wenn keine Funkverbindung trotzdem zeichnen" chosen after the failure
+// enters the line that failed, and says so, so that it is not drawn again; the next line is then
+// entered without a box.
+TEST_F(PlanConnectFailureTest, DrawingAnywayChosenAfterAFailureEntersThatLineAndSaysSo) {
+    CComp& button = Place(1, 100, 100, "Taster");
+    button.planned = 0;
+    CComp& actuator = Place(16, 300, 100, "Licht");
+    CComp& lamp = Place(16, 300, 300, "Lampe");
+    app->Frame()->View()->UpdateAllViews();
+    const int copies = TestServices().undoHistory->Size();
+    bool offered = false;
+    WhenUp<CConnectDrawModeDlg>(
+        [](CConnectDrawModeDlg& m) {
+            m.Control<QRadioButton>(CConnectDrawModeDlg::kRadioMode + 1)->click();
+            m.Control<QPushButton>(IDOK)->click();
+        },
+        &offered);
+    DrawLine(ItemOf(button), ItemOf(actuator));
+    ASSERT_TRUE(offered);
+    EXPECT_GE(actuator.FindSensorEntry(&button, 0, 255), 0);
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{kRouteFailureBox, kEnteredWithoutRoute}));
+    const std::string told = ui.calls.back().text;
+    EXPECT_NE(told.find("'Taster' zu 'Licht'"), std::string::npos) << told;
+    EXPECT_NE(told.find("nicht erneut zu zeichnen"), std::string::npos) << told;
+    EXPECT_EQ(TestServices().undoHistory->Size(), copies + 1);
+    EXPECT_EQ(SettingsOf(TestServices()).GetInt("conmode", -1), 1);
+
+    ui.calls.clear();
+    DrawLine(ItemOf(button), ItemOf(lamp));
+    EXPECT_GE(lamp.FindSensorEntry(&button, 0, 255), 0);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// A line that is refused or whose question is cancelled leaves the project as it was: no undo
+// step, no modified mark (and so no question to save at "Beenden").
+TEST_F(PlanConnectTest, ARefusedOrCancelledLineTakesNoUndoStep) {
+    CComp& display = Place(50, 100, 100, "Display");
+    display.fbDisplay.outputs.clear();  // refused: nothing to send from
+    CComp& button = Place(3, 100, 300, "Taster 4");  // asks for its rocker: cancelled
+    CComp& actuator = Place(16, 300, 100, "Licht");
+    for (CComp* sender : {&display, &button}) {
+        SCOPED_TRACE(sender->GetName());
+        doc->SetModifiedFlag(false);
+        const int copies = TestServices().undoHistory->Size();
+        PopupRecorder popups;  // cancels the rocker's question
+        DrawLine(ItemOf(*sender), ItemOf(actuator));
+        EXPECT_FALSE(sender->HasTarget(0));
+        EXPECT_EQ(TestServices().undoHistory->Size(), copies);
+        EXPECT_FALSE(doc->IsModified());
+    }
+}
+
+// A line from channel B of a temperature sensor, sending switching commands, to a room
+// temperature of the Divo-Zovavez: refused for the channel's mode, with no undo step and no
+// modified mark.
+TEST_F(PlanConnectTest, ALineRefusedForTheChannelsModeTakesNoUndoStep) {
+    CComp& sensor = Place(23, 100, 100, "Temp Bad");
+    CComp& rm = Place(67, 300, 100, "Divo");
+    doc->SetModifiedFlag(false);
+    const int copies = TestServices().undoHistory->Size();
+    bool chosen = false;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (!action->text().startsWith("Raumtemperatur")) continue;
+            chosen = true;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        menu->close();
+    });
+    pick.start(5);
+    const QPoint channelB = IconCentre(ItemOf(sensor)) + QPoint(8, 0);
+    LeftMouse(plan, QEvent::MouseButtonPress, channelB, Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseMove, IconCentre(ItemOf(rm)), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(ItemOf(rm)), Qt::NoButton);
+    pick.stop();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{47627});  // the mode must send values
+    EXPECT_FALSE(sensor.HasTarget(1));
+    EXPECT_EQ(TestServices().undoHistory->Size(), copies);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Entering the connection mode on a project just opened, its password notice answered, changes
+// nothing of the project: no undo step, no modified mark, no question to save at "Beenden".
+TEST_F(PlanConnectTest, EnteringTheConnectionModeOnAnOpenedProjectChangesNothing) {
+    Place(1, 100, 100, "Taster");
+    Place(16, 300, 100, "Licht");
+    const std::filesystem::path file = TempFolder() / "r2.vyr";
+    ASSERT_TRUE(doc->WriteProjectFile(file));
+    TriggerEnabled(*app->Frame(), cmd::kConnectionMode);  // the fixture's mode off
+    ASSERT_FALSE(Modes(TestState()).connection);
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
+    doc = app->Document();
+    ASSERT_FALSE(doc->IsModified());
+    const int copies = TestServices().undoHistory->Size();
+    ui.calls.clear();
+    TriggerEnabled(*app->Frame(), cmd::kConnectionMode);
+    ASSERT_TRUE(Modes(TestState()).connection);
+    EXPECT_EQ(ui.MessageIds().size(), 1u);  // the password notice
+    EXPECT_EQ(TestServices().undoHistory->Size(), copies);
+    EXPECT_FALSE(doc->IsModified());
+    app->Frame()->UpdateCommandStates();
+    EXPECT_FALSE(app->Frame()->Action(cmd::kEditUndo)->isEnabled());
+    doc->SetModifiedFlag(false);  // a failure above leaves the close no question to ask
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -24,6 +28,7 @@
 #include "app/MainFrame.h"
 #include "app/NotizDlg.h"
 #include "app/PlanListCtrl.h"
+#include "app/ChoiceDialogs.h"
 #include "app/PlanModes.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
@@ -575,6 +580,45 @@ TEST_F(PlanMenusTest, TheCopiedSelectionIsPastedWhereTheBackgroundMenuWasOpened)
     EXPECT_EQ(copyA.x, 700 + 8);  // the copied block's corner lies on the click
     EXPECT_EQ(copyA.y, 400);
     EXPECT_GE(UndoIndex(), before + 1);
+}
+
+// Virtual devices inserted twice from the background menu, two at a time: every device gets a
+// name of its own, the first the default name of its kind, so that messages and lists tell them
+// apart.
+TEST_F(PlanMenusTest, InsertedVirtualDevicesGetNamesOfTheirOwn) {
+    for (const QPoint at : {QPoint(100, 100), QPoint(400, 100)}) {
+        bool chosen = false;
+        WhenUp<CVirtualDeviceDbDlg>(
+            [](CVirtualDeviceDbDlg& dialog) {
+                dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText("2");
+                dialog.Control<QPushButton>(IDOK)->click();
+            },
+            &chosen);
+        // The place is picked with a click once the plan waits for it.
+        auto pick = std::make_shared<std::function<void()>>();
+        *pick = [this, at, weak = std::weak_ptr(pick)] {
+            if (!Modes(TestState()).placement) {
+                if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
+                return;
+            }
+            Mouse(plan, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            Mouse(plan, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        };
+        Soon([pick] { (*pick)(); });
+        menus.choices = {"Virtuelle Geräte einfügen..."};
+        RightClick(at + QPoint(0, 300));
+        ASSERT_TRUE(chosen);
+    }
+    ASSERT_EQ(doc->comps.size(), 4u);
+    std::set<std::string> names;
+    for (const auto& c : doc->comps) {
+        EXPECT_NE(c->planned, 0);
+        names.insert(c->GetName());
+    }
+    EXPECT_EQ(names.size(), 4u) << *names.begin();
+    const std::string first = doc->comps[0]->GetName();
+    EXPECT_EQ(doc->comps[1]->GetName(), first + "_2");
+    EXPECT_EQ(doc->comps[3]->GetName(), first + "_4");
 }
 
 // ---- connection menu ---------------------------------------------------------------------------

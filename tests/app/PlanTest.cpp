@@ -285,7 +285,7 @@ TEST_F(PlanTest, ThePasswordPaneSaysWhetherAPasswordIsSetNeverThePassword) {
 
 // "Passwort löschen..." is offered when there is a password to remove: the project's, or one a
 // device holds or is to get. A password block read from a device without one (its first byte 0)
-// is none.
+// is none, and so is a block marked for loading while the project keeps no password for it.
 TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
     QAction* remove = app->Frame()->Action(cmd::kRemovePassword);
     ASSERT_NE(remove, nullptr);
@@ -303,7 +303,10 @@ TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
     EXPECT_TRUE(offered());
     SetProjectPassword(TestState(), "");
     comp.pendingMask = loadblocks::kPassword;
+    EXPECT_FALSE(offered());
+    comp.password = "neu";
     EXPECT_TRUE(offered());
+    comp.password.clear();
     comp.pendingMask = 0;
     comp.readMask = loadblocks::kPassword;
     comp.parameterImage.assign(64, 0);  // read in from a device without a password

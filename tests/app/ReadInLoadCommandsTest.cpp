@@ -27,8 +27,10 @@
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "model/DevicePasswordState.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
 #include "support/ScriptedUi.h"
 #include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
@@ -222,6 +224,69 @@ TEST_F(AnlageCommands, LoadingAllWithoutAGatewaySaysThatTheMarksWaitForOne) {
         if (!connected) told.push_back(transfer_text::kLoadAllWaitsForGateway);
         EXPECT_EQ(ui.MessageIds(), told);
         EXPECT_NE(comp.pendingMask & loadblocks::kPassword, 0u);  // the marks stay
+    }
+}
+
+// A project without a password, its device read in without one: "Passwort löschen..." stays
+// grey through "Alle Geräte laden...", a save and the reopen, since no
+// device holds a password and none is to get one; a project password given offers it.
+TEST_F(AnlageCommands, RemovingThePasswordIsGreyWhileThereIsNone) {
+    CComp& comp = AddComp(*doc, 16, 60, 60, "Licht");
+    comp.planned = 0;
+    comp.readMask = loadblocks::kAll;
+    comp.parameterImage.assign(64, 0);  // read in: the device has no password
+    comp.pendingMask = 0;
+    ASSERT_EQ(GetProjectPassword(TestState()), "");
+    EXPECT_FALSE(Enabled(cmd::kRemovePassword));
+    doc->OnDisconnectGateway();  // the marks of the loads wait
+    ui.Answer(IDYES);
+    app->Frame()->Action(cmd::kLoadAll)->trigger();
+    ASSERT_NE(comp.pendingMask & loadblocks::kPassword, 0u);
+    EXPECT_FALSE(Enabled(cmd::kRemovePassword)) << "after \"Alle Geräte laden...\"";
+
+    const std::filesystem::path file = TempFolder() / "r2.vyr";
+    ASSERT_TRUE(doc->OnSaveDocument(file));
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
+    doc = app->Document();
+    ASSERT_EQ(doc->comps.size(), 1u);
+    EXPECT_FALSE(Enabled(cmd::kRemovePassword)) << "after the reopen";
+
+    SetProjectPassword(TestState(), "geheim");
+    EXPECT_TRUE(Enabled(cmd::kRemovePassword));
+    SetProjectPassword(TestState(), "");
+}
+
+// "Änderungen laden..." with a real device and a planned one waiting: the end says that all was
+// loaded into the devices, and names the planned device, whose data wait for a real one, with
+// the way to bring them there.
+TEST_F(AnlageCommands, TheLoadsEndNamesThePlannedDevicesItCouldNotReach) {
+    sim::SimInstallation installation{sim};
+    installation.AddDevice(196608u, 16, 7, 0, 7, 1);
+    CComp& real = AddComp(*doc, 16, 60, 60, "Licht");
+    real.swMajor = 7;
+    real.planned = 0;
+    real.batteryState = 7;
+    real.readMask = loadblocks::kAll;
+    real.pendingMask = loadblocks::kName;
+    CComp& planned = AddComp(*doc, 16, 160, 60, "Geplant");
+    planned.pendingMask = loadblocks::kName;
+    ASSERT_NE(planned.planned, 0);
+    ui.calls.clear();
+    TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
+    const auto over = [&] {
+        return !IsTransferRunning(TestState()) && !OperationState(TestState()).finishingPending &&
+               doc->progress == nullptr;
+    };
+    for (int turns = 0; turns < 20000 && !over(); ++turns) RunLoop(5);
+    ASSERT_TRUE(over());
+    EXPECT_EQ(real.pendingMask & loadblocks::kAll, 0u);
+    ASSERT_EQ(ui.CountMessages(transfer_text::kAllLoaded), 1);
+    for (const auto& call : ui.calls) {
+        if (call.stringId != transfer_text::kAllLoaded) continue;
+        EXPECT_NE(call.text.find("Alle Daten sind in die Geräte geladen."), std::string::npos);
+        EXPECT_NE(call.text.find("'Geplant'"), std::string::npos) << call.text;
+        EXPECT_NE(call.text.find("'Virtuelle Geräte...'"), std::string::npos) << call.text;
+        EXPECT_EQ(call.text.find("'Licht'"), std::string::npos) << call.text;
     }
 }
 

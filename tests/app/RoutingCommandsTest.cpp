@@ -58,10 +58,12 @@ protected:
         app->Frame()->UpdateCommandStates();
         return FindMenuItem(app->Frame()->menuBar()->actions(), QString::fromUtf8(text));
     }
+    // A device of the installation, read in: on the air, not a planned one.
     CComp& Place(int type, std::uint32_t id, const std::string& name) {
         CComp& comp =
             AddComp(*doc, type, 100 + static_cast<int>(doc->comps.size()) * 60, 100, name);
         comp.id = id;
+        comp.planned = 0;
         return comp;
     }
 
@@ -109,9 +111,10 @@ TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInfo
 
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(shown.infoLine, LoadString(62075));
-    // "Fern" never had its reception read: it is named, with the command that reads it.
+    // "Fern" never had its reception read: it is named, with the command that reads it, and the
+    // explanation leaves out the ways to read in again, which would not measure it.
     EXPECT_EQ(shown.text, "* Taster => Fern \n\n\n" + Format(LoadString(48250), "'Fern'"));
-    EXPECT_EQ(shown.furtherText, LoadString(62076));
+    EXPECT_EQ(shown.furtherText, LoadString(48252));
     EXPECT_EQ(ui.CountMessages(62077), 1);
     EXPECT_EQ(s.targetEntries[0]->AdressNext, a.id);
     EXPECT_TRUE(r.routingEntries.empty());

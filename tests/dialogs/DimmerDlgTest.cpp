@@ -1,5 +1,6 @@
 // The dimming actuator's dialog, opened from the plan's settings command and the group edit.
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "ActuatorDialogFixture.h"
@@ -44,6 +45,38 @@ TEST_F(DimmerDlgTest, DimmingLimitsMustRiseFromMinimumToMaximum) {
             EXPECT_EQ(dimmer.dimmer.lowerLimit, 20);
             EXPECT_EQ(dimmer.pendingMask, 0u);
         }
+    }
+}
+
+// Limits read in from the device that would be refused if typed ("0 % bis 0 %") pass an
+// untouched OK as they are, and the dialog says beside them that they are not valid and what to
+// do; valid limits get no such word. Typed valid limits are then taken.
+TEST_F(DimmerDlgTest, StoredLimitsThatTypedWouldBeRefusedAreSaidToBeInvalid) {
+    struct Case {
+        int lower;
+        int upper;
+        bool noted;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{40, 20, true}, Case{0, 100, false}}) {
+        SCOPED_TRACE(std::to_string(c.lower) + ".." + std::to_string(c.upper));
+        CComp& dimmer = Place(kDimmer, "Dimmer");
+        dimmer.dimmer.lowerLimit = c.lower;
+        dimmer.dimmer.upperLimit = c.upper;
+        ui.calls.clear();
+        OpenSettings(dimmer, [&](DeviceDialog& d) {
+            auto* note = Named<QLabel>(d, "limitsNote");
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->isVisible(), c.noted);
+            EXPECT_TRUE(note->text().contains("Dimmgrenzen sind ungültig"));
+            EXPECT_TRUE(note->text().contains("Geben Sie gültige Grenzen ein"));
+            if (c.noted) Snapshot(&d, "dimmer-stored-limits-invalid");
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_TRUE(ui.MessageIds().empty());
+        EXPECT_EQ(dimmer.dimmer.lowerLimit, c.lower);
+        EXPECT_EQ(dimmer.dimmer.upperLimit, c.upper);
+        EXPECT_EQ(dimmer.pendingMask, 0u);
     }
 }
 

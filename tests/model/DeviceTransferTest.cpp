@@ -730,7 +730,8 @@ TEST_F(PasteTest, ADeletedComponentLeavesTheCopyList) {
 
 // --- virtual devices ---------------------------------------------------------------------------
 
-TEST_F(DeviceTransferTest, VirtualDevicesLieInColumnsOfTenWithFreshIds) {
+// Each device gets a name of its own, so that messages and lists tell them apart.
+TEST_F(DeviceTransferTest, VirtualDevicesLieInColumnsOfTenWithFreshIdsAndNames) {
     CZinkoDoc doc(true, TestServices());
     AddComp(doc, 16, 196608);
     transferUi.choice = {17, 5, 25};
@@ -745,7 +746,8 @@ TEST_F(DeviceTransferTest, VirtualDevicesLieInColumnsOfTenWithFreshIds) {
         EXPECT_EQ(c.type, 17);
         EXPECT_EQ(c.planned, 1);
         EXPECT_EQ(c.swMajor, 5);
-        EXPECT_EQ(c.name, "Dimmaktor_V5") << i;
+        // The first takes the default name of its kind, the others a number beside it.
+        EXPECT_EQ(c.name, i == 1 ? "Dimmaktor_V5" : "Dimmaktor_V5_" + std::to_string(i)) << i;
     }
     EXPECT_EQ(columns, (std::map<int, int>{{100, 10}, {200, 10}, {300, 5}}));
     EXPECT_EQ(doc.comps[11]->y, 50);

@@ -48,13 +48,14 @@ protected:
 // --- a route that fails for reception never read ---------------------------------------------
 
 // After a read-in without reception qualities the failure names "Empfangsqualität einlesen..." for
-// the mains-powered devices of the line without a measured neighbour, after the usual text: those
-// that know none, and those whose entries the read-in only assumed (every known device at 120).
-// Once the qualities are read, the usual text stands alone.
+// the mains-powered devices of the line without a measured neighbour, after the usual text without
+// its ways to read in again: those that know none, and those whose entries the read-in only
+// assumed (every known device at 120). Once the qualities are read, the usual text stands alone.
 TEST_F(ConnectTest, ARouteFailingForReceptionNeverReadNamesTheCommandThatReadsIt) {
     const std::string added =
         " wurde noch keine Empfangsqualität eingelesen, daher ist kein Funkweg bekannt. Das "
-        "Einlesen ohne die Option 'Empfangsqualität immer gleich mit einlesen' ändert daran "
+        "Einlesen ohne die Option 'Empfangsqualität immer gleich mit einlesen' (im Menü "
+        "'Bearbeiten' unter 'Optionen...') ändert daran "
         "nichts: Lesen Sie die Empfangsqualität mit 'Empfangsqualität einlesen...' im Menü "
         "'Anlage' ein und zeichnen Sie die Verbindung dann erneut.";
     constexpr int kNone = 0;                       // no entry at all
@@ -97,9 +98,13 @@ TEST_F(ConnectTest, ARouteFailingForReceptionNeverReadNamesTheCommandThatReadsIt
         } else {
             ASSERT_NE(at, std::string::npos) << text;
             EXPECT_EQ(text.substr(at - c.unread.size() - 2), "\n\n" + c.unread + added);
-            EXPECT_NE(text.find("2.Alle batteriebetriebenen Geräte erneut betätigen"),
-                      std::string::npos);
         }
+        // Reading in again helps only where the reception was measured: the ways to measure
+        // again are left out where the note says that a read-in changes nothing.
+        EXPECT_EQ(text.find("2.Alle batteriebetriebenen Geräte erneut betätigen") ==
+                      std::string::npos,
+                  !c.unread.empty())
+            << text;
     }
 }
 

@@ -306,7 +306,9 @@ TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
         } else {
             EXPECT_EQ(text, list + "\n\n" + Format(LoadString(48250), c.unread));
         }
-        EXPECT_EQ(info.shown.back().furtherText, LoadString(62076));
+        // The ways to read in again stay while a failed route has no device the note names.
+        const bool measuringHelps = std::string(c.name) != "none read";
+        EXPECT_EQ(info.shown.back().furtherText, LoadString(measuringHelps ? 62076 : 48252));
     }
     // A new recalculation starts a new list: a device of the last one, back under its number
     // and still unread but in no failed route now, is not named.
@@ -321,6 +323,24 @@ TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
     RecalcAllConnectionsCommand(*doc);
     ASSERT_EQ(info.shown.size(), 1u);
     EXPECT_EQ(info.shown[0].text, "* S => A \n");
+}
+
+// A route that fails for a planned device names it with what helps: no read-in reaches it, its
+// connections stay without a route until a real device takes its place; the ways to read in again
+// are left out of the explanation.
+TEST_F(UpkeepTest, RecalculatingAllNamesPlannedDevicesWithWhatHelps) {
+    CComp& sender = Add(kButton, 0x10001, "Temp Bad");
+    CComp& planned = Add(kSwitch, 0x20001, "Geplant");
+    planned.planned = 1;
+    planned.AddSensorEntry(UiOf(TestServices()), &sender, 0, 0, 10, 2);
+    ui.Answer(IDYES);
+    RecalcAllConnectionsCommand(*doc);
+    ASSERT_EQ(info.shown.size(), 1u);
+    EXPECT_EQ(info.shown[0].text,
+              "* Temp Bad => Geplant \n\n\n" + Format(LoadString(48251), "'Geplant'"));
+    EXPECT_NE(LoadString(48251).find("'Virtuelle Geräte...'"), std::string::npos);
+    EXPECT_EQ(info.shown[0].furtherText, LoadString(48252));
+    EXPECT_GE(planned.FindSensorEntry(&sender, 0, 255), 0);  // still entered
 }
 
 TEST_F(UpkeepTest, EndpointLosesItsConnectionsAndFailuresAreCollected) {

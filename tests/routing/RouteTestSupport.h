@@ -48,9 +48,11 @@ protected:
         DocTest::TearDown();
     }
 
+    // A device of the installation, read in: on the air, not a planned one.
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
         CComp& c = AddComp(*doc, type, id);
         c.name = name;
+        c.planned = 0;
         c.pendingMask = 0;
         return c;
     }
