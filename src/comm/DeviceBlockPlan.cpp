@@ -651,6 +651,9 @@ bool CDeviceLoader::ReadDeviceBlock(CComp& comp, int bit) {
 bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     resetWanted = false;
     MoveVavadurEntryFirst(document, comp);
+    // The record takes the order the image is built in, so that the table held after the load
+    // lines up with the bytes the device then holds.
+    comp.MoveSensorEntryForward();
     BuildParameterImage(document.Services(), comp);
     for (int bit = 0; bit < 32; ++bit) {
         if (!comp.IsBlockPending(document.State(), Bit(bit)) || IsAbortRequested(document.State()))

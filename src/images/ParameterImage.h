@@ -50,7 +50,9 @@ constexpr int kNeighbourRecords = 50;
 }  // namespace imageaddr
 
 // Fills the component's image for every pending block (the name always). The services give the
-// project password and the live document a room manager's image is built for.
+// project password and the live document a room manager's image is built for. Beside the image
+// it changes the record only by the load's own rules: a device without a password takes the
+// project's, and a target slot removed in the program is emptied (both marked).
 void BuildParameterImage(const ProgramServices& services, CComp& comp);
 // Decodes the block named by `mode` (one block bit); any other mode does nothing. The services
 // give the passwords a device's password is compared with.

@@ -197,13 +197,6 @@ void GiveBackChangeWords(const ProgramServices& services, CComp& before, CComp& 
     for (const KeptWord& k : kept) *k.word = k.value;
 }
 
-// A block the device does not have at its version: its load writes nothing.
-bool DeviceHasBlock(const CComp& comp, std::uint32_t block) {
-    if (block == loadblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
-    if (block == loadblocks::kMeasurement) return comp.GetBlockAt280Length() > 0;
-    return true;
-}
-
 // Whether a load of every block would write anything else: one image each way, before the
 // images of each block are compared (most devices a window holds are not changed at all).
 bool AnyBlockMayDiffer(const ProgramServices& services, const CComp& before, const CComp& after) {
@@ -213,13 +206,24 @@ bool AnyBlockMayDiffer(const ProgramServices& services, const CComp& before, con
 
 }  // namespace
 
+std::uint32_t ImageBlocks() {
+    return ImageBlockMask();
+}
+
+bool DeviceHasImageBlock(const CComp& comp, std::uint32_t block) {
+    if ((block & ImageBlockMask()) == 0) return false;
+    if (block == loadblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
+    if (block == loadblocks::kMeasurement) return comp.GetBlockAt280Length() > 0;
+    return true;
+}
+
 std::uint32_t BlocksWrittenDifferently(const ProgramServices& services, const CComp& before,
                                        const CComp& after) {
     const Bytes plainBefore = ImageWith(services, before, 0);
     const Bytes plainAfter = ImageWith(services, after, 0);
     std::uint32_t differ = 0;
     for (std::uint32_t block : kImageBlocks) {
-        if (!DeviceHasBlock(after, block) || block == loadblocks::kTargetTable) continue;
+        if (!DeviceHasImageBlock(after, block) || block == loadblocks::kTargetTable) continue;
         if (WrittenDifferently(ImageWith(services, before, block), plainBefore,
                                ImageWith(services, after, block), plainAfter)) {
             differ |= block;

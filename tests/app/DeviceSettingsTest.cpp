@@ -27,6 +27,7 @@
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
@@ -455,25 +456,41 @@ TEST_F(DeviceSettingsTest, TheRoomManagersSheetChecksItsTextsAgainstItsCharacter
 
 // ---- OEM parameters ----------------------------------------------------------------------------
 
+// An OEM window marks what its commit finds the load would write differently, by the device's
+// version: the switching actuator's second pre-warning lies in its extra block, which it has
+// from version 6 on; below, the same change marks the parameter block alone.
 TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
-    Fake(159, DialogEnd::Accepted);
+    Fake(159, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
+        r.comp.schaltaktor.preWarningTime += 1;
+        r.comp.schaltaktor.secondPreWarningTime += 1;
+    });
     Fake(2061, DialogEnd::AcceptedForLoad);
     Fake(2026, DialogEnd::AcceptedForLoad);
-    CComp& actuator = Place(16, "Licht", 6);
-    EXPECT_TRUE(HasOemDialogFor(actuator));
+    struct Case {
+        int version;
+        std::uint32_t marked;
+    };
+    for (const Case& c :
+         {Case{version_gate::kSwitchActuatorExtraBlock - 1, loadblocks::kParameters},
+          Case{version_gate::kSwitchActuatorExtraBlock,
+               loadblocks::kParameters | loadblocks::kExtraParameters}}) {
+        CComp& actuator = Place(16, "Licht", c.version);
+        EXPECT_TRUE(HasOemDialogFor(actuator));
+        const int before = UndoIndex();
+        plan->OpenDeviceOemSettings(actuator);
+        EXPECT_EQ(actuator.pendingMask, c.marked) << "version " << c.version;
+        EXPECT_EQ(doc->deferredLoadRequest, 0);
+        EXPECT_EQ(UndoIndex(), before + 1);
+    }
     RegisterDeviceDialog(162, {});  // the dimmer's OEM dialog missing
     EXPECT_FALSE(HasOemDialogFor(Place(17, "Dimmer", 6)));
-    const int before = UndoIndex();
-    plan->OpenDeviceOemSettings(actuator);
-    EXPECT_EQ(actuator.pendingMask, loadblocks::kName);
-    EXPECT_EQ(doc->deferredLoadRequest, 0);
-    EXPECT_EQ(UndoIndex(), before + 1);
 
     CComp& oldButton = Place(1, "Taster", 136);
     CComp& oldController = Place(5, "Regler", 10);
+    const std::size_t shown = calls.size();
     plan->OpenDeviceOemSettings(oldButton);
     plan->OpenDeviceOemSettings(oldController);
-    EXPECT_EQ(calls.size(), 1u);  // neither was shown
+    EXPECT_EQ(calls.size(), shown);  // neither was shown
     EXPECT_EQ(oldButton.pendingMask | oldController.pendingMask, 0u);
 
     CComp& controller = Place(5, "Regler", 11);

@@ -114,10 +114,11 @@ protected:
         CComp copy(TestServices(), comp.type, comp.id, true, 0);
         copy.Serialize(ar);
         const Bytes fetched = copy.parameterImage;
-        copy.pendingMask = comp.readMask & RoundTripBlocks(comp.type);
+        copy.pendingMask = comp.readMask & RoundTripBlocks(copy);
         BuildParameterImage(TestServices(), copy);
         Bytes ruled = AfterProgramRules(copy, fetched);
         if (afterWindows) ruled = AfterWindowRules(copy, std::move(ruled));
+        ruled = AfterWalkedBlockEncodingRules(copy, std::move(ruled), copy.parameterImage);
         EXPECT_EQ(Departures(RoundTripRanges(copy), ruled, copy.parameterImage), "")
             << "load image against what was read";
     }
