@@ -58,22 +58,27 @@ Bytes RecordWithMarks(CComp& comp, std::uint32_t marks) {
     return ar.Bytes();
 }
 
-// The parameter image a load of `blocks` would build from the record, on a copy.
-Bytes ParameterImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
-    CComp copy(comp);
-    copy.pendingMask = blocks;
-    BuildParameterImage(services, copy);
-    return std::move(copy.parameterImage);
+// A copy of the record as a load of `blocks` would build it: the load's rules applied, the images
+// built with only those blocks pending.
+std::unique_ptr<CComp> BuiltCopy(const ProgramServices& services, const CComp& comp,
+                                 std::uint32_t blocks) {
+    auto copy = std::make_unique<CComp>(comp);
+    copy->pendingMask = blocks;
+    ApplyLoadRules(services, *copy);
+    BuildParameterImage(services, *copy);
+    return copy;
 }
 
-// What a load of `blocks` would leave in the device's memories: the images built from the
-// record with only those blocks pending, on a copy.
+// The parameter image a load of `blocks` would build from the record.
+Bytes ParameterImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
+    return std::move(BuiltCopy(services, comp, blocks)->parameterImage);
+}
+
+// What a load of `blocks` would leave in the device's memories.
 Bytes ImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
-    CComp copy(comp);
-    copy.pendingMask = blocks;
-    BuildParameterImage(services, copy);
-    Bytes image = std::move(copy.parameterImage);
-    image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());
+    const std::unique_ptr<CComp> copy = BuiltCopy(services, comp, blocks);
+    Bytes image = std::move(copy->parameterImage);
+    image.insert(image.end(), copy->thirdImage.begin(), copy->thirdImage.end());
     return image;
 }
 

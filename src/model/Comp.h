@@ -125,7 +125,7 @@ public:
     bool HasAnyLink() const;
     // The sensor entries in the order a load writes them: the first entry flagged 4 without
     // 0x4000 goes before the first one flagged 4 with 0x4000. The load puts the record in that
-    // order before it builds; the builder only reads it.
+    // order before it builds (ApplyLoadRules); the builder only reads it.
     void MoveSensorEntryForward();
     std::vector<const CSensorEntry*> SensorEntriesInLoadOrder() const;
 

@@ -1,11 +1,13 @@
 // Building a device's image writes the image and nothing else: the component's record (what the
 // project file keeps), the order of its sensor entries and the sensor table held as the device
 // holds it are as before, for every type the read-in takes, at every version where its image
-// changes, with every block pending.
+// changes, with every block pending. What a load changes of the record (ApplyLoadRules) it
+// changes before it builds.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,8 +45,9 @@ std::vector<CSensorEntry> EntriesOf(const CComp& comp) {
 }
 
 // A device read in from a random memory, its table saved waiting for its load (the held entries
-// still to be read from the held bytes), with two entries the load writes in the other order.
-CComp ReadInWaitingForItsTable(int type, int version) {
+// still to be read from the held bytes), with two entries the load writes in the other order,
+// no password of its own (the project has one) and a target slot removed in the program.
+CComp ReadInWaitingForItsLoad(int type, int version) {
     CComp comp(TestServices(), type, 0x30000, true, static_cast<std::uint16_t>(version));
     std::mt19937 random(static_cast<std::uint32_t>(type * 1000 + version));
     for (auto& b : comp.parameterImage) b = static_cast<std::uint8_t>(random() & 0xFF);
@@ -56,12 +59,22 @@ CComp ReadInWaitingForItsTable(int type, int version) {
     DecodeEveryBlock(comp);
     comp.planned = 0;
     if (comp.HasSensorTable() && comp.GetSensorCount() >= 2) {
+        // First in the record; the load writes the second first.
         const std::uint32_t inGroup = CSensorEntry::kFlagHomemanager | CSensorEntry::kFlagInGroup;
-        comp.sensorEntries.push_back(std::make_unique<CSensorEntry>(0x31001, 1, 0, 10, inGroup));
-        comp.sensorEntries.push_back(
-            std::make_unique<CSensorEntry>(0x31002, 1, 0, 10, CSensorEntry::kFlagHomemanager));
+        auto& entries = comp.sensorEntries;
+        entries.insert(entries.begin(),
+                       std::make_unique<CSensorEntry>(0x31002, 1, 0, 10,
+                                                      CSensorEntry::kFlagHomemanager));
+        entries.insert(entries.begin(),
+                       std::make_unique<CSensorEntry>(0x31001, 1, 0, 10, inGroup));
         comp.heldSensorTable.entries.clear();
         comp.heldSensorTable.entriesFromBytes = true;
+    }
+    comp.password.clear();
+    if (!comp.targetEntries.empty()) {
+        CTargetEntry& removed = *comp.targetEntries.front();
+        removed.AdressTarget += 1;  // not as the device holds it
+        removed.Flags |= CTargetEntry::kFlagEmpty;
     }
     comp.pendingMask = loadblocks::kAll;
     return comp;
@@ -71,9 +84,10 @@ class BuildKeepsRecord : public ::testing::TestWithParam<int> {};
 
 TEST_P(BuildKeepsRecord, OnlyTheImageChanges) {
     const int type = GetParam();
+    SetProjectPassword(TestState(), "geheim");
     for (const int version : LayoutVersions(type)) {
         SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
-        CComp comp = ReadInWaitingForItsTable(type, version);
+        CComp comp = ReadInWaitingForItsLoad(type, version);
         const CComp before(comp);
         const Bytes record = RecordBeside(before, before);
         BuildParameterImage(TestServices(), comp);
@@ -81,7 +95,26 @@ TEST_P(BuildKeepsRecord, OnlyTheImageChanges) {
         EXPECT_EQ(EntriesOf(comp), EntriesOf(before)) << "the sensor entries changed";
         EXPECT_EQ(comp.heldSensorTable, before.heldSensorTable) << "the held table changed";
         EXPECT_EQ(comp.pendingMask, before.pendingMask);
+        EXPECT_EQ(comp.password, "");
     }
+}
+
+// The load's own changes happen before the build, on the record: the entries in load order, the
+// project's password taken, the removed slot emptied; a build after them finds nothing to change.
+TEST(BuildKeepsRecordAfterTheLoadRules, TheLoadRulesChangeTheRecordBeforeTheBuild) {
+    SetProjectPassword(TestState(), "geheim");
+    // A thermostat keeps a sensor table and a target table.
+    CComp comp = ReadInWaitingForItsLoad(65, LayoutVersions(65).back());
+    ASSERT_FALSE(comp.targetEntries.empty());
+    ASSERT_GE(comp.sensorEntries.size(), 2u);
+    ApplyLoadRules(TestServices(), comp);
+    EXPECT_EQ(comp.password, "geheim");
+    EXPECT_EQ(comp.targetEntries.front()->AdressTarget, 0u);
+    EXPECT_EQ(comp.sensorEntries[0]->Adress, 0x31002u);
+    EXPECT_EQ(comp.sensorEntries[1]->Adress, 0x31001u);
+    const CComp before(comp);
+    BuildParameterImage(TestServices(), comp);
+    EXPECT_EQ(RecordBeside(comp, before), RecordBeside(before, before));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, BuildKeepsRecord, ::testing::ValuesIn(SweptTypes()));

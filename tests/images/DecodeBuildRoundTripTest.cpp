@@ -40,6 +40,7 @@ void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory)
     comp.planned = 0;  // read from the device
     const Bytes decoded = comp.parameterImage;
     comp.pendingMask = RoundTripBlocks(comp);
+    ApplyLoadRules(TestServices(), comp);
     BuildParameterImage(TestServices(), comp);
     const Bytes ruled =
         AfterWalkedBlockEncodingRules(comp, AfterProgramRules(comp, decoded), comp.parameterImage);

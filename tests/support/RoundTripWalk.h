@@ -331,6 +331,7 @@ inline std::vector<FixtureDevice> FixtureDevices() {
         if (!project.ReadProjectFile(folder / file)) continue;
         for (const auto& comp : project.comps) {
             comp->pendingMask = loadblocks::kAll;
+            ApplyLoadRules(TestServices(), *comp);
             BuildParameterImage(TestServices(), *comp);
             Bytes bytes = comp->parameterImage;
             bytes.resize(kMemoryBytes, 0);
@@ -374,6 +375,7 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
     for (const std::uint8_t fill : {0x00, 0xFF}) {
         std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
         comp.pendingMask = loadblocks::kAll;
+        ApplyLoadRules(probe.services, comp);
         BuildParameterImage(probe.services, comp);
         for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
             if (comp.parameterImage[i] != fill) layout.push_back(static_cast<std::int64_t>(i));
