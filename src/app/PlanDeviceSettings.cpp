@@ -100,8 +100,8 @@ std::string RoomManagerSheetKey(const CComp& comp, const ds::SheetPlan& plan) {
 
 // The pages edit the component in place; every OK or apply commits (marking what the load would
 // write differently) and takes its undo copy, so applied changes go into the device whichever
-// button closes the sheet. Its
-// version check never keeps the sheet from opening: its outcome is only shown on its page.
+// button closes the sheet. Its version check never keeps the sheet from opening: its outcome is
+// only shown on its page.
 void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
                                      const ds::FollowUp& followUp) {
     if (!HasSheetPages(plan)) {

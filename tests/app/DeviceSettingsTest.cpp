@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -540,6 +543,44 @@ TEST_F(DeviceSettingsTest, ANewSerialNumberRenamesTheDeviceInEveryNeighbourListA
     plan->OpenRfSettings(device);
     EXPECT_TRUE(other.IsNeighbour(oldId));
     EXPECT_TRUE(LoadArmedFor(device));
+}
+
+// The transceiver windows take an undo step where their commit finds a change of the project, and
+// only there: an untouched OK or marks a window set itself leave neither a step nor a mark.
+TEST_F(DeviceSettingsTest, TheTransceiverWindowsTakeAnUndoStepOnlyForWhatTheirCommitFinds) {
+    struct Case {
+        const char* what;
+        int dialog;
+        std::function<void(DeviceDialogRequest&)> edit;
+        bool step;
+        std::uint32_t marked;
+    };
+    const auto untouched = [](DeviceDialogRequest&) {};
+    const auto marksOnly = [](DeviceDialogRequest& r) {
+        r.comp.pendingMask |= loadblocks::kRadioParameters | loadblocks::kRadioRegisters;
+    };
+    const auto renamed = [](DeviceDialogRequest& r) { r.comp.name += "*"; };
+    const Case cases[] = {
+        {"settings untouched", 136, untouched, false, 0},
+        {"settings, marks only", 136, marksOnly, false, 0},
+        {"settings, a change", 136, renamed, true, loadblocks::kName},
+        {"registers untouched", 166, untouched, false, 0},
+        {"registers, marks only", 166, marksOnly, false, 0},
+        {"registers, a change", 166, renamed, true, loadblocks::kName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& device = Place(16, "Licht");
+        Fake(c.dialog, DialogEnd::Accepted, c.edit);
+        const int before = UndoIndex();
+        if (c.dialog == 136) {
+            plan->OpenRfSettings(device);
+        } else {
+            plan->OpenRfRegisters(device);
+        }
+        EXPECT_EQ(UndoIndex(), before + (c.step ? 1 : 0));
+        EXPECT_EQ(device.pendingMask, c.marked);
+    }
 }
 
 TEST_F(DeviceSettingsTest, TheTestValuesDialogEditsTheDevicesValuesAndLoadsThem) {
