@@ -412,6 +412,7 @@ Bytes DeviceMemoryInput(int type, Bytes memory) {
 // The identification a device reports, on the image built from a component's settings.
 Bytes BuiltMemory(CComp& comp) {
     comp.pendingMask = loadblocks::kAll;
+    ApplyLoadRules(FuzzServices(), comp);
     BuildParameterImage(FuzzServices(), comp);
     Bytes memory = comp.parameterImage;
     if (memory.size() <= imageaddr::kTargetSlots) return memory;

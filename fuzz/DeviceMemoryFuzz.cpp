@@ -87,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t decodedSize = comp.parameterImage.size();
     comp.pendingMask = loadblocks::kAll;
+    ApplyLoadRules(FuzzServices(), comp);
     BuildParameterImage(FuzzServices(), comp);
     if (comp.parameterImage.size() != decodedSize) __builtin_trap();
     return 0;

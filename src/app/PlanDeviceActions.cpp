@@ -2,9 +2,7 @@
 // radio test values, the information text, the delete warning and the network set-up.
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "app/PlanListCtrl.h"
 #include "app/TextDialogs.h"
@@ -40,20 +38,6 @@ std::uint32_t NeighbourSerialOf(const CComp& comp) {
     return !sampleCaseWaits && waiting != 0 ? waiting : comp.id;
 }
 
-// The project as its file keeps it, with no device marked: what a window changed of its
-// content. The transceiver windows mark their blocks at every OK, changed or not.
-std::vector<std::uint8_t> ContentWithoutMarks(CZinkoDoc& doc) {
-    std::vector<std::uint32_t> marks;
-    marks.reserve(doc.comps.size());
-    for (const auto& comp : doc.comps) {
-        marks.push_back(comp->pendingMask);
-        comp->pendingMask = 0;
-    }
-    std::vector<std::uint8_t> content = doc.WriteProjectBytes();
-    for (std::size_t i = 0; i < marks.size(); ++i) doc.comps[i]->pendingMask = marks[i];
-    return content;
-}
-
 // Ends a window's commit: a window that changed the project leaves one undo step and the project
 // modified, one that changed nothing leaves neither. Whether it changed the project.
 bool CommitWithUndoStep(const ProgramServices& services, WindowCommit& commit) {
@@ -82,19 +66,18 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
         ds::ArmEnergyArchiveTransfer(*doc_, comp);
         return;
     }
-    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end, commit);
+    FinishDeviceDialog(comp, rule->followUp, end, commit);
 }
 
 // A new serial number entered here is loaded later; until then the other devices already know
 // the device under it, so that their neighbour lists stay right. A number taken back or changed
-// again moves their entries along. Only a window that changed the project's content leaves an
-// undo step and the project modified; its marks alone do not.
+// again moves their entries along. As for every device window, the commit alone says whether the
+// window changed the project: only then is an undo step taken (and the project modified).
 void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
     const std::uint32_t knownBefore = NeighbourSerialOf(comp);
     const std::int32_t waitingBefore = comp.sampleSerial;
-    const std::vector<std::uint8_t> contentBefore = ContentWithoutMarks(*doc_);
     WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
     commit.About(comp);
     const DialogEnd end = RunDeviceDialog(commit, kRfSettingsDialog, request);
@@ -102,7 +85,7 @@ void CPlanListCtrl::OpenRfSettings(CComp& comp) {
         commit.Restore();
         return;
     }
-    commit.CommitFinal();
+    const bool changed = commit.CommitFinal();
     // The device's own number typed back withdraws the new one that was waiting: the load then
     // leaves the device's number alone.
     if (waitingBefore != 0 && comp.sampleSerial == 0) {
@@ -113,13 +96,12 @@ void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (knownNow != knownBefore) {
         for (const Item& item : items_) item.comp->ChangeNeighbourSerial(knownBefore, knownNow);
     }
-    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(ServicesOfPlan(), false);
+    if (changed) PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
-    const std::vector<std::uint8_t> contentBefore = ContentWithoutMarks(*doc_);
     WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
     commit.About(comp);
     const DialogEnd end = RunDeviceDialog(commit, kRfRegisterDialog, request);
@@ -127,9 +109,9 @@ void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
         commit.Restore();
         return;
     }
-    commit.CommitFinal();
+    const bool changed = commit.CommitFinal();
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
-    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(ServicesOfPlan(), false);
+    if (changed) PushUndoSnapshot(ServicesOfPlan(), false);
 }
 
 void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {
@@ -183,8 +165,6 @@ void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
         commit.Restore();
         return;
     }
-    // The commit keeps the parameters' mark only where their bytes changed.
-    comp.pendingMask |= loadblocks::kParameters;
     if (ethernet) comp.UpdateIconIndex();
     const bool changed = commit.CommitFinal();
     // The project's list of interfaces carries every interface's address: after the window's own

@@ -66,12 +66,11 @@ void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule)
         commit.Restore();
         return;
     }
-    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end, commit);
+    FinishDeviceDialog(comp, rule.followUp, end, commit);
 }
 
 void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp,
-                                       std::uint32_t bits, DialogEnd end, WindowCommit& commit) {
-    comp.pendingMask |= bits;
+                                       DialogEnd end, WindowCommit& commit) {
     // Each device is marked with what its load would write differently; a window that changed
     // nothing leaves no undo step and nothing to save.
     const bool changed = commit.CommitFinal();
@@ -99,9 +98,10 @@ std::string RoomManagerSheetKey(const CComp& comp, const ds::SheetPlan& plan) {
 
 }  // namespace
 
-// The pages edit the component in place; every OK or apply marks what the kind asks and takes
-// its undo copy, so applied changes go into the device whichever button closes the sheet. Its
-// version check never keeps the sheet from opening: its outcome is only shown on its page.
+// The pages edit the component in place; every OK or apply commits (marking what the load would
+// write differently) and takes its undo copy, so applied changes go into the device whichever
+// button closes the sheet. Its version check never keeps the sheet from opening: its outcome is
+// only shown on its page.
 void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
                                      const ds::FollowUp& followUp) {
     if (!HasSheetPages(ServicesOfPlan().State(), plan)) {
@@ -141,7 +141,6 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
     commit.About(comp);
     bool applied = false;
     sheet.SetAppliedHandler([&] {
-        comp.pendingMask |= followUp.bits;
         // A page asks for an undo copy at its own flags; only a changed record takes one.
         if (!commit.Commit()) {
             sheet.DropUndoSnapshot();
@@ -155,5 +154,5 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
     if (!applied) return;
     ds::FollowUp afterSheet = followUp;
     afterSheet.snapshot = false;  // taken with each apply
-    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted, commit);
+    FinishDeviceDialog(comp, afterSheet, DialogEnd::Accepted, commit);
 }

@@ -370,9 +370,10 @@ private:
     ManualRoute route_;
     QPoint lastRightClick_;
     // Device dialogs (PlanDeviceSettings.cpp): what follows an accepted dialog, and the sheets.
-    // `marks` holds the project as the window found it: only what the window changed stays marked.
-    void FinishDeviceDialog(CComp& comp, const devicesettings::FollowUp& followUp,
-                            std::uint32_t bits, DialogEnd end, WindowCommit& commit);
+    // `commit` holds the devices as the window found them: it alone marks what the window changed
+    // and answers whether an undo step is taken.
+    void FinishDeviceDialog(CComp& comp, const devicesettings::FollowUp& followUp, DialogEnd end,
+                            WindowCommit& commit);
     void RunSettingsDialog(CComp& comp, const devicesettings::SettingsRule& rule);
     // What a device's window can change: the device and the devices linked with it, and in
     // selection mode the selected devices, which its window sets up alike.

@@ -652,6 +652,9 @@ bool CDeviceLoader::ReadDeviceBlock(CComp& comp, int bit) {
 bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     resetWanted = false;
     MoveVavadurEntryFirst(document, comp);
+    // The record takes the load's changes (the entries in the order the image is built in, so that
+    // the table held after the load lines up with the device's bytes); the build reads it only.
+    ApplyLoadRules(document.Services(), comp);
     BuildParameterImage(document.Services(), comp);
     for (int bit = 0; bit < 32; ++bit) {
         if (!comp.IsBlockPending(document.State(), Bit(bit)) || IsAbortRequested(document.State()))

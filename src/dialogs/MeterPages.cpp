@@ -16,7 +16,6 @@
 #include "dialogs/SendStepSlider.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
-#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "roommanager/RMPartTexts.h"
@@ -59,9 +58,8 @@ MeterPage::MeterPage(int resource, int ownCaption, const QString& caption, CComp
       doc_(doc),
       mep_(comp.mepDevice) {}
 
-void MeterPage::MarkChangedForLoad() {
+void MeterPage::AskUndoCopyWhenModified() {
     if (!IsModified()) return;
-    comp_.SetBlocksPending(loadblocks::kParameters, -1);
     if (Sheet()) Sheet()->RequestUndoSnapshot();
 }
 
@@ -188,7 +186,7 @@ void CMepPropPageTotalEnergy::OnOK() {
     });
     mep_.SetTariffInfoActive(tariffInfoActive_);
     mep_.tariffInfoInterval = IntervalOf(tariffInfo_, mep_.tariffInfoInterval);
-    MarkChangedForLoad();
+    AskUndoCopyWhenModified();
 }
 
 // --- "Tarif Energie" -----------------------------------------------------------------------------
@@ -244,7 +242,7 @@ void CMepPropPageTarifEnergy::OnOK() {
         mep_.SetTariffEnergyActive(t, energyActive_[t]);
         mep_.SetTariffEnergyInterval(t, IntervalOf(energy_[t], mep_.GetTariffEnergyInterval(t)));
     }
-    MarkChangedForLoad();
+    AskUndoCopyWhenModified();
 }
 
 // --- "Tarif Ausgänge" ----------------------------------------------------------------------------
@@ -306,7 +304,7 @@ void CMepPropPageTarifOutputs::OnOK() {
             mep_.SetTariffOutputState(t, o, states_[t][o]->currentIndex() > 0 ? 1 : 0);
         }
     }
-    MarkChangedForLoad();
+    AskUndoCopyWhenModified();
 }
 
 // --- "Allgemeine Ausgänge" -----------------------------------------------------------------------
@@ -381,5 +379,5 @@ void CMepPropPageGeneral::DoDataExchange(DataExchange& dx) {
 
 void CMepPropPageGeneral::OnOK() {
     mep_.SetConfigured(configured_);
-    MarkChangedForLoad();
+    AskUndoCopyWhenModified();
 }

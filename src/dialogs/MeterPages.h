@@ -53,8 +53,9 @@ public:
 protected:
     MeterPage(int resource, int ownCaption, const QString& caption, CComp& comp, CZinkoDoc& doc);
 
-    // A changed page marks the parameter block and asks for the sheet's undo copy.
-    void MarkChangedForLoad();
+    // A changed page asks for the sheet's undo copy; the sheet's commit marks what a load would
+    // write differently.
+    void AskUndoCopyWhenModified();
     // A group box with an "Aktiv" box and a caption, slider and text, named `name` + "Active",
     // `name` + "Slider" and `name` + "Text". Clicking the box re-applies the enabling and marks
     // the page modified; moving the slider marks it modified.

@@ -20,6 +20,7 @@ using CommandBytes = std::vector<std::uint8_t>;
 CommandBytes BuiltImageOf(const ProgramServices& services, const CComp& comp) {
     CComp copy(comp);
     copy.pendingMask = 0;
+    ApplyLoadRules(services, copy);
     BuildParameterImage(services, copy);
     return std::move(copy.parameterImage);
 }

@@ -231,7 +231,7 @@ void AdoptProjectPassword(const ProgramServices& services, CComp& c) {
 }
 
 void BuildPassword(CComp& c) {
-    c.aux4 = ImagePutPassword(c.parameterImage, c.password, imageaddr::kPassword);
+    ImagePutPassword(c.parameterImage, c.password, imageaddr::kPassword);
 }
 
 void BuildTypeParameters(CComp& c) {
@@ -399,7 +399,16 @@ void SetSelectiveReadInPassword(ProgramState& state, std::optional<std::string> 
     ImagesStateOf(state).selectiveReadInPassword = std::move(password);
 }
 
-// --- the two operations ---
+// --- the load's rules and the two operations ---
+
+void ApplyLoadRules(const ProgramServices& services, CComp& c) {
+    c.MoveSensorEntryForward();
+    AdoptProjectPassword(services, c);
+    if (c.IsBlockPending(services.State(), loadblocks::kPassword)) {
+        c.aux4 = StoredPasswordCrc(c.password);
+    }
+    RemoveDeletedTargets(c);
+}
 
 void BuildParameterImage(const ProgramServices& services, CComp& c) {
     using namespace loadblocks;
@@ -420,11 +429,9 @@ void BuildParameterImage(const ProgramServices& services, CComp& c) {
     }
     if (c.IsBlockPending(state, kSampleCase)) BuildSampleCase(c);
     if (c.IsBlockPending(state, kMeasurement)) BuildMeasurement(c);
-    AdoptProjectPassword(services, c);
     if (c.IsBlockPending(state, kPassword)) BuildPassword(c);
     BuildSensorTable(state, c);
     BuildRoutingTable(state, c);
-    RemoveDeletedTargets(c);
     BuildTargetTable(state, c);
     if (c.IsBlockPending(state, kExtraParameters)) BuildExtraBlock(c);
     if (c.IsBlockPending(state, kParameters)) BuildTypeParameters(c);

@@ -49,8 +49,16 @@ constexpr std::size_t kNeighbours = 900;
 constexpr int kNeighbourRecords = 50;
 }  // namespace imageaddr
 
-// Fills the component's image for every pending block (the name always). The services give the
-// project password and the live document a room manager's image is built for.
+// The record changes a load makes before it builds the image: the sensor entries take the order
+// the device's table gets (CComp::MoveSensorEntryForward), a device without a password takes the
+// project's as soon as its links or its name are loaded (its password marked), a password to load
+// gets its check word (aux4), and a target slot removed in the program is emptied (its slot and
+// the table marked), whatever is pending. A commit asking what a load would write applies them
+// to its copies.
+void ApplyLoadRules(const ProgramServices& services, CComp& comp);
+// Fills the component's image for every pending block (the name always) from the record, which
+// it leaves as it is: only the images change. The services give the project password and the
+// live document a room manager's image is built for.
 void BuildParameterImage(const ProgramServices& services, CComp& comp);
 // Decodes the block named by `mode` (one block bit); any other mode does nothing. The services
 // give the passwords a device's password is compared with.

@@ -226,8 +226,8 @@ void GetField(const Context& x, T& e, const Field<T>& f, std::size_t base) {
 //    is not read back and comes from the project;
 //  - the use byte of the modem settings and of a text template (Constant 1): a device byte that
 //    is not 0 stays; reserved bytes (Constant 0) are the device's and stay;
-//  - the energy overview's graphics page, switched off by the builder when no used energy input
-//    is fed by a device that sends its power (byte 123 from 37 on).
+//  - the energy overview's graphics page, switched off in the image (not in the record) when no
+//    used energy input is fed by a device that sends its power (byte 123 from 37 on).
 
 namespace {
 
@@ -951,9 +951,10 @@ void ParseRecords(Context& x, const BlockPlace& place) {
     }
 }
 
-// Without a device that sends the power value the graphics page has nothing to show.
+// Without a device that sends the power value the graphics page has nothing to show: the image
+// has it switched off, the record keeps what the user chose.
 void BuildEnergyGeneral(Context& x, const BlockPlace& place) {
-    CRMEnergieAllg& e = x.config.energyGeneral;
+    CRMEnergieAllg e = x.config.energyGeneral;
     if (EnergyUsed(x, 0, e) && !(x.doc && x.doc->HasRmEnergyFeed(x.comp))) {
         e.graphicsPageShown = 0;
     }

@@ -8,8 +8,9 @@
 // texts go into the device's character set, and characters it cannot show set the program-wide
 // characters-replaced flag. A field whose bytes in the image already say what the record holds
 // keeps them, so a device read in and loaded gets back what it held (the bytes the builder sets
-// by its own rule are listed in RoomManagerImage.cpp). When no used energy input is fed by a device that sends its power,
-// the configuration's graphics page is switched off.
+// by its own rule are listed in RoomManagerImage.cpp). When no used energy input is fed by a
+// device that sends its power, the image has the graphics page switched off; the record keeps
+// its setting. Building writes the image only.
 // Parsing takes the identification (versions, character set) from the image first and reads the
 // blocks that version has; a record whose use byte is 0 leaves its element as it is.
 

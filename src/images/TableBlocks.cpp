@@ -103,9 +103,10 @@ bool SameLink(const CSensorEntry& a, const CSensorEntry& b) {
            a.ChannelAktor == b.ChannelAktor;
 }
 
+using HeldTable = CComp::HeldSensorTable;
+
 // Whether the held bytes of table slot i hold the held entry i: its head names the same link.
-bool HeldSlotNamesItsEntry(const CComp& c, std::size_t i) {
-    const CComp::HeldSensorTable& held = c.heldSensorTable;
+bool HeldSlotNamesItsEntry(const CComp& c, const HeldTable& held, std::size_t i) {
     const std::size_t size = AsSize(c.GetSensorEntrySize());
     if (i >= held.entries.size() || !ImageFits(held.bytes, i * size, size)) return false;
     const CSensorEntry& h = held.entries[i];
@@ -127,12 +128,12 @@ bool HeldSlotNamesItsEntry(const CComp& c, std::size_t i) {
 // entry's head (sender, channels, flags) is always written: its bytes give its fields back as
 // they are.
 // Where the held bytes of function slot s lie in the held table; none: write the record.
-std::optional<std::size_t> HeldFunctionSlotAt(const CComp& c, const CSensorEntry& e,
-                                              std::size_t tableSlot, int s) {
-    const CComp::HeldSensorTable& held = c.heldSensorTable;
+std::optional<std::size_t> HeldFunctionSlotAt(const CComp& c, const HeldTable& held,
+                                              const CSensorEntry& e, std::size_t tableSlot,
+                                              int s) {
     const auto holdsIt = [&](std::size_t i) {
         return i < held.entries.size() && SameLink(e, held.entries[i]) &&
-               SlotFieldsAsHeld(c, e, held.entries[i], s) && HeldSlotNamesItsEntry(c, i);
+               SlotFieldsAsHeld(c, e, held.entries[i], s) && HeldSlotNamesItsEntry(c, held, i);
     };
     const std::size_t size = AsSize(c.GetSensorEntrySize());
     if (holdsIt(tableSlot)) return tableSlot * size + kFunctionSlotOffset[s];
@@ -143,8 +144,9 @@ std::optional<std::size_t> HeldFunctionSlotAt(const CComp& c, const CSensorEntry
 }
 
 // Puts the device's bytes of a function slot nobody changed back into the image.
-void PutHeldFunctionSlot(const CComp& c, ImageBytes image, std::size_t at, std::size_t heldAt) {
-    const auto from = c.heldSensorTable.bytes.begin() + static_cast<std::ptrdiff_t>(heldAt);
+void PutHeldFunctionSlot(const CComp& c, const HeldTable& held, ImageBytes image, std::size_t at,
+                         std::size_t heldAt) {
+    const auto from = held.bytes.begin() + static_cast<std::ptrdiff_t>(heldAt);
     std::copy(from, from + static_cast<std::ptrdiff_t>(FunctionSlotWidth(c)),
               image.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -194,8 +196,8 @@ void GetFunctionSlot(const CComp& c, ConstImageBytes image, CSensorEntry& e, int
 }
 
 // The entry in table slot `tableSlot` (none: the slot that ends the table), `at` in the image.
-void PutSensorEntry(const CComp& c, ImageBytes image, const CSensorEntry* e, std::size_t tableSlot,
-                    std::size_t at) {
+void PutSensorEntry(const CComp& c, const HeldTable& held, ImageBytes image, const CSensorEntry* e,
+                    std::size_t tableSlot, std::size_t at) {
     ImagePutByte(image, e ? e->ChannelSensor : 0, at);
     ImagePutU32(image, e ? e->Adress : 0, at + 1);
     ImagePutByte(image, e ? e->ChannelAktor : 0, at + 5);
@@ -204,9 +206,9 @@ void PutSensorEntry(const CComp& c, ImageBytes image, const CSensorEntry* e, std
     if (size <= kSensorHeadBytes) return;
     for (int s = 0; s < CSensorEntry::kSlots; ++s) {
         const std::optional<std::size_t> heldAt =
-            e ? HeldFunctionSlotAt(c, *e, tableSlot, s) : std::nullopt;
+            e ? HeldFunctionSlotAt(c, held, *e, tableSlot, s) : std::nullopt;
         if (heldAt) {
-            PutHeldFunctionSlot(c, image, at + kFunctionSlotOffset[s], *heldAt);
+            PutHeldFunctionSlot(c, held, image, at + kFunctionSlotOffset[s], *heldAt);
         } else {
             PutFunctionSlot(c, image, e, s, at + kFunctionSlotOffset[s]);
         }
@@ -271,13 +273,15 @@ std::vector<CSensorEntry> SensorEntriesIn(const CComp& c, ConstImageBytes image,
     return entries;
 }
 
-// A table saved waiting for its load holds the device's bytes only: its entries are read from
-// them as a read-in reads them, before the held slots are judged.
-void ReadHeldSensorEntries(CComp& c) {
-    CComp::HeldSensorTable& held = c.heldSensorTable;
-    if (!held.entriesFromBytes) return;
-    held.entries = SensorEntriesIn(c, held.bytes, 0);
-    held.entriesFromBytes = false;
+// The table as the device holds it, as the held slots are judged by. A table saved waiting for
+// its load holds the device's bytes only: its entries are read from them (into `fromBytes`) as a
+// read-in reads them; the component's own held table is left as it is.
+const HeldTable& HeldAsJudged(const CComp& c, HeldTable& fromBytes) {
+    const HeldTable& held = c.heldSensorTable;
+    if (!held.entriesFromBytes) return held;
+    fromBytes.entries = SensorEntriesIn(c, held.bytes, 0);
+    fromBytes.bytes = held.bytes;
+    return fromBytes;
 }
 
 }  // namespace
@@ -322,18 +326,19 @@ SlotFieldRange SensorFieldKept(const CComp& c, SensorSlotField field, int slot) 
 void BuildSensorTable(ProgramState& state, CComp& c) {
     const int count = c.GetSensorCount();
     if (!c.IsBlockPending(state, loadblocks::kSensorTable) || count <= 0) return;
-    ReadHeldSensorEntries(c);
-    c.MoveSensorEntryForward();
+    HeldTable fromBytes;
+    const HeldTable& held = HeldAsJudged(c, fromBytes);
+    const std::vector<const CSensorEntry*> entries = c.SensorEntriesInLoadOrder();
     const std::size_t size = AsSize(c.GetSensorEntrySize());
     const std::size_t base = AsSize(c.GetSensorTableAddress());
-    const std::size_t slots = std::min(c.sensorEntries.size() + 1, AsSize(count));
+    const std::size_t slots = std::min(entries.size() + 1, AsSize(count));
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const std::size_t at = base + slot * size;
         if (!ImageFits(c.parameterImage, at, size)) break;
-        if (slot < c.sensorEntries.size()) {
-            PutSensorEntry(c, c.parameterImage, c.sensorEntries[slot].get(), slot, at);
+        if (slot < entries.size()) {
+            PutSensorEntry(c, held, c.parameterImage, entries[slot], slot, at);
         } else if (ImageGetU32(c.parameterImage, at + 1) != 0) {
-            PutSensorEntry(c, c.parameterImage, nullptr, slot, at);
+            PutSensorEntry(c, held, c.parameterImage, nullptr, slot, at);
         }
     }
 }

@@ -34,10 +34,10 @@ void BuildSensorTable(ProgramState& state, CComp& comp);
 // whole table when it is full).
 int SensorTableWrittenLength(const CComp& comp);
 void BuildRoutingTable(ProgramState& state, CComp& comp);
-// Empties every target slot marked for removal (flag 0x80) and marks the target table pending;
-// runs whatever the pending mask says.
-void RemoveDeletedTargets(CComp& comp);
 void BuildTargetTable(ProgramState& state, CComp& comp);
+// A load's rule (ApplyLoadRules), not a build step: empties every target slot marked for removal
+// (flag 0x80) and marks the target table pending, whatever the pending mask says.
+void RemoveDeletedTargets(CComp& comp);
 
 void DecodeSensorTable(CComp& comp);
 void DecodeRoutingTable(CComp& comp);

@@ -58,22 +58,27 @@ Bytes RecordWithMarks(CComp& comp, std::uint32_t marks) {
     return ar.Bytes();
 }
 
-// The parameter image a load of `blocks` would build from the record, on a copy.
-Bytes ParameterImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
-    CComp copy(comp);
-    copy.pendingMask = blocks;
-    BuildParameterImage(services, copy);
-    return std::move(copy.parameterImage);
+// A copy of the record as a load of `blocks` would build it: the load's rules applied, the images
+// built with only those blocks pending.
+std::unique_ptr<CComp> BuiltCopy(const ProgramServices& services, const CComp& comp,
+                                 std::uint32_t blocks) {
+    auto copy = std::make_unique<CComp>(comp);
+    copy->pendingMask = blocks;
+    ApplyLoadRules(services, *copy);
+    BuildParameterImage(services, *copy);
+    return copy;
 }
 
-// What a load of `blocks` would leave in the device's memories: the images built from the
-// record with only those blocks pending, on a copy.
+// The parameter image a load of `blocks` would build from the record.
+Bytes ParameterImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
+    return std::move(BuiltCopy(services, comp, blocks)->parameterImage);
+}
+
+// What a load of `blocks` would leave in the device's memories.
 Bytes ImageWith(const ProgramServices& services, const CComp& comp, std::uint32_t blocks) {
-    CComp copy(comp);
-    copy.pendingMask = blocks;
-    BuildParameterImage(services, copy);
-    Bytes image = std::move(copy.parameterImage);
-    image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());
+    const std::unique_ptr<CComp> copy = BuiltCopy(services, comp, blocks);
+    Bytes image = std::move(copy->parameterImage);
+    image.insert(image.end(), copy->thirdImage.begin(), copy->thirdImage.end());
     return image;
 }
 
@@ -197,13 +202,6 @@ void GiveBackChangeWords(const ProgramServices& services, CComp& before, CComp& 
     for (const KeptWord& k : kept) *k.word = k.value;
 }
 
-// A block the device does not have at its version: its load writes nothing.
-bool DeviceHasBlock(const CComp& comp, std::uint32_t block) {
-    if (block == loadblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
-    if (block == loadblocks::kMeasurement) return comp.GetBlockAt280Length() > 0;
-    return true;
-}
-
 // Whether a load of every block would write anything else: one image each way, before the
 // images of each block are compared (most devices a window holds are not changed at all).
 bool AnyBlockMayDiffer(const ProgramServices& services, const CComp& before, const CComp& after) {
@@ -213,13 +211,24 @@ bool AnyBlockMayDiffer(const ProgramServices& services, const CComp& before, con
 
 }  // namespace
 
+std::uint32_t ImageBlocks() {
+    return ImageBlockMask();
+}
+
+bool DeviceHasImageBlock(const CComp& comp, std::uint32_t block) {
+    if ((block & ImageBlockMask()) == 0) return false;
+    if (block == loadblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
+    if (block == loadblocks::kMeasurement) return comp.GetBlockAt280Length() > 0;
+    return true;
+}
+
 std::uint32_t BlocksWrittenDifferently(const ProgramServices& services, const CComp& before,
                                        const CComp& after) {
     const Bytes plainBefore = ImageWith(services, before, 0);
     const Bytes plainAfter = ImageWith(services, after, 0);
     std::uint32_t differ = 0;
     for (std::uint32_t block : kImageBlocks) {
-        if (!DeviceHasBlock(after, block) || block == loadblocks::kTargetTable) continue;
+        if (!DeviceHasImageBlock(after, block) || block == loadblocks::kTargetTable) continue;
         if (WrittenDifferently(ImageWith(services, before, block), plainBefore,
                                ImageWith(services, after, block), plainAfter)) {
             differ |= block;

@@ -111,6 +111,13 @@ private:
     std::vector<const CComp*> about_;  // compared only, never followed
 };
 
+// The blocks a load writes from the image the builder makes of the record: those the commit
+// compares. The others send a command or a table of their own (CommandBlocks.h).
+std::uint32_t ImageBlocks();
+// Whether the device has the image block at its version; a load of a block it lacks writes
+// nothing.
+bool DeviceHasImageBlock(const CComp& comp, std::uint32_t block);
+
 // The blocks whose load would write other bytes for the record `after` than for `before` (both
 // records of the same device, as the project file keeps them).
 std::uint32_t BlocksWrittenDifferently(const ProgramServices& services, const CComp& before,

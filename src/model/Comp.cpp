@@ -1,6 +1,9 @@
 #include "model/Comp.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "model/LoadBlocks.h"
 #include "model/ModelState.h"
@@ -303,18 +306,43 @@ bool CComp::HasAnyLink() const {
     return HasTarget(-1) || !sensorEntries.empty() || !routingEntries.empty();
 }
 
-void CComp::MoveSensorEntryForward() {
-    auto hasFlags = [](const std::unique_ptr<CSensorEntry>& e, bool with4000) {
-        const bool f4 = (e->Flags & 4) != 0;
-        const bool f4000 = (e->Flags & 0x4000) != 0;
-        return f4 && f4000 == with4000;
+namespace {
+
+// Where the device's table takes the first entry flagged 4 without 0x4000: before the first one
+// flagged 4 with 0x4000 when that comes earlier. {from, to}; nothing when no entry moves.
+std::optional<std::pair<std::size_t, std::size_t>> SensorEntryForwardMove(
+    const OwningVector<CSensorEntry>& entries) {
+    const auto flagged = [](const CSensorEntry& e, bool with4000) {
+        return (e.Flags & 4) != 0 && ((e.Flags & 0x4000) != 0) == with4000;
     };
-    auto moving = std::find_if(sensorEntries.begin(), sensorEntries.end(),
-                               [&](const auto& e) { return hasFlags(e, false); });
-    auto place = std::find_if(sensorEntries.begin(), sensorEntries.end(),
-                              [&](const auto& e) { return hasFlags(e, true); });
-    if (moving == sensorEntries.end() || place == sensorEntries.end() || place > moving) return;
-    std::rotate(place, moving, moving + 1);
+    std::optional<std::size_t> moving;
+    std::optional<std::size_t> place;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!moving && flagged(*entries[i], false)) moving = i;
+        if (!place && flagged(*entries[i], true)) place = i;
+    }
+    if (!moving || !place || *place > *moving) return std::nullopt;
+    return std::pair{*moving, *place};
+}
+
+template <class Entries>
+void RotateForward(Entries& entries, std::pair<std::size_t, std::size_t> move) {
+    const auto from = entries.begin() + static_cast<std::ptrdiff_t>(move.first);
+    std::rotate(entries.begin() + static_cast<std::ptrdiff_t>(move.second), from, from + 1);
+}
+
+}  // namespace
+
+void CComp::MoveSensorEntryForward() {
+    if (const auto move = SensorEntryForwardMove(sensorEntries)) RotateForward(sensorEntries, *move);
+}
+
+std::vector<const CSensorEntry*> CComp::SensorEntriesInLoadOrder() const {
+    std::vector<const CSensorEntry*> entries;
+    entries.reserve(sensorEntries.size());
+    for (const auto& e : sensorEntries) entries.push_back(e.get());
+    if (const auto move = SensorEntryForwardMove(sensorEntries)) RotateForward(entries, *move);
+    return entries;
 }
 
 // --- block masks ---

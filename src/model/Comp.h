@@ -123,7 +123,11 @@ public:
     bool HasTarget(int n) const;
     bool HasRoutedTarget(int n) const;
     bool HasAnyLink() const;
+    // The sensor entries in the order a load writes them: the first entry flagged 4 without
+    // 0x4000 goes before the first one flagged 4 with 0x4000. The load puts the record in that
+    // order before it builds (ApplyLoadRules); the builder only reads it.
     void MoveSensorEntryForward();
+    std::vector<const CSensorEntry*> SensorEntriesInLoadOrder() const;
 
     // --- block masks ---
     bool IsBlockRead(std::uint32_t mask, bool all) const;

@@ -17,18 +17,13 @@ namespace devicesettings {
 
 namespace {
 
-constexpr std::uint32_t kActuatorBlocks = loadblocks::kParameters | loadblocks::kSensorTable;
-
-// The follow-ups of the settings dialogs.
+// The follow-ups of the dialogs and sheets: {load, refreshIcon, updateViews, snapshot}.
 constexpr FollowUp kNothing{};
-constexpr FollowUp kSensor{loadblocks::kParameters, true, false, true, true};
-constexpr FollowUp kInput{loadblocks::kParameters, true, true, true, true};
-constexpr FollowUp kActuator{kActuatorBlocks, true, false, false, true};
-constexpr FollowUp kPushButton{loadblocks::kParameters, true, false, false, true};
-constexpr FollowUp kRouter{0, true, false, false, true};
-constexpr FollowUp kRoomManagerSheet{loadblocks::kParameters, false, false, false, false};
-constexpr FollowUp kRemoteSheet{loadblocks::kParameters, false, false, false, true};
-constexpr FollowUp kViewsOnly{0, false, false, true, false};
+constexpr FollowUp kLoadAndUndo{true, false, false, true};
+constexpr FollowUp kSensor{true, false, true, true};
+constexpr FollowUp kRefreshing{true, true, true, true};
+constexpr FollowUp kRemoteSheet{false, false, false, true};
+constexpr FollowUp kViewsOnly{false, false, true, false};
 
 constexpr std::int32_t kPushButtonVersion = 137;
 
@@ -38,47 +33,45 @@ struct KindRule {
 };
 
 constexpr KindRule kSettingsRules[] = {
-    {1, {SettingsForm::Dialog, 2054, kPushButtonVersion, kPushButton}},
-    {2, {SettingsForm::Dialog, 2054, kPushButtonVersion, kPushButton}},
-    {3, {SettingsForm::Dialog, 2054, kPushButtonVersion, kPushButton}},
+    {1, {SettingsForm::Dialog, 2054, kPushButtonVersion, kLoadAndUndo}},
+    {2, {SettingsForm::Dialog, 2054, kPushButtonVersion, kLoadAndUndo}},
+    {3, {SettingsForm::Dialog, 2054, kPushButtonVersion, kLoadAndUndo}},
     {5, {SettingsForm::Dialog, 170, 0, kSensor}},
-    {16, {SettingsForm::Dialog, 145, 0, kActuator}},
-    {17, {SettingsForm::Dialog, 141, 0, kActuator}},
-    {18, {SettingsForm::Dialog, 142, 0, kActuator}},
-    {19, {SettingsForm::Dialog, 152, 0, kInput}},
-    {20, {SettingsForm::Dialog, 152, 0, kInput}},
+    {16, {SettingsForm::Dialog, 145, 0, kLoadAndUndo}},
+    {17, {SettingsForm::Dialog, 141, 0, kLoadAndUndo}},
+    {18, {SettingsForm::Dialog, 142, 0, kLoadAndUndo}},
+    {19, {SettingsForm::Dialog, 152, 0, kRefreshing}},
+    {20, {SettingsForm::Dialog, 152, 0, kRefreshing}},
     {21, {SettingsForm::Dialog, 241, 0, kNothing}},
     {22, {SettingsForm::DataPointView, 227, 0, kNothing}},
     {23, {SettingsForm::Dialog, 164, 0, kSensor}},
     {24, {SettingsForm::Dialog, 231, 0, kSensor}},
-    {25, {SettingsForm::Dialog, 232, 0, kActuator}},
-    {26, {SettingsForm::RoomManagerSheet, 0, 0, kRoomManagerSheet}},
-    {27, {SettingsForm::Dialog, 142, 0, kActuator}},
+    {25, {SettingsForm::Dialog, 232, 0, kLoadAndUndo}},
+    {26, {SettingsForm::RoomManagerSheet, 0, 0, kNothing}},
+    {27, {SettingsForm::Dialog, 142, 0, kLoadAndUndo}},
     {28, {SettingsForm::DataPointView, 227, 0, kNothing}},
-    {29, {SettingsForm::Dialog, 152, 0, kInput}},
+    {29, {SettingsForm::Dialog, 152, 0, kRefreshing}},
     {49, {SettingsForm::Dialog, 282, 0, kNothing}},
     {50, {SettingsForm::DisplayRemoteSheet, 0, 0, kRemoteSheet}},
     {51, {SettingsForm::Dialog, 273, 0, kSensor}},
     {53, {SettingsForm::Dialog, 1940, 0, kSensor}},
     {54, {SettingsForm::Dialog, 1942, 0, kSensor}},
-    {55, {SettingsForm::Dialog, 2008, 0, kActuator}},
-    {57, {SettingsForm::Dialog, 2070, 0, kInput}},
-    {58, {SettingsForm::Dialog, 2075, 0, kInput}},
+    {55, {SettingsForm::Dialog, 2008, 0, kLoadAndUndo}},
+    {57, {SettingsForm::Dialog, 2070, 0, kRefreshing}},
+    {58, {SettingsForm::Dialog, 2075, 0, kRefreshing}},
     {62, {SettingsForm::MeterSheet, 0, 0, kViewsOnly}},
     {63, {SettingsForm::DataPointView, 227, 0, kNothing}},
     {65, {SettingsForm::Dialog, 2129, 0, kSensor}},
     {66, {SettingsForm::HeatingSheet, 0, 0, kViewsOnly}},
-    {67, {SettingsForm::RoomManagerSheet, 0, 0, kRoomManagerSheet}},
-    {68, {SettingsForm::Dialog, 2121, 0, kInput}},
-    {69, {SettingsForm::Dialog, 2123, 0, kRouter}},
+    {67, {SettingsForm::RoomManagerSheet, 0, 0, kNothing}},
+    {68, {SettingsForm::Dialog, 2121, 0, kRefreshing}},
+    {69, {SettingsForm::Dialog, 2123, 0, kLoadAndUndo}},
     {70, {SettingsForm::DataPointView, 227, 0, kNothing}},
     {71, {SettingsForm::HeatingSheet, 0, 0, kViewsOnly}},
 };
 
-// The OEM dialogs all take an undo copy; some refresh the icon and the views first.
-constexpr FollowUp Oem(std::uint32_t bits, bool refresh = false) {
-    return {bits, true, refresh, refresh, true};
-}
+// The OEM dialogs all arm the load and take an undo copy; some refresh the icon and the views
+// first.
 
 struct KindOemRule {
     int kind;
@@ -86,34 +79,27 @@ struct KindOemRule {
 };
 
 constexpr std::int32_t kRoomControllerOemVersion = 11;
-constexpr std::int32_t kSwitchingExtraVersion = 6;
 // The energy sensor keeps its transfer factor in an extra byte its older versions do not have.
 constexpr std::int32_t kEnergySensorExtraVersion = 3;
 
 constexpr KindOemRule kOemRules[] = {
-    {1, {2061, kPushButtonVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {2, {2061, kPushButtonVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {3, {2061, kPushButtonVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {5,
-     {2026, kRoomControllerOemVersion,
-      Oem(loadblocks::kExtraParameters | loadblocks::kParameters, true), 0, 0, false}},
-    {16,
-     {159, 0, Oem(loadblocks::kParameters), kSwitchingExtraVersion, loadblocks::kExtraParameters,
-      false}},
-    {17, {162, 0, Oem(loadblocks::kParameters), 0, 0, false}},
-    {18, {157, 0, Oem(loadblocks::kParameters), 0, 0, false}},
-    {25, {233, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {26, {1992, 0, Oem(0), 0, 0, true}},
-    {27, {157, 0, Oem(loadblocks::kExtraParameters | loadblocks::kParameters), 0, 0, false}},
-    {51,
-     {2018, kRoomControllerOemVersion,
-      Oem(loadblocks::kExtraParameters | loadblocks::kParameters, true), 0, 0, false}},
-    {54, {2042, kEnergySensorExtraVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {55, {2034, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {56, {2066, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {62, {2114, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {65, {2147, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
-    {67, {1992, 0, Oem(0), 0, 0, true}},
+    {1, {2061, kPushButtonVersion, kLoadAndUndo, false}},
+    {2, {2061, kPushButtonVersion, kLoadAndUndo, false}},
+    {3, {2061, kPushButtonVersion, kLoadAndUndo, false}},
+    {5, {2026, kRoomControllerOemVersion, kRefreshing, false}},
+    {16, {159, 0, kLoadAndUndo, false}},
+    {17, {162, 0, kLoadAndUndo, false}},
+    {18, {157, 0, kLoadAndUndo, false}},
+    {25, {233, 0, kLoadAndUndo, false}},
+    {26, {1992, 0, kLoadAndUndo, true}},
+    {27, {157, 0, kLoadAndUndo, false}},
+    {51, {2018, kRoomControllerOemVersion, kRefreshing, false}},
+    {54, {2042, kEnergySensorExtraVersion, kLoadAndUndo, false}},
+    {55, {2034, 0, kLoadAndUndo, false}},
+    {56, {2066, 0, kLoadAndUndo, false}},
+    {62, {2114, 0, kLoadAndUndo, false}},
+    {65, {2147, 0, kLoadAndUndo, false}},
+    {67, {1992, 0, kLoadAndUndo, true}},
 };
 
 template <class Table>
@@ -242,11 +228,6 @@ const SettingsRule* SettingsRuleOf(int kind) {
 
 const OemRule* OemRuleOf(int kind) {
     return FindRule(kOemRules, kind);
-}
-
-std::uint32_t OemBits(const OemRule& rule, const CComp& comp) {
-    const bool extra = rule.extraFromVersion != 0 && comp.swMajor >= rule.extraFromVersion;
-    return rule.followUp.bits | (extra ? rule.extraBits : 0);
 }
 
 SheetPlan RoomManagerSheet(const CComp& c, const CZinkoDoc& doc, bool modemOption) {

@@ -1,28 +1,25 @@
 #pragma once
 // What the plan's device commands do around the device dialogs: which dialog or property sheet a
-// device kind opens, what an accepted dialog marks for loading, which pages the Divo-Zovavez's
-// sheet gets, and the small model steps that follow (arming the one-device load, the radio test
-// values, the Divo-Zovavez's input/output flag). The dialogs themselves live in the Qt layers;
-// everything here is decided without them.
-//
-// Block bits are bits of the component's not-yet-loaded mask (bit n = 1 << n).
+// device kind opens, what follows its OK, which pages the Divo-Zovavez's sheet gets, and the
+// small model steps that follow (arming the one-device load, the radio test values, the
+// Divo-Zovavez's input/output flag). The dialogs themselves live in the Qt layers; everything
+// here is decided without them. What a device must learn from a window is decided by the
+// window's commit (images/WindowCommit.h), never here.
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "model/LoadBlocks.h"
 
 class CComp;
 class CZinkoDoc;
 
 namespace devicesettings {
 
-// What follows a device dialog that ended with OK, in this order: the bits are marked, the
-// one-device load is armed (only when the dialog was accepted for loading), the icon and the
-// views are refreshed, an undo copy is taken.
+// What follows a device dialog that ended with OK, after its commit marked what the load would
+// write differently, in this order: the one-device load is armed (only when the dialog was
+// accepted for loading), the icon and the views are refreshed, an undo copy is taken (only when
+// the commit found a change).
 struct FollowUp {
-    std::uint32_t bits = 0;
     bool load = false;
     bool refreshIcon = false;
     bool updateViews = false;
@@ -56,17 +53,12 @@ struct OemRule {
     // Below this software version nothing is shown.
     std::int32_t minVersion;
     FollowUp followUp;
-    // From this software version (0: never) `extraBits` are marked as well.
-    std::int32_t extraFromVersion;
-    std::uint32_t extraBits;
     // The Divo-Zovavez's energy-archive dialog: its request bytes decide what is armed.
     bool energyArchive;
 };
 
 // Null for kinds without OEM parameters.
 const OemRule* OemRuleOf(int kind);
-// The bits an accepted OEM dialog marks for the component.
-std::uint32_t OemBits(const OemRule& rule, const CComp& comp);
 
 // --- the property sheets ---
 

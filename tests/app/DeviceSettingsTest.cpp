@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +31,7 @@
 #include "model/ModelServices.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
@@ -456,25 +460,41 @@ TEST_F(DeviceSettingsTest, TheRoomManagersSheetChecksItsTextsAgainstItsCharacter
 
 // ---- OEM parameters ----------------------------------------------------------------------------
 
+// An OEM window marks what its commit finds the load would write differently, by the device's
+// version: the switching actuator's second pre-warning lies in its extra block, which it has
+// from version 6 on; below, the same change marks the parameter block alone.
 TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
-    Fake(159, DialogEnd::Accepted);
+    Fake(159, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
+        r.comp.schaltaktor.preWarningTime += 1;
+        r.comp.schaltaktor.secondPreWarningTime += 1;
+    });
     Fake(2061, DialogEnd::AcceptedForLoad);
     Fake(2026, DialogEnd::AcceptedForLoad);
-    CComp& actuator = Place(16, "Licht", 6);
-    EXPECT_TRUE(HasOemDialogFor(TestState(), actuator));
+    struct Case {
+        int version;
+        std::uint32_t marked;
+    };
+    for (const Case& c :
+         {Case{version_gate::kSwitchActuatorExtraBlock - 1, loadblocks::kParameters},
+          Case{version_gate::kSwitchActuatorExtraBlock,
+               loadblocks::kParameters | loadblocks::kExtraParameters}}) {
+        CComp& actuator = Place(16, "Licht", c.version);
+        EXPECT_TRUE(HasOemDialogFor(TestState(), actuator));
+        const int before = UndoIndex();
+        plan->OpenDeviceOemSettings(actuator);
+        EXPECT_EQ(actuator.pendingMask, c.marked) << "version " << c.version;
+        EXPECT_EQ(doc->deferredLoadRequest, 0);
+        EXPECT_EQ(UndoIndex(), before + 1);
+    }
     RegisterDeviceDialog(TestState(), 162, {});  // the dimmer's OEM dialog missing
     EXPECT_FALSE(HasOemDialogFor(TestState(), Place(17, "Dimmer", 6)));
-    const int before = UndoIndex();
-    plan->OpenDeviceOemSettings(actuator);
-    EXPECT_EQ(actuator.pendingMask, loadblocks::kName);
-    EXPECT_EQ(doc->deferredLoadRequest, 0);
-    EXPECT_EQ(UndoIndex(), before + 1);
 
     CComp& oldButton = Place(1, "Taster", 136);
     CComp& oldController = Place(5, "Regler", 10);
+    const std::size_t shown = calls.size();
     plan->OpenDeviceOemSettings(oldButton);
     plan->OpenDeviceOemSettings(oldController);
-    EXPECT_EQ(calls.size(), 1u);  // neither was shown
+    EXPECT_EQ(calls.size(), shown);  // neither was shown
     EXPECT_EQ(oldButton.pendingMask | oldController.pendingMask, 0u);
 
     CComp& controller = Place(5, "Regler", 11);
@@ -524,6 +544,44 @@ TEST_F(DeviceSettingsTest, ANewSerialNumberRenamesTheDeviceInEveryNeighbourListA
     plan->OpenRfSettings(device);
     EXPECT_TRUE(other.IsNeighbour(oldId));
     EXPECT_TRUE(LoadArmedFor(device));
+}
+
+// The transceiver windows take an undo step where their commit finds a change of the project, and
+// only there: an untouched OK or marks a window set itself leave neither a step nor a mark.
+TEST_F(DeviceSettingsTest, TheTransceiverWindowsTakeAnUndoStepOnlyForWhatTheirCommitFinds) {
+    struct Case {
+        const char* what;
+        int dialog;
+        std::function<void(DeviceDialogRequest&)> edit;
+        bool step;
+        std::uint32_t marked;
+    };
+    const auto untouched = [](DeviceDialogRequest&) {};
+    const auto marksOnly = [](DeviceDialogRequest& r) {
+        r.comp.pendingMask |= loadblocks::kRadioParameters | loadblocks::kRadioRegisters;
+    };
+    const auto renamed = [](DeviceDialogRequest& r) { r.comp.name += "*"; };
+    const Case cases[] = {
+        {"settings untouched", 136, untouched, false, 0},
+        {"settings, marks only", 136, marksOnly, false, 0},
+        {"settings, a change", 136, renamed, true, loadblocks::kName},
+        {"registers untouched", 166, untouched, false, 0},
+        {"registers, marks only", 166, marksOnly, false, 0},
+        {"registers, a change", 166, renamed, true, loadblocks::kName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& device = Place(16, "Licht");
+        Fake(c.dialog, DialogEnd::Accepted, c.edit);
+        const int before = UndoIndex();
+        if (c.dialog == 136) {
+            plan->OpenRfSettings(device);
+        } else {
+            plan->OpenRfRegisters(device);
+        }
+        EXPECT_EQ(UndoIndex(), before + (c.step ? 1 : 0));
+        EXPECT_EQ(device.pendingMask, c.marked);
+    }
 }
 
 TEST_F(DeviceSettingsTest, TheTestValuesDialogEditsTheDevicesValuesAndLoadsThem) {

@@ -197,6 +197,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return TransferOver(); }));
         for (CComp* c : devices) {
             EXPECT_EQ(c->pendingMask & loadblocks::kAll, 0u) << c->id;
+            ApplyLoadRules(TestServices(), *c);
             BuildParameterImage(TestServices(), *c);
             const auto name = c->parameterImage.begin() + imageaddr::kName;
             EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),

@@ -65,6 +65,7 @@ struct ProjectState {
 std::vector<std::uint8_t> FullImage(const CComp& comp) {
     CComp copy(comp);
     copy.pendingMask = loadblocks::kAll;
+    ApplyLoadRules(TestServices(), copy);
     BuildParameterImage(TestServices(), copy);
     std::vector<std::uint8_t> image = copy.parameterImage;
     image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());

@@ -927,6 +927,7 @@ protected:
     static std::vector<std::uint8_t> LoadedBytes(const CComp& comp) {
         CComp copy(comp);
         copy.pendingMask = loadblocks::kAll;
+        ApplyLoadRules(TestServices(), copy);
         BuildParameterImage(TestServices(), copy);
         std::vector<std::uint8_t> bytes = copy.parameterImage;
         bytes.insert(bytes.end(), copy.thirdImage.begin(), copy.thirdImage.end());

@@ -75,6 +75,7 @@ protected:
     }
     // The device holds what the project's image says in the range.
     void AsLoaded(CComp& c, std::uint32_t address, std::size_t length) {
+        ApplyLoadRules(TestServices(), c);
         BuildParameterImage(TestServices(), c);
         ASSERT_LE(address + length, c.parameterImage.size());
         sim.SetDeviceMemory(c.id, address,
@@ -82,6 +83,7 @@ protected:
                                        c.parameterImage.begin() + address + length));
     }
     bool DeviceHoldsTheImage(CComp& c, std::uint32_t address, std::size_t length) {
+        ApplyLoadRules(TestServices(), c);
         BuildParameterImage(TestServices(), c);
         if (address + length > c.parameterImage.size()) return false;
         const sim::Bytes image(c.parameterImage.begin() + address,

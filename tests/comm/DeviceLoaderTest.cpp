@@ -335,6 +335,7 @@ TEST_F(DeviceLoaderTest, PiecesPerTypeVersionAndBit) {
                      std::to_string(c.bit) + (c.write ? " W" : " R"));
         CComp& comp = AddComp(c.type, c.version, ++id);
         comp.name = "Küche";
+        ApplyLoadRules(TestServices(), comp);
         BuildParameterImage(TestServices(), comp);
         sim.SetDeviceMemory(id, 50, Bytes{'K', 0xFC, 'c', 'h', 'e', 0});
         EXPECT_TRUE(c.write ? loader.LoadDeviceConfig(comp, c.bit)
@@ -651,6 +652,7 @@ TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
     ASSERT_TRUE(sender.IsOldSensorFirmware());
     ASSERT_TRUE(sender.SetTarget(TestState(), 0, receiver.id, receiver.id, 0, 0));
     sender.pendingMask = loadblocks::kTargetTable;
+    ApplyLoadRules(TestServices(), sender);
     BuildParameterImage(TestServices(), sender);
     const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());
     const auto size = static_cast<std::size_t>(sender.GetTargetTableSize());

@@ -66,6 +66,7 @@ protected:
 
     // Whether the device holds the name block of the component's image.
     bool NameInDevice(CComp& c) const {
+        ApplyLoadRules(TestServices(), c);
         BuildParameterImage(TestServices(), c);
         const auto first = c.parameterImage.begin() + imageaddr::kName;
         const sim::Bytes image(first, first + imageaddr::kNameWidth);

@@ -309,6 +309,7 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, lamp.id);
     EXPECT_EQ(button.targetEntries[1]->AdressNext, router.id);
     EXPECT_EQ(button.pendingMask & loadblocks::kAll, 0u);
+    ApplyLoadRules(TestServices(), button);
     BuildParameterImage(TestServices(), button);
     const std::uint32_t slot = button.GetTargetTableAddress() + CComp::GetTargetEntrySize();
     const sim::Bytes image(button.parameterImage.begin() + slot,

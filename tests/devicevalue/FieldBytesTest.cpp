@@ -52,6 +52,7 @@ Outcome OutcomeOf(CComp& comp) {
     // Copied as it stands: a member the project file does not keep goes to the device too.
     const auto built = std::make_unique<CComp>(comp);
     built->pendingMask = ~std::uint32_t{0};
+    ApplyLoadRules(TestServices(), *built);
     BuildParameterImage(TestServices(), *built);
     out.image = built->parameterImage;
     out.image.insert(out.image.end(), built->thirdImage.begin(), built->thirdImage.end());
@@ -598,6 +599,7 @@ protected:
         });
         if (!taken) return;
         CComp loaded(*Device());
+        ApplyLoadRules(TestServices(), loaded);
         BuildParameterImage(TestServices(), loaded);
         LoadChanges();
         ++realLoads_;

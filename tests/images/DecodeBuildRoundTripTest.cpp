@@ -55,11 +55,12 @@ void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory)
     DecodeEveryBlock(comp);
     comp.planned = 0;  // read from the device
     const Bytes decoded = comp.parameterImage;
-    comp.pendingMask = RoundTripBlocks(type);
+    comp.pendingMask = RoundTripBlocks(comp);
+    ApplyLoadRules(TestServices(), comp);
     BuildParameterImage(TestServices(), comp);
-    EXPECT_EQ(
-        Departures(RoundTripRanges(comp), AfterProgramRules(comp, decoded), comp.parameterImage),
-        "");
+    const Bytes ruled =
+        AfterWalkedBlockEncodingRules(comp, AfterProgramRules(comp, decoded), comp.parameterImage);
+    EXPECT_EQ(Departures(RoundTripRanges(comp), ruled, comp.parameterImage), "");
 }
 
 TEST_P(DecodeThenBuild, GivesBackEveryByte) {

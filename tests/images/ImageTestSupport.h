@@ -19,9 +19,11 @@ inline Bytes Slice(const Bytes& image, std::size_t at, std::size_t n) {
                  image.begin() + static_cast<std::ptrdiff_t>(at + n));
 }
 
-// Builds the given blocks into the component's image and returns the image.
+// Builds the given blocks into the component's image as a load does (its rules applied to the
+// record first) and returns the image.
 inline Bytes BuildBlocks(CComp& c, std::uint32_t pending) {
     c.pendingMask = pending;
+    ApplyLoadRules(TestServices(), c);
     BuildParameterImage(TestServices(), c);
     return c.parameterImage;
 }

@@ -556,6 +556,7 @@ TEST(ImageFrame, ComponentWithoutImageIsNeitherWrittenNorGrown) {
     CComp c;  // as the archive creates it, before the record is read
     c.type = 16;
     c.pendingMask = loadblocks::kAll;
+    ApplyLoadRules(TestServices(), c);
     BuildParameterImage(TestServices(), c);
     EXPECT_TRUE(c.parameterImage.empty());
     DecodeParameterImage(TestServices(), c, kName);

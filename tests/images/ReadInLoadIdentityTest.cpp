@@ -116,6 +116,7 @@ protected:
     static Bytes LoadImage(CComp& c) {
         c.MarkAllForLoad();
         c.pendingMask |= loadblocks::kParameters;
+        ApplyLoadRules(TestServices(), c);
         BuildParameterImage(TestServices(), c);
         return c.parameterImage;
     }

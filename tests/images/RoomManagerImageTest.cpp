@@ -472,8 +472,9 @@ TEST_F(RoomManagerImageTest, EnergyFeedDecidesTheGraphicsPage) {
         EXPECT_EQ(doc->HasRmEnergyFeed(rm), k.fed) << k.what;
 
         BuildRoomManagerImage(TestServices(), rm);
-        EXPECT_EQ(rm.roomManager.energyGeneral.graphicsPageShown, k.fed ? 1 : 0) << k.what;
         EXPECT_EQ(rm.parameterImage[21023], k.fed ? 1 : 0) << k.what;
+        // The image alone: the record keeps the user's choice.
+        EXPECT_EQ(rm.roomManager.energyGeneral.graphicsPageShown, 1) << k.what;
     }
     // Without any energy input in use the setting stays.
     CComp& rm = RoomManager(37);

@@ -458,6 +458,7 @@ TEST(ImageTargetTable, RemovedTargetsAreEmptiedAndMarkedEvenWithNothingPending) 
     removed.ChannelTarget = 5;
     removed.Flags = 0x84;
     c.pendingMask = 0;
+    ApplyLoadRules(TestServices(), c);
     BuildParameterImage(TestServices(), c);
     const CTargetEntry& e = *c.targetEntries[2];
     EXPECT_EQ((std::array{e.AdressNext, e.AdressTarget, e.ChannelTarget, e.Flags}),
@@ -496,6 +497,7 @@ TEST(ImageTargetTable, OnlyASlotEmptiedInTheProgramIsClearedAfterARead) {
         if (k.emptiedInProgram) e.Flags |= CTargetEntry::kFlagEmpty;
         if (k.targetSetInProgram != 0) e.AdressTarget = k.targetSetInProgram;
         c.pendingMask = 0;
+        ApplyLoadRules(TestServices(), c);
         BuildParameterImage(TestServices(), c);
         EXPECT_EQ(Hex(Slice(c.parameterImage, 370, 10)), Hex(k.cleared ? Zeros(10) : held));
         EXPECT_EQ((c.pendingMask & kTargetTable) != 0, k.cleared);

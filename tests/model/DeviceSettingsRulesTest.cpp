@@ -11,7 +11,6 @@
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
-#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "support/TestServices.h"
 
@@ -209,17 +208,6 @@ TEST(DeviceSettingsRules, KindsWithoutSettingsOrOemParametersOpenNothing) {
         EXPECT_EQ(ds::SettingsRuleOf(kind), nullptr) << kind;
     }
     for (int kind : {19, 21, 22, 50, 53, 63, 70}) EXPECT_EQ(ds::OemRuleOf(kind), nullptr) << kind;
-}
-
-TEST(DeviceSettingsRules, TheSwitchingActuatorsOemDialogMarksTheExtraBlockFromVersion6) {
-    const ds::OemRule& rule = *ds::OemRuleOf(16);
-    CComp actuator(TestServices(), 16, 1, true, 5);
-    EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters);
-    actuator.swMajor = version_gate::kSwitchActuatorExtraBlock;
-    EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters | loadblocks::kExtraParameters);
-    CComp blind(TestServices(), 27, 2, true, 7);
-    EXPECT_EQ(ds::OemBits(*ds::OemRuleOf(27), blind),
-              loadblocks::kParameters | loadblocks::kExtraParameters);
 }
 
 TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {

@@ -40,6 +40,7 @@ std::vector<std::uint8_t> RecordOf(CComp& comp) {
 std::vector<std::uint8_t> ImageOf(const CComp& comp) {
     CComp copy(comp);
     copy.pendingMask = kAll;
+    ApplyLoadRules(TestServices(), copy);
     BuildParameterImage(TestServices(), copy);
     copy.parameterImage.insert(copy.parameterImage.end(), copy.thirdImage.begin(),
                                copy.thirdImage.end());

@@ -9,11 +9,12 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "images/ParameterImage.h"
+#include "images/WindowCommit.h"
 #include "model/Comp.h"
-#include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
@@ -98,18 +99,17 @@ inline void DecodeEveryBlock(CComp& comp) {
     DecodeEveryBlock(TestServices(), comp);
 }
 
-// The blocks a load writes after a read-in and the OK of the device's windows: what the
-// program's rules of its settings and OEM windows mark (the type's parameter and extra blocks,
-// the actuators' sensor table with the functions of the linked sensors).
-inline std::uint32_t RoundTripBlocks(int type) {
-    namespace ds = devicesettings;
+// The blocks the walk checks: of the blocks a window's commit compares and a load then writes
+// from the image, those the device has at its version and whose bytes the walk finds (the type's
+// parameter and extra blocks, the sensor table with the functions of the linked sensors, the
+// measurement block).
+inline std::uint32_t RoundTripBlocks(const CComp& c) {
     std::uint32_t blocks = 0;
-    if (const ds::SettingsRule* rule = ds::SettingsRuleOf(type)) blocks |= rule->followUp.bits;
-    if (const ds::OemRule* rule = ds::OemRuleOf(type)) {
-        blocks |= rule->followUp.bits | rule->extraBits;
+    for (const std::uint32_t block : {loadblocks::kParameters, loadblocks::kSensorTable,
+                                      loadblocks::kExtraParameters, loadblocks::kMeasurement}) {
+        if (DeviceHasImageBlock(c, block)) blocks |= block;
     }
-    return blocks & (loadblocks::kParameters | loadblocks::kSensorTable |
-                     loadblocks::kExtraParameters | loadblocks::kMeasurement);
+    return blocks;
 }
 
 // The bytes of those blocks in the device's memory.
@@ -123,7 +123,7 @@ inline std::vector<MemoryRange> RoundTripRanges(const CComp& c) {
         return MemoryRange{static_cast<std::size_t>(std::max(first, 0)),
                            static_cast<std::size_t>(std::max(count, 0))};
     };
-    const std::uint32_t blocks = RoundTripBlocks(c.type);
+    const std::uint32_t blocks = RoundTripBlocks(c);
     std::vector<MemoryRange> ranges;
     if (blocks & loadblocks::kParameters) {
         if (c.type != devicetypes::kHeatingActuator) ranges.push_back({imageaddr::kAux27Flag, 1});
@@ -254,6 +254,12 @@ inline Bytes AfterLoadRules(const CComp& c, Bytes held) {
 //  - the energy-meter interface's parameter block (1200): its flags and tariff output states are
 //    kept as 0 or 1, so a byte the device held other than 0 goes back as 1; its serial number
 //    (1204) goes back as at most 29 characters followed by zeros up to 1233.
+//  - the Redir Irorodavev's parameter block (1200): its DHCP and server-login flags (1212, 1213)
+//    go back as 0 or 1, its user name and password (20 bytes at 1214 and 1234) as at most 19
+//    characters followed by zeros.
+//  - the Ethernet interface's parameter block (1200): its SSID (32 bytes at 1248) and network key
+//    (63 bytes at 1281) go back as one character less than their width at most, followed by
+//    zeros.
 //  - a Divo-Zovavez room (14000 + 200 i): the bytes the builder derives from the project's links
 //    and never reads (the feature bits at 0, the window contacts' data-point flags at 95, 97 and
 //    99, the sensor-slot nibble at 106 and the data-point mask at 107) go back as `built` holds
@@ -262,17 +268,27 @@ template <typename Written>
 Bytes AfterBlockEncodingRules(const CComp& c, Bytes held, const Bytes& built,
                               const Written& written) {
     const auto asFlag = [&held](std::size_t at) { held[at] = held[at] != 0 ? 1 : 0; };
+    const auto asString = [&held](std::size_t first, std::size_t width) {
+        std::size_t length = 0;
+        while (length < width && held[first + length] != 0) ++length;
+        for (std::size_t at = std::min(length, width - 1); at < width; ++at) held[first + at] = 0;
+    };
     if (c.type == 62 && written(1200, 100)) {
         for (std::size_t at : {1242u, 1244u, 1261u, 1267u, 1273u, 1279u, 1285u, 1288u, 1296u}) {
             asFlag(at);
         }
         for (std::size_t at = 1245; at < 1261; ++at) asFlag(at);
-        constexpr std::size_t kSerial = 1204, kSerialWidth = 30;
-        std::size_t length = 0;
-        while (length < kSerialWidth && held[kSerial + length] != 0) ++length;
-        for (std::size_t at = std::min(length, kSerialWidth - 1); at < kSerialWidth; ++at) {
-            held[kSerial + at] = 0;
-        }
+        asString(1204, 30);
+    }
+    if (c.type == 63 && written(1200, 54)) {
+        asFlag(1212);
+        asFlag(1213);
+        asString(1214, 20);
+        asString(1234, 20);
+    }
+    if (c.type == devicetypes::kEthernetCi && written(1200, 145)) {
+        asString(1248, 32);
+        asString(1281, 63);
     }
     if (IsRoomManager(c.type)) {
         const int rooms = c.roomManager.SoftwareVersion() > 36 ? 6 : 3;
@@ -285,6 +301,18 @@ Bytes AfterBlockEncodingRules(const CComp& c, Bytes held, const Bytes& built,
         }
     }
     return held;
+}
+
+// The block encoding rules for the blocks of the walk's ranges (a load after a read-in writes
+// them all).
+inline Bytes AfterWalkedBlockEncodingRules(const CComp& c, Bytes held, const Bytes& built) {
+    const std::vector<MemoryRange> ranges = RoundTripRanges(c);
+    const auto written = [&ranges](std::size_t first, std::size_t count) {
+        return std::any_of(ranges.begin(), ranges.end(), [&](const MemoryRange& r) {
+            return r.count > 0 && first < r.first + r.count && r.first < first + count;
+        });
+    };
+    return AfterBlockEncodingRules(c, std::move(held), built, written);
 }
 
 // A device of a fixture project, as its image is loaded into it: its type, software version and
@@ -303,6 +331,7 @@ inline std::vector<FixtureDevice> FixtureDevices() {
         if (!project.ReadProjectFile(folder / file)) continue;
         for (const auto& comp : project.comps) {
             comp->pendingMask = loadblocks::kAll;
+            ApplyLoadRules(TestServices(), *comp);
             BuildParameterImage(TestServices(), *comp);
             Bytes bytes = comp->parameterImage;
             bytes.resize(kMemoryBytes, 0);
@@ -346,6 +375,7 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
     for (const std::uint8_t fill : {0x00, 0xFF}) {
         std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
         comp.pendingMask = loadblocks::kAll;
+        ApplyLoadRules(probe.services, comp);
         BuildParameterImage(probe.services, comp);
         for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
             if (comp.parameterImage[i] != fill) layout.push_back(static_cast<std::int64_t>(i));

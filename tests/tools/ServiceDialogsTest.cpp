@@ -1498,6 +1498,7 @@ std::vector<std::int32_t> CalibrationList(const CComp& comp) {
 // The device gives back what its measurement block was built with.
 std::vector<std::int32_t> CalibrationReadBack(CComp& comp) {
     comp.pendingMask = loadblocks::kMeasurement;
+    ApplyLoadRules(TestServices(), comp);
     BuildParameterImage(TestServices(), comp);
     servicedata::TakeCalibration(comp, {});
     DecodeParameterImage(TestServices(), comp, loadblocks::kMeasurement);

@@ -74,6 +74,7 @@ Bytes Stored(CComp& comp) {
 Bytes Image(CComp& comp) {
     const std::uint32_t pending = comp.pendingMask;
     comp.pendingMask = ~std::uint32_t{0};
+    ApplyLoadRules(TestServices(), comp);
     BuildParameterImage(TestServices(), comp);
     comp.pendingMask = pending;
     return comp.parameterImage;

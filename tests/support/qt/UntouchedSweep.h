@@ -44,6 +44,7 @@ inline std::unique_ptr<CComp> BuiltCopy(CComp& comp) {
     auto copy = std::make_unique<CComp>(TestServices(), comp.type, comp.id, true, 0);
     copy->Serialize(ar);
     copy->pendingMask = ~std::uint32_t{0};
+    ApplyLoadRules(TestServices(), *copy);
     BuildParameterImage(TestServices(), *copy);
     return copy;
 }
