@@ -1,4 +1,6 @@
-// "Alle Verbindungen neu berechnen" on a generated mesh of 300 devices and 1000 connections.
+// "Alle Verbindungen neu berechnen" on a generated mesh of 300 devices and 1000 connections, and on
+// the benchmark projects of 43, 500 and 2,000 devices (main-thread processor time, the median of
+// the runs, with the growth from the smallest project to the largest).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,8 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/ConnectionUpkeep.h"
+#include "support/BenchGrowth.h"
+#include "support/BenchProject.h"
 #include "support/BenchServices.h"
 
 namespace {
@@ -108,4 +112,46 @@ void BM_RecalcAllConnections(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalcAllConnections)->Unit(benchmark::kMillisecond);
 
+constexpr int kRuns = 7;
+
+// What the command does: the computed marks and the automatic routes go, then every connection
+// is calculated anew.
+double RecalcSeconds(CZinkoDoc& doc) {
+    const double start = benchgrowth::ThreadCpuSeconds();
+    ClearCalculatedFlags(doc);
+    DeleteAutomaticRoutingEntries(doc);
+    doc.routeFailureText.clear();
+    benchmark::DoNotOptimize(RecalcAllConnections(doc));
+    return benchgrowth::ThreadCpuSeconds() - start;
+}
+
+void BM_RecalcProject(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    ApplyGoodConnectionsOnly(BenchServices().State(), false);
+    CZinkoDoc doc(true, BenchServices());
+    benchproject::MakeProject(doc, size);
+    std::vector<double> runs;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) runs.push_back(RecalcSeconds(doc));
+    }
+    const double median = benchgrowth::Median(runs) * 1000;
+    benchgrowth::Note("Alle Verbindungen neu berechnen", size, median);
+    state.counters["median_ms"] = median;
+    state.counters["connections"] = static_cast<double>(benchproject::CountConnections(doc));
+}
+BENCHMARK(BM_RecalcProject)
+    ->Arg(benchproject::kSizes[0])
+    ->Arg(benchproject::kSizes[1])
+    ->Arg(benchproject::kSizes[2])
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchgrowth::Print({std::begin(benchproject::kSizes), std::end(benchproject::kSizes)});
+    return 0;
+}
