@@ -120,6 +120,61 @@ inline void MakeProject(CZinkoDoc& doc, int devices) {
     doc.SetModifiedFlag(false);
 }
 
+// A denser mesh for the route search: 300 devices (100 four-channel push buttons, then
+// switching, dimming and routing actuators in turn) on a grid of 20 columns, their places
+// shuffled, linked within 2.3 grid steps; 1,000 connections, each push-button channel switching
+// actuators within five grid steps.
+inline void MakeDenseMesh(CZinkoDoc& doc, Ui& ui) {
+    constexpr int kDevices = 300;
+    constexpr int kSensors = 100;
+    constexpr int kConnections = 1000;
+    constexpr int kMeshColumns = 20;
+    constexpr double kReceiverDistance = 5.0;
+    for (int i = 0; i < kDevices; ++i) {
+        const int actuatorTypes[] = {16, 17, 52};
+        const int type = i < kSensors ? 3 : actuatorTypes[i % 3];
+        auto comp = std::make_unique<CComp>(doc.Services(), type, IdOf(i), true, 0);
+        comp->x = (i % kMeshColumns) * 60;
+        comp->y = (i / kMeshColumns) * 60;
+        doc.comps.push_back(std::move(comp));
+    }
+    std::mt19937 random(4711);
+    std::vector<int> places(kDevices);
+    for (int i = 0; i < kDevices; ++i) places[static_cast<std::size_t>(i)] = i;
+    std::shuffle(places.begin(), places.end(), random);
+    auto distance = [&](int i, int j) {
+        const int p = places[static_cast<std::size_t>(i)];
+        const int q = places[static_cast<std::size_t>(j)];
+        return std::hypot(p % kMeshColumns - q % kMeshColumns, p / kMeshColumns - q / kMeshColumns);
+    };
+    for (int i = 0; i < kDevices; ++i) {
+        for (int j = i + 1; j < kDevices; ++j) {
+            const double d = distance(i, j);
+            if (d > kRadioRange) continue;
+            doc.comps[static_cast<std::size_t>(i)]->SetNeighbour(IdOf(j), LinkValue(d));
+            doc.comps[static_cast<std::size_t>(j)]->SetNeighbour(IdOf(i), LinkValue(d));
+        }
+    }
+    std::vector<std::vector<int>> nearby(kSensors);
+    for (int i = 0; i < kSensors; ++i) {
+        for (int j = kSensors; j < kDevices; ++j) {
+            if (distance(i, j) <= kReceiverDistance) nearby[static_cast<std::size_t>(i)].push_back(j);
+        }
+    }
+    int made = 0;
+    for (int n = 0; made < kConnections; ++n) {
+        const int i = n % kSensors;
+        const auto& candidates = nearby[static_cast<std::size_t>(i)];
+        if (candidates.empty()) continue;
+        CComp& sensor = *doc.comps[static_cast<std::size_t>(i)];
+        const auto channel = static_cast<std::uint32_t>((n / kSensors) % 4);
+        std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
+        CComp& receiver = *doc.comps[static_cast<std::size_t>(candidates[pick(random)])];
+        if (receiver.FindSensorEntry(&sensor, channel, 255) >= 0) continue;
+        if (receiver.AddSensorEntry(ui, &sensor, channel, 0, 10, 2)) ++made;
+    }
+}
+
 // The connections of the project: its sensor entries.
 inline std::size_t CountConnections(const CZinkoDoc& doc) {
     std::size_t n = 0;
