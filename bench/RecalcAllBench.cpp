@@ -62,6 +62,9 @@ void BM_RecalcProject(benchmark::State& state) {
     benchgrowth::Note("Alle Verbindungen neu berechnen", size, median);
     state.counters["median_ms"] = median;
     state.counters["connections"] = static_cast<double>(benchproject::CountConnections(doc));
+    std::size_t failures = 0;
+    for (char c : doc.routeFailureText) failures += c == '\n' ? 1 : 0;
+    state.counters["failed"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_RecalcProject)
     ->Arg(benchproject::kSizes[0])

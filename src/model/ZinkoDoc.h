@@ -466,6 +466,9 @@ public:
 
     // Set while a calculation runs: the components by id.
     const std::unordered_map<std::uint32_t, CComp*>* routeIndex = nullptr;
+    // The links a running calculation gave another value, by device and neighbour serial: its
+    // end takes back these, and no others hold one.
+    std::vector<std::pair<CComp*, std::uint32_t>> linkOverrides;
     // ==== end of connections and routing ========================================================
 
     // ==== device transfer, copy, paste and import ===============================================
