@@ -127,6 +127,10 @@ private:
     bool MayCloseMainWindow();
     bool SaveModifiedProject();
     void CloseOnceTransferEnded();
+    void RunIdleSteps(CZinkoDoc& doc);
+    // Whether a device of the project is in test operation; the project is walked again only
+    // once the idle driver's activity count moved.
+    bool CompsInTestOperation(const CZinkoDoc& doc);
     void ShowGatewayStateInStatusBar();
     void ShowTestOperationInStatusBar();
     void OnMainWindowClosed();
@@ -146,6 +150,12 @@ private:
     CUndoHistory history_;
     CommandRouter router_;
     IdleDriver idle_;
+    struct TestOperationScan {
+        const CZinkoDoc* doc = nullptr;
+        std::uint64_t activity = 0;
+        bool any = false;
+    };
+    TestOperationScan testOperationScan_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CZinkoDoc> doc_;
     std::unique_ptr<CDocCommands> docCommands_;

@@ -281,6 +281,7 @@ public:
     std::int32_t expectedAddress = -1;
     std::int32_t expectedMatchMode = 0;
     std::uint8_t answered = 0;  // set by the receive poll when the expected answer came
+    std::uint32_t framesHandled = 0;  // every gateway frame handed to the project counts here
     CComp* singleTarget = nullptr;
     CCompPtrList selection;
     CCompPtrList pendingRemovals;
