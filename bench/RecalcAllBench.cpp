@@ -66,12 +66,7 @@ void BM_RecalcProject(benchmark::State& state) {
     for (char c : doc.routeFailureText) failures += c == '\n' ? 1 : 0;
     state.counters["failed"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_RecalcProject)
-    ->Arg(benchproject::kSizes[0])
-    ->Arg(benchproject::kSizes[1])
-    ->Arg(benchproject::kSizes[2])
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcProject)->Apply(benchgrowth::AtProjectSizes);
 
 }  // namespace
 

@@ -7,13 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <atomic>
@@ -22,14 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "app/ZinkoApp.h"
-#include "comm/GatewayTransport.h"
 #include "model/ZinkoDoc.h"
 #include "../support/BenchGrowth.h"
 #include "../support/BenchProject.h"
 #include "../support/BenchServices.h"
-#include "sim/SimGateway.h"
+#include "ProgramOnProject.h"
 
 namespace {
 
@@ -48,50 +41,6 @@ void WriteProject(const QString& path, int devices) {
     benchproject::MakeProject(doc, devices);
     doc.OnSaveDocument(path.toStdString());
 }
-
-// The program started shown on the project, connected to the simulated gateway.
-class ProgramOnProject {
-public:
-    explicit ProgramOnProject(int devices) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/com", QString::fromStdString(sim_.PortPath()));
-        file.setValue("zinko/first", 0);
-        file.sync();
-        const QString project = settingsDir_.path() + "/projekt.vyr";
-        WriteProject(project, devices);
-        CloseMessageBoxes();
-        app_ = std::make_unique<CZinkoApp>();
-        if (!app_->InitInstance({project})) return;
-        app_->Frame()->resize(1280, 800);
-        started_ = app_->Document()->comps.size() == static_cast<std::size_t>(devices);
-    }
-    ~ProgramOnProject() {
-        if (app_) GatewayClosePort(app_->Services().State());
-        app_.reset();
-    }
-    bool Started() const { return started_; }
-    CZinkoApp& App() { return *app_; }
-    // Once the start is over: the closer's ticks would wake the program.
-    void StopClosingBoxes() { qDeleteAll(boxes_.children()); }
-
-private:
-    // Answers every message box that comes up during the start.
-    void CloseMessageBoxes() {
-        auto* timer = new QTimer(&boxes_);
-        QObject::connect(timer, &QTimer::timeout, timer, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                if (!box->buttons().isEmpty()) box->buttons().first()->click();
-        });
-        timer->start(20);
-    }
-
-    QTemporaryDir settingsDir_;
-    sim::SimGateway sim_;
-    QObject boxes_;
-    std::unique_ptr<CZinkoApp> app_;
-    bool started_ = false;
-};
 
 // The user-interface thread's share of one core while the program runs its events for a span,
 // the mouse moved over `plan` every 100 ms when given. The moves come from another thread, as the
@@ -124,7 +73,8 @@ void IdleConnected(benchmark::State& state) {
     std::vector<double> resting;
     std::vector<double> mouse;
     for (auto _ : state) {
-        ProgramOnProject program(devices);
+        ProgramOnProject program([devices](const QString& path) { WriteProject(path, devices); },
+                                 static_cast<std::size_t>(devices), true);
         for (int i = 0; i < 100 && program.Started() &&
                         !program.App().Document()->IsGatewayConnected();
              ++i) {
@@ -149,11 +99,6 @@ void IdleConnected(benchmark::State& state) {
     state.counters["resting_pct"] = restingMedian;
     state.counters["mouse_pct"] = mouseMedian;
 }
-BENCHMARK(IdleConnected)
-    ->Arg(benchproject::kSizes[0])
-    ->Arg(benchproject::kSizes[1])
-    ->Arg(benchproject::kSizes[2])
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleConnected)->Apply(benchgrowth::AtProjectSizes);
 
 }  // namespace

@@ -2,12 +2,16 @@
 // Figures of an action at the benchmark projects' sizes, printed as a table with the growth from
 // the smallest to the largest: the median of a benchmark's runs, main-thread processor time.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "BenchProject.h"
 
 namespace benchgrowth {
 
@@ -22,6 +26,12 @@ inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// A benchmark run once at each of the benchmark projects' sizes (it takes its runs itself).
+inline void AtProjectSizes(benchmark::internal::Benchmark* b) {
+    for (int size : benchproject::kSizes) b->Arg(size);
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 // action -> size -> figure, in the order the actions were first noted.
