@@ -3,7 +3,6 @@
 // plan's modes and the state of the project on show, the sort orders the lists remember, and the
 // project scan a command state refresh shares.
 
-#include <cstdint>
 #include <optional>
 
 #include "app/AppSettings.h"
@@ -44,10 +43,6 @@ struct AppState {
     // one, and how deep the refreshes nest.
     std::optional<ProjectScan> refreshScan;
     int refreshDepth = 0;
-    // The scan of the last refresh the idle work asked for, with the idle driver's activity count
-    // it was made at: a refresh at the same count takes it instead of walking the project again.
-    std::optional<ProjectScan> keptScan;
-    std::uint64_t keptScanActivity = 0;
 };
 
 AppState& AppStateOf(ProgramState& state);

@@ -86,25 +86,14 @@ ProjectScan ProjectScanFor(const CZinkoDoc& doc) {
 
 }  // namespace
 
-CommandStateRefresh::CommandStateRefresh(ProgramState& state,
-                                         std::optional<std::uint64_t> activity)
-    : state_(state), activity_(activity) {
+CommandStateRefresh::CommandStateRefresh(ProgramState& state) : state_(state) {
     AppState& app = AppStateOf(state_);
-    if (app.refreshDepth++ != 0) return;
-    app.refreshScan.reset();
-    if (activity_ && app.keptScan && app.keptScanActivity == *activity_)
-        app.refreshScan = app.keptScan;
+    if (app.refreshDepth++ == 0) app.refreshScan.reset();
 }
 
 CommandStateRefresh::~CommandStateRefresh() {
     AppState& app = AppStateOf(state_);
-    if (--app.refreshDepth != 0) return;
-    app.keptScan.reset();
-    if (activity_ && app.refreshScan) {
-        app.keptScan = app.refreshScan;
-        app.keptScanActivity = *activity_;
-    }
-    app.refreshScan.reset();
+    if (--app.refreshDepth == 0) app.refreshScan.reset();
 }
 
 CommandContext CurrentCommandContext(const ProgramServices& services, const CZinkoDoc* doc) {

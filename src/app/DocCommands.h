@@ -2,11 +2,9 @@
 // The document's side of the main menu: the plan's edit modes, the view filters, the decorations,
 // the options, saving, the gateway and password commands, and the states of all of them.
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "app/CommandStates.h"
 #include "model/DocServices.h"
@@ -29,21 +27,15 @@ CommandContext CurrentCommandContext(const ProgramServices& services, const CZin
 // CurrentCommandContext walks the project's components once instead of once per command. Nothing
 // a state handler does changes the components; the program's own flags (modes, transfers, the
 // gateway, the history) are still read at every call.
-//
-// A refresh given the idle driver's activity count (IdleDriver::Activity) takes the scan of the
-// last such refresh when the count has not moved since, that is when nothing happened that could
-// have changed the project; any other refresh walks the project and forgets the kept scan.
 class CommandStateRefresh {
 public:
-    explicit CommandStateRefresh(ProgramState& state,
-                                 std::optional<std::uint64_t> activity = std::nullopt);
+    explicit CommandStateRefresh(ProgramState& state);
     ~CommandStateRefresh();
     CommandStateRefresh(const CommandStateRefresh&) = delete;
     CommandStateRefresh& operator=(const CommandStateRefresh&) = delete;
 
 private:
     ProgramState& state_;
-    std::optional<std::uint64_t> activity_;
 };
 
 class CDocCommands : public CommandTarget, public TransferDialogs {

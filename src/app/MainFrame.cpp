@@ -407,8 +407,8 @@ QString CMainFrame::PasswordPaneText() const {
     return passwordPane_->text();
 }
 
-void CMainFrame::UpdateCommandStates(std::optional<std::uint64_t> activity) {
-    const CommandStateRefresh refresh(services_.State(), activity);
+void CMainFrame::UpdateCommandStates() {
+    const CommandStateRefresh refresh(services_.State());
     router_.UpdateActions();
     const CmdUI pane = router_.Query(cmd::kPanePassword);
     const QString text = pane.Text().value_or(QString());

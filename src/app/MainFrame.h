@@ -3,10 +3,8 @@
 // read-in or a load runs), the toolbar in two sizes, the status bar of five panes with its idle
 // prompt, the hidden area-tree bar at the left and the plan view in the middle.
 
-#include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include <QMainWindow>
@@ -82,9 +80,7 @@ public:
     void RefreshAreaTree();
 
     // Refreshes the states of the toolbar's buttons and the status bar's panes.
-    // `activity`: the idle driver's activity count, when the idle work asks (see
-    // CommandStateRefresh).
-    void UpdateCommandStates(std::optional<std::uint64_t> activity = std::nullopt);
+    void UpdateCommandStates();
 
     // Called before the window closes; false keeps it open (the project was not saved).
     std::function<bool()> canClose;

@@ -285,8 +285,11 @@ bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {
 void CZinkoApp::InstallIdleDriver() {
     idle_.SetHandler([this](long count) { return OnIdle(count); });
     idle_.AddUiUpdater([this] {
-        // After a mere mouse move nothing changed: the project is not walked again.
-        frame_->UpdateCommandStates(idle_.Activity());
+        // After a mere mouse move nothing changed that the states or the title are made of: the
+        // project is not walked again.
+        if (refreshedAtActivity_ == idle_.Activity()) return;
+        refreshedAtActivity_ = idle_.Activity();
+        frame_->UpdateCommandStates();
         RefreshWindowTitle();
     });
     idle_.SetWaitPolicy([this] {

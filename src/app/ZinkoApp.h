@@ -2,8 +2,10 @@
 // The application object: start-up in its fixed order, the idle steps of the live project, the
 // undo and redo history, the program settings, the recent files, help and the about box.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QStringList>
@@ -156,6 +158,8 @@ private:
         bool any = false;
     };
     TestOperationScan testOperationScan_;
+    // The idle driver's activity count at the idle work's last refresh of the command states.
+    std::optional<std::uint64_t> refreshedAtActivity_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CZinkoDoc> doc_;
     std::unique_ptr<CDocCommands> docCommands_;

@@ -12,9 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -167,26 +165,21 @@ TEST_F(AnlageCommands, ReadInWithTheApplicationDataOptionClearedLoadsThem) {
     EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
 }
 
-// The idle work's refresh of the menus (after input such as a mouse move) takes the project's scan
-// of the last one while nothing happened that could have changed the project; once something did,
-// it walks the project again, and so does every other refresh.
-TEST_F(AnlageCommands, AnIdleRefreshWalksTheProjectAgainOnlyAfterActivity) {
+// The idle work's refresh of the menus after input (a mouse move, say) works the states out again
+// only once something happened that could have changed them.
+TEST_F(AnlageCommands, TheIdleRefreshWorksTheStatesOutOnlyAfterActivity) {
     AddComp(*doc, 16, 60, 60, "Licht").planned = 0;
-    auto loadChangesAfter = [&](std::optional<std::uint64_t> activity) {
-        app->Frame()->UpdateCommandStates(activity);
+    auto loadChangesAfterIdleRefresh = [&] {
+        app->Idle().BaseIdle(0);
         return app->Frame()->Action(cmd::kLoadChanges)->isEnabled();
     };
-    EXPECT_FALSE(loadChangesAfter(app->Idle().Activity()));
-    // A change no event brought: the kept scan still holds it unchanged.
-    doc->comps[0]->pendingMask = loadblocks::kName;
-    EXPECT_FALSE(loadChangesAfter(app->Idle().Activity()));
     app->Idle().NoteActivity();
-    EXPECT_TRUE(loadChangesAfter(app->Idle().Activity()));
-    doc->comps[0]->pendingMask = 0;
-    EXPECT_FALSE(loadChangesAfter(std::nullopt));
-    // That refresh forgot the kept scan: the next idle one walks the project.
+    EXPECT_FALSE(loadChangesAfterIdleRefresh());
+    // A change no event brought: the states stand as they were.
     doc->comps[0]->pendingMask = loadblocks::kName;
-    EXPECT_TRUE(loadChangesAfter(app->Idle().Activity()));
+    EXPECT_FALSE(loadChangesAfterIdleRefresh());
+    app->Idle().NoteActivity();
+    EXPECT_TRUE(loadChangesAfterIdleRefresh());
 }
 
 // Connected and idle, the program sleeps on the gateway's line instead of polling it fifty times a
