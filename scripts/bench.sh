@@ -8,7 +8,7 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZK_BUILD_BENCH=O
 cmake --build build/bench
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for bench in ProjectFileBench RecalcAllBench WindowBench RoomManagerSheetBench StartupBench \
-    TransferBench; do
+    TransferBench IdleGrowthBench; do
     echo "== $bench"
     "build/bench/bench/$bench" "$@"
 done

@@ -46,6 +46,7 @@
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
 #include "../support/BenchServices.h"
+#include "ProgramOnProject.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimTelegram.h"
 #include "tools/MonitorDlg.h"
@@ -527,54 +528,6 @@ void WriteLargeProject(const QString& path) {
     doc.OnSaveDocument(StdStr(path));
 }
 
-// Closes every message box that comes up (the start's "no connection" without a gateway).
-void CloseMessageBoxes(QObject* context) {
-    auto* timer = new QTimer(context);
-    QObject::connect(timer, &QTimer::timeout, timer, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            // Its button, as the user answers it (a box closed otherwise comes up again).
-            if (!box->buttons().isEmpty()) box->buttons().first()->click();
-    });
-    timer->start(20);
-}
-
-// The program started shown on the large project, connected to the simulated gateway or with an
-// interface where nothing is.
-class ProgramOnLargeProject {
-public:
-    explicit ProgramOnLargeProject(bool connected) {
-        settingsDir_ = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_->path());
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/com", connected ? QString::fromStdString(sim_.PortPath())
-                                             : settingsDir_->path() + "/no-port");
-        file.setValue("zinko/first", 0);
-        file.sync();
-        const QString project = settingsDir_->path() + "/large.vyr";
-        WriteLargeProject(project);
-        CloseMessageBoxes(&boxes_);
-        app_ = std::make_unique<CZinkoApp>();
-        if (!app_->InitInstance({project})) return;
-        app_->Frame()->resize(1280, 800);
-        started_ = app_->Document()->comps.size() == kLargeProjectComps;
-    }
-    ~ProgramOnLargeProject() {
-        if (app_) GatewayClosePort(app_->Services().State());
-        app_.reset();
-    }
-    bool Started() const { return started_; }
-    CZinkoApp& App() { return *app_; }
-    // Once the start is over: the closer's ticks would wake the program.
-    void StopClosingBoxes() { qDeleteAll(boxes_.children()); }
-
-private:
-    std::unique_ptr<QTemporaryDir> settingsDir_;
-    sim::SimGateway sim_;
-    QObject boxes_;
-    std::unique_ptr<CZinkoApp> app_;
-    bool started_ = false;
-};
-
 // The processor share of the program with the large project open on a shown window while the
 // user does nothing, for `seconds`: argument 0 without a gateway, 1 connected to the simulated
 // one. A second span has the mouse pass over the plan now and then (every 100 ms), as a user's
@@ -585,7 +538,7 @@ void IdleCpuLargeProject(benchmark::State& state) {
     double restingShare = 0;
     double mouseShare = 0;
     for (auto _ : state) {
-        ProgramOnLargeProject program(connected);
+        ProgramOnProject program(WriteLargeProject, kLargeProjectComps, connected);
         // The start's gateway search, the first paints.
         for (int i = 0; i < 100 && connected && program.Started() &&
                         !program.App().Document()->IsGatewayConnected();

@@ -71,7 +71,7 @@ constexpr int kGatewayPollRestMs = 10;
 
 // The rest after an idle turn that asked for more while the gateway is open. A running (or
 // requested) read-in or load goes on at once: its steps wait on the radio themselves.
-IdleDriver::Wait GatewayIdleWait(ProgramState& state) {
+IdleDriver::Wait GatewayIdleWait(ProgramState& state, bool testOperation) {
     const CZinkoDoc* doc = LiveDocument(state);
     // A read-in or load that lost its gateway still runs its end (the user's "Abbrechen", the
     // closing notices): its turns come at the short rest, without a port to wait on.
@@ -79,7 +79,7 @@ IdleDriver::Wait GatewayIdleWait(ProgramState& state) {
     if (GatewayHasUnreadInput(state)) return {};
     if (doc && HasTransferStepWork(*doc)) return {};
     const int fd = GatewayInputDescriptor(state);
-    const bool timed = fd < 0 || (doc && doc->HasCompsInTestOperation());
+    const bool timed = fd < 0 || testOperation;
     return {fd, timed ? kGatewayPollRestMs : kGatewayIdleRestMs};
 }
 
@@ -333,10 +333,17 @@ bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {
 void CZinkoApp::InstallIdleDriver() {
     idle_.SetHandler([this](long count) { return OnIdle(count); });
     idle_.AddUiUpdater([this] {
+        // After a mere mouse move nothing changed that the states or the title are made of: the
+        // project is not walked again.
+        if (refreshedAtActivity_ == idle_.Activity()) return;
+        refreshedAtActivity_ = idle_.Activity();
         frame_->UpdateCommandStates();
         RefreshWindowTitle();
     });
-    idle_.SetWaitPolicy([this] { return GatewayIdleWait(services_.State()); });
+    idle_.SetWaitPolicy([this] {
+        const CZinkoDoc* doc = LiveDocument(services_.State());
+        return GatewayIdleWait(services_.State(), doc && CompsInTestOperation(*doc));
+    });
     idle_.Start();
 }
 
@@ -345,12 +352,7 @@ void CZinkoApp::InstallIdleDriver() {
 bool CZinkoApp::OnIdle(long count) {
     if (idle_.BaseIdle(count)) return true;
     const IdleSituation before = CurrentIdleSituation();
-    if (CZinkoDoc* doc = LiveDocument(services_.State())) {
-        for (const auto* step : {&idleSteps.poll, &idleSteps.readIn, &idleSteps.load,
-                                 &idleSteps.testOperation}) {
-            if (*step) (*step)(*doc);
-        }
-    }
+    if (CZinkoDoc* doc = LiveDocument(services_.State())) RunIdleSteps(*doc);
     CloseOnceTransferEnded();
     ShowGatewayStateInStatusBar();
     ShowTestOperationInStatusBar();
@@ -359,6 +361,31 @@ bool CZinkoApp::OnIdle(long count) {
     if (CurrentIdleSituation() != before) frame_->UpdateCommandStates();
     const CZinkoDoc* doc = LiveDocument(services_.State());
     return GatewayIsOpen(services_.State()) || (doc && TransferUnderWay(*doc));
+}
+
+// The idle steps; a turn that handled a gateway frame or a transfer's step may have changed the
+// project, and says so to the idle driver.
+void CZinkoApp::RunIdleSteps(CZinkoDoc& doc) {
+    const std::uint32_t frames = doc.framesHandled;
+    bool mayChange = HasTransferStepWork(doc) || TransferUnderWay(doc);
+    for (const auto* step : {&idleSteps.poll, &idleSteps.readIn, &idleSteps.load}) {
+        if (*step) (*step)(doc);
+    }
+    // The test operation's step looks for a device under test: not while none can be and the
+    // step has nothing to end.
+    if (idleSteps.testOperation && (CompsInTestOperation(doc) || doc.lastTestTelegramMs != 0)) {
+        idleSteps.testOperation(doc);
+        mayChange = true;
+    }
+    mayChange = mayChange || doc.framesHandled != frames || HasTransferStepWork(doc) ||
+                TransferUnderWay(doc);
+    if (mayChange) idle_.NoteActivity();
+}
+
+bool CZinkoApp::CompsInTestOperation(const CZinkoDoc& doc) {
+    if (testOperationScan_.doc != &doc || testOperationScan_.activity != idle_.Activity())
+        testOperationScan_ = {&doc, idle_.Activity(), doc.HasCompsInTestOperation()};
+    return testOperationScan_.any;
 }
 
 // A gateway lost while nothing ran is told once, in the status bar, until it is connected again.
@@ -380,7 +407,8 @@ void CZinkoApp::ShowGatewayStateInStatusBar() {
 // A device switched again and again by the program is named in the status bar while it is.
 void CZinkoApp::ShowTestOperationInStatusBar() {
     const CZinkoDoc* doc = LiveDocument(services_.State());
-    const CComp* tested = doc ? doc->FirstCompUnderTest() : nullptr;
+    const CComp* tested =
+        doc && CompsInTestOperation(*doc) ? doc->FirstCompUnderTest() : nullptr;
     frame_->ShowTestOperation(
         tested ? QStr(Format(LoadString(shell_text::kTestOperationPane), tested->GetName()))
                : QString());

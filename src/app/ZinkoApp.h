@@ -2,8 +2,10 @@
 // The application object: start-up in its fixed order, the idle steps of the live project, the
 // undo and redo history, the program settings, the recent files, help and the about box.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QStringList>
@@ -127,6 +129,10 @@ private:
     bool MayCloseMainWindow();
     bool SaveModifiedProject();
     void CloseOnceTransferEnded();
+    void RunIdleSteps(CZinkoDoc& doc);
+    // Whether a device of the project is in test operation; the project is walked again only
+    // once the idle driver's activity count moved.
+    bool CompsInTestOperation(const CZinkoDoc& doc);
     void ShowGatewayStateInStatusBar();
     void ShowTestOperationInStatusBar();
     void OnMainWindowClosed();
@@ -156,6 +162,14 @@ private:
     CUndoHistory history_;
     CommandRouter router_;
     IdleDriver idle_;
+    struct TestOperationScan {
+        const CZinkoDoc* doc = nullptr;
+        std::uint64_t activity = 0;
+        bool any = false;
+    };
+    TestOperationScan testOperationScan_;
+    // The idle driver's activity count at the idle work's last refresh of the command states.
+    std::optional<std::uint64_t> refreshedAtActivity_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CZinkoDoc> doc_;
     std::unique_ptr<CDocCommands> docCommands_;

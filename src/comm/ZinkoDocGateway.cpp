@@ -128,6 +128,7 @@ void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame)
 }  // namespace
 
 void HandleGatewayFrame(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
+    ++doc.framesHandled;
     if (frame.size() < 4) return;
     const int type = frame[2];
     if (IsGatewayNotice(type)) {

@@ -28,6 +28,7 @@
 #include "model/ImpulsIn.h"
 #include "model/Jalousie.h"
 #include "model/LoadBlocks.h"
+#include "model/NeighbourIndex.h"
 #include "model/MCH.h"
 #include "model/MepDevice.h"
 #include "model/RCFeuchte.h"
@@ -442,6 +443,8 @@ public:
     OwningVector<CNeighbourEntry> neighbourEntries;
     std::uint32_t neighbourEdits = 0;  // not archived
     std::uint32_t routingEdits = 0;    // not archived
+    // FindNeighbour's index of the table above (made when needed, never archived or compared).
+    mutable NeighbourIndex neighbourIndex;
 
     // The embedded device-type data, one of each.
     CSchaltaktor schaltaktor;

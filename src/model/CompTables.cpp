@@ -88,6 +88,10 @@ bool IsThresholdSensor(int type) {
 // --- neighbours ---
 
 int CComp::FindNeighbour(std::uint32_t serial) const {
+    // A short table is walked faster than any index is made.
+    constexpr std::size_t kWalkedTable = 8;
+    if (neighbourEntries.size() > kWalkedTable)
+        return neighbourIndex.Find(neighbourEntries, neighbourEdits, serial);
     for (std::size_t i = 0; i < neighbourEntries.size(); ++i) {
         if (neighbourEntries[i]->Adress == serial) return static_cast<int>(i);
     }

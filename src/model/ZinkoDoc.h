@@ -281,6 +281,7 @@ public:
     std::int32_t expectedAddress = -1;
     std::int32_t expectedMatchMode = 0;
     std::uint8_t answered = 0;  // set by the receive poll when the expected answer came
+    std::uint32_t framesHandled = 0;  // every gateway frame handed to the project counts here
     CComp* singleTarget = nullptr;
     CCompPtrList selection;
     CCompPtrList pendingRemovals;
@@ -466,6 +467,9 @@ public:
 
     // Set while a calculation runs: the components by id.
     const std::unordered_map<std::uint32_t, CComp*>* routeIndex = nullptr;
+    // The links a running calculation gave another value, by device and neighbour serial: its
+    // end takes back these, and no others hold one.
+    std::vector<std::pair<CComp*, std::uint32_t>> linkOverrides;
     // ==== end of connections and routing ========================================================
 
     // ==== device transfer, copy, paste and import ===============================================

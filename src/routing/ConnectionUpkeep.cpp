@@ -498,7 +498,8 @@ bool RecalcAllConnections(CZinkoDoc& doc) {
         if (!x.HasSensorTable()) continue;
         for (std::size_t i = 0; i < x.sensorEntries.size(); ++i) {
             CSensorEntry& e = *x.sensorEntries[i];
-            CComp* sensor = doc.FindCompById(e.Adress);
+            // The scope's index names the first component with the id, as FindCompById does.
+            CComp* sensor = e.Adress == 0 ? nullptr : RouteComp(doc, e.Adress);
             if (!IsRealComp(sensor) || (e.Flags & CSensorEntry::kFlagCalculated)) continue;
             e.Flags |= CSensorEntry::kFlagCalculated;
             const std::uint32_t sensorChannel = e.ChannelSensor;

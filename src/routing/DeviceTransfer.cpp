@@ -186,7 +186,11 @@ void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNe
     const bool hadSensors = !source.sensorEntries.empty();
     MoveEntries(destination.sensorEntries, source.sensorEntries);
     if (hadSensors) destination.pendingMask |= loadblocks::kSensorTable;
-    if (withNeighbours) MoveEntries(destination.neighbourEntries, source.neighbourEntries);
+    if (withNeighbours) {
+        MoveEntries(destination.neighbourEntries, source.neighbourEntries);
+        destination.NeighboursEdited();
+        source.NeighboursEdited();
+    }
 
     CopyTypeSettings(source, destination);
     // Removing a component from the project takes its plan item with it.

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
+#include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
@@ -109,6 +111,8 @@ public:
     std::vector<int> frontier;
     std::vector<int> found;
     bool searching = false;  // the buffers belong to a search under way
+    // The project's Ethernet interfaces, listed at their first use in the scope.
+    std::optional<std::vector<CComp*>> ethernetInterfaces;
 };
 
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
@@ -181,12 +185,26 @@ void ShowSearchText(const ProgramServices& services, const std::string& text) {
     CloseSearchWindowUnlessHeld(ui, routing);
 }
 
-void SetLinkOverride(ProgramState& state, CComp& a, CComp& b, std::int32_t value) {
-    if (const int i = a.FindNeighbour(b.id); i >= 0)
-        a.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
-    if (const int i = b.FindNeighbour(a.id); i >= 0)
-        b.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
-    LinkValuesChanged(state);
+namespace {
+
+// The device's entry for the serial takes the value until the calculation ends.
+void OverrideLink(CZinkoDoc& doc, CComp& comp, CNeighbourEntry& entry, std::int32_t value) {
+    entry.RssiOverride = value;
+    doc.linkOverrides.emplace_back(&comp, entry.Adress);
+}
+
+// The device's first entry for the serial, if any, takes the value.
+void OverrideFirstLink(CZinkoDoc& doc, CComp& comp, std::uint32_t serial, std::int32_t value) {
+    if (const int i = comp.FindNeighbour(serial); i >= 0)
+        OverrideLink(doc, comp, *comp.neighbourEntries[static_cast<std::size_t>(i)], value);
+}
+
+}  // namespace
+
+void SetLinkOverride(CZinkoDoc& doc, CComp& a, CComp& b, std::int32_t value) {
+    OverrideFirstLink(doc, a, b.id, value);
+    OverrideFirstLink(doc, b, a.id, value);
+    LinkValuesChanged(doc.State());
 }
 
 void EnterDirectConnection(const ProgramServices& services, CComp& sensor, std::uint32_t channel,
@@ -267,17 +285,48 @@ std::vector<CLevel*> AreasToSeparate(const CZinkoDoc& doc, const CComp& sensor,
 
 // Pairs of Ethernet interfaces that route over the LAN (or are the two ends) hear each other
 // over it for this calculation.
-void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuator) {
+std::vector<CComp*> ListEthernetInterfaces(const CZinkoDoc& doc) {
     std::vector<CComp*> interfaces;
     for (const auto& comp : doc.comps) {
-        if (comp->type != 70) continue;
-        if (IsLanRoutingEci(*comp) || comp.get() == &sensor || comp.get() == &actuator)
-            interfaces.push_back(comp.get());
+        if (comp->type == devicetypes::kEthernetCi) interfaces.push_back(comp.get());
     }
-    for (std::size_t i = 0; i < interfaces.size(); ++i) {
-        for (std::size_t j = i + 1; j < interfaces.size(); ++j)
-            SetLinkOverride(doc.State(), *interfaces[i], *interfaces[j], kRssiLanLink);
+    return interfaces;
+}
+
+// The project's Ethernet interfaces: listed once while a scope holds the components.
+std::vector<CComp*> EthernetInterfacesOf(const CZinkoDoc& doc) {
+    for (RouteCalculationState* state = RoutingStateOf(doc.State()).calculation; state;
+         state = state->outer) {
+        if (state->doc != &doc) continue;
+        if (!state->ethernetInterfaces) state->ethernetInterfaces = ListEthernetInterfaces(doc);
+        return *state->ethernetInterfaces;
     }
+    return ListEthernetInterfaces(doc);
+}
+
+// Every interface's first entry for another one takes the LAN value: each interface's table is
+// walked once, not looked up for every other interface.
+void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuator) {
+    std::vector<CComp*> interfaces;
+    std::unordered_map<std::uint32_t, int> interfacesById;
+    for (CComp* comp : EthernetInterfacesOf(doc)) {
+        if (!IsLanRoutingEci(*comp) && comp != &sensor && comp != &actuator) continue;
+        interfaces.push_back(comp);
+        ++interfacesById[comp->id];
+    }
+    if (interfaces.size() < 2) return;
+    for (CComp* comp : interfaces) {
+        for (std::size_t i = 0; i < comp->neighbourEntries.size(); ++i) {
+            CNeighbourEntry& entry = *comp->neighbourEntries[i];
+            const auto other = interfacesById.find(entry.Adress);
+            if (other == interfacesById.end()) continue;
+            // An interface with the same id as this one counts only when it is another.
+            if (other->second - (entry.Adress == comp->id ? 1 : 0) == 0) continue;
+            if (comp->FindNeighbour(entry.Adress) == static_cast<int>(i))
+                OverrideLink(doc, *comp, entry, kRssiLanLink);
+        }
+    }
+    LinkValuesChanged(doc.State());
 }
 
 using GroupList = std::vector<std::unique_ptr<CGroup>>;
@@ -770,13 +819,14 @@ int RemoveRoutingEntriesEverywhere(CZinkoDoc& doc, std::uint32_t sensorId, std::
 
 void ClearLinkOverrides(CZinkoDoc& doc) {
     bool changed = false;
-    for (const auto& comp : doc.comps) {
+    for (const auto& [comp, serial] : doc.linkOverrides) {
         for (const auto& entry : comp->neighbourEntries) {
-            if (entry->RssiOverride == 0) continue;
+            if (entry->Adress != serial || entry->RssiOverride == 0) continue;
             entry->RssiOverride = 0;
             changed = true;
         }
     }
+    doc.linkOverrides.clear();
     if (changed) LinkValuesChanged(doc.State());
 }
 
@@ -796,11 +846,8 @@ void SeparateAreas(CZinkoDoc& doc, const std::vector<CLevel*>& areas) {
                 for (std::size_t j = 0; n && j < areas.size() && !otherListed; ++j)
                     otherListed = j != i && inArea(j, n);
                 if (n && otherListed && IsAreaEci(*comp) && IsAreaEci(*n)) continue;
-                entry->RssiOverride = kRssiUnreachable;
-                if (!n) continue;
-                if (const int k = n->FindNeighbour(comp->id); k >= 0)
-                    n->neighbourEntries[static_cast<std::size_t>(k)]->RssiOverride =
-                        kRssiUnreachable;
+                OverrideLink(doc, *comp, *entry, kRssiUnreachable);
+                if (n) OverrideFirstLink(doc, *n, comp->id, kRssiUnreachable);
             }
         }
     }

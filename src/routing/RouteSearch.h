@@ -23,8 +23,8 @@ void EnterDirectConnection(const ProgramServices& services, CComp& sensor, std::
                            CComp& actuator, std::uint32_t actuatorChannel, bool manual);
 
 // Gives the link between the two devices the value for this calculation (both directions,
-// where the devices list each other).
-void SetLinkOverride(ProgramState& state, CComp& a, CComp& b, std::int32_t value);
+// where the devices list each other); the calculation's end takes it back.
+void SetLinkOverride(CZinkoDoc& doc, CComp& a, CComp& b, std::int32_t value);
 
 // Held for the length of a calculation or a run of them: the components by id and numbered for
 // the search with the search's buffers, and the search's progress window, opened at the first

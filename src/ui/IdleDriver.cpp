@@ -45,6 +45,7 @@ void IdleDriver::Stop() {
 }
 
 void IdleDriver::Kick() {
+    ++activity_;
     count_ = 0;
     wanted_ = true;
     if (waiting_) EndWait();
@@ -87,7 +88,43 @@ bool IdleDriver::EndsIdleness(const QEvent* event) {
     }
 }
 
-bool IdleDriver::eventFilter(QObject*, QEvent* event) {
+bool IdleDriver::LeavesDataAlone(const QObject* watched, const QEvent* event) const {
+    switch (event->type()) {
+        case QEvent::MouseMove:
+            return static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Close:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::MetaCall:
+            return false;
+        case QEvent::Timer:
+        case QEvent::ZeroTimerEvent:
+        case QEvent::SockAct:
+        case QEvent::SockClose:
+            // The turn the driver's timers and port watch lead to notes its own changes.
+            return watched == &turnTimer_ || watched == &waitTimer_ ||
+                   (notifier_ && watched == notifier_.get());
+        default:
+            // Painting, layouts, hovering, the widgets' own notices: what the program shows,
+            // not its data.
+            return event->type() < QEvent::User;
+    }
+}
+
+bool IdleDriver::eventFilter(QObject* watched, QEvent* event) {
+    if (!LeavesDataAlone(watched, event)) ++activity_;
     // Events handled inside a turn (a pumped wait, a message box of a step) belong to that turn.
     if (started_ && !inTurn_ && EndsIdleness(event)) {
         count_ = 0;

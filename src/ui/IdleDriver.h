@@ -12,6 +12,7 @@
 // after every such turn, lets the loop sleep until the port's descriptor has data or a short time
 // has passed; user input ends the sleep at once.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,6 +56,13 @@ public:
     // Starts a new burst at count 0, as new input would.
     void Kick();
 
+    // Counts whatever could have changed the program's data: every event but those that cannot
+    // (a mouse moving with no button down, hovering, painting, the driver's own timers and port
+    // watch), every Kick, and what the idle work notes itself. While the count stands still, what
+    // was worked out from the data still holds.
+    std::uint64_t Activity() const { return activity_; }
+    void NoteActivity() { ++activity_; }
+
     // The count the next turn will get.
     long NextCount() const { return count_; }
     bool Paused() const;
@@ -65,6 +73,7 @@ protected:
 
 private:
     bool EndsIdleness(const QEvent* event);
+    bool LeavesDataAlone(const QObject* watched, const QEvent* event) const;
     void MaybeSchedule();
     void RunTurn();
     void BeginWait(const Wait& wait);
@@ -79,6 +88,7 @@ private:
     QPoint lastMousePos_;
     int outerLoopLevel_ = 1;
     long count_ = 0;
+    std::uint64_t activity_ = 0;
     bool started_ = false;
     bool wanted_ = false;
     bool inTurn_ = false;

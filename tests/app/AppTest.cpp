@@ -621,6 +621,14 @@ TEST_F(AppTest, IdleTurnsRunTheStepsInOrderAndAskForMoreOnlyWithAnOpenGateway) {
     // Count 0 is the base work only.
     EXPECT_TRUE(app->OnIdle(0));
     EXPECT_EQ(order, "");
+    // The test operation's step only while a device is under test.
+    EXPECT_FALSE(app->OnIdle(1));
+    EXPECT_EQ(order, "prl");
+    CZinkoDoc& doc = *app->Document();
+    doc.comps.push_back(std::make_unique<CComp>(doc.Services(), 16, 0x30001, true, 0));
+    doc.comps.back()->testActive = 1;
+    app->Idle().Kick();
+    order.clear();
     EXPECT_FALSE(app->OnIdle(1));
     EXPECT_EQ(order, "prlt");
 }

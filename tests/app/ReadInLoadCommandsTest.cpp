@@ -167,6 +167,23 @@ TEST_F(AnlageCommands, ReadInWithTheApplicationDataOptionClearedLoadsThem) {
     EXPECT_EQ(CComp::LoadingMode(TestState()), 0);
 }
 
+// The idle work's refresh of the menus after input (a mouse move, say) works the states out again
+// only once something happened that could have changed them.
+TEST_F(AnlageCommands, TheIdleRefreshWorksTheStatesOutOnlyAfterActivity) {
+    AddComp(*doc, 16, 60, 60, "Licht").planned = 0;
+    auto loadChangesAfterIdleRefresh = [&] {
+        app->Idle().BaseIdle(0);
+        return app->Frame()->Action(cmd::kLoadChanges)->isEnabled();
+    };
+    app->Idle().NoteActivity();
+    EXPECT_FALSE(loadChangesAfterIdleRefresh());
+    // A change no event brought: the states stand as they were.
+    doc->comps[0]->pendingMask = loadblocks::kName;
+    EXPECT_FALSE(loadChangesAfterIdleRefresh());
+    app->Idle().NoteActivity();
+    EXPECT_TRUE(loadChangesAfterIdleRefresh());
+}
+
 // Connected and idle, the program sleeps on the gateway's line instead of polling it fifty times a
 // second, and wakes at once when the gateway sends something.
 TEST_F(AnlageCommands, AnIdleConnectedProgramWaitsOnTheGatewaysLine) {

@@ -8,6 +8,7 @@
 #include "model/Comp.h"
 #include "model/VersionGates.h"
 #include "platform/Ui.h"
+#include "support/ArchiveTestUtil.h"
 #include "support/ScriptedUi.h"
 #include "support/TestServices.h"
 
@@ -556,4 +557,71 @@ TEST(CompRoomManagerBlocks, EnergyPartsAreAvailableByTheDevicesVersion) {
     // A configuration that is not live for its component's type does not count.
     EXPECT_FALSE(IsEnergyGeneralAvailable(comps[0]->roomManager.energyGeneral, comps));
     EXPECT_FALSE(IsEnergyGeneralAvailable(CRMEnergieAllg(), comps));
+}
+
+namespace {
+
+// Where a linear walk of the table finds the serial's first entry.
+int WalkedPlace(const CComp& comp, std::uint32_t serial) {
+    for (std::size_t i = 0; i < comp.neighbourEntries.size(); ++i) {
+        if (comp.neighbourEntries[i]->Adress == serial) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// A table long enough to be looked up through its index: serials 100, 101, ... with values
+// falling, so that sorting turns it round.
+void FillNeighbours(CComp& comp, int count, std::uint32_t first = 100) {
+    for (int i = 0; i < count; ++i) comp.SetNeighbour(first + static_cast<std::uint32_t>(i), 90 - i);
+}
+
+}  // namespace
+
+TEST(CompNeighbours, FindingFollowsEveryEditOfTheTable) {
+    CComp comp(TestServices(), 16, 1, true, 0);
+    FillNeighbours(comp, 12);
+    CComp other(TestServices(), 16, 2, true, 0);
+    FillNeighbours(other, 12, 300);
+    struct Edit {
+        const char* what;
+        void (*apply)(CComp& comp, const CComp& other);
+    };
+    const Edit edits[] = {
+        {"a new neighbour", [](CComp& c, const CComp&) { c.SetNeighbour(500, 60); }},
+        {"a value changed", [](CComp& c, const CComp&) { c.UpdateNeighbourRssi(105, 40); }},
+        {"a serial renamed to one the table has",
+         [](CComp& c, const CComp&) { c.ChangeNeighbourSerial(103, 110); }},
+        {"the first entry deleted", [](CComp& c, const CComp&) { c.DeleteNeighbourEntry(0); }},
+        {"the table sorted", [](CComp& c, const CComp&) { c.SortNeighbourEntries(); }},
+        {"the table emptied and filled again to its length",
+         [](CComp& c, const CComp&) {
+             const auto n = static_cast<int>(c.neighbourEntries.size());
+             c.DeleteNeighbourEntries();
+             FillNeighbours(c, n, 200);
+         }},
+        {"another device's tables copied in",
+         [](CComp& c, const CComp& o) { c.CopyFrom(o, true); }},
+        {"the device read from a file over its own",
+         [](CComp& c, const CComp&) {
+             CComp stored(TestServices(), 16, 1, true, 0);
+             FillNeighbours(stored, static_cast<int>(c.neighbourEntries.size()), 700);
+             ReadRecord(c, RecordBytes(stored));
+         }},
+    };
+    auto expectWalkedPlaces = [&](const CComp& c) {
+        for (std::uint32_t serial = 0; serial < 800; ++serial)
+            ASSERT_EQ(c.FindNeighbour(serial), WalkedPlace(c, serial)) << serial;
+    };
+    expectWalkedPlaces(comp);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.apply(comp, other);
+        expectWalkedPlaces(comp);
+        // A copy finds the same, and keeps finding after its own edit.
+        CComp copy(comp);
+        expectWalkedPlaces(copy);
+        copy.SetNeighbour(600, 50);
+        expectWalkedPlaces(copy);
+        expectWalkedPlaces(comp);
+    }
 }

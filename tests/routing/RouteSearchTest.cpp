@@ -215,7 +215,7 @@ TEST_F(RouteTest, ReceiverHeardOnlyOverTheLanGetsAGroupOfItsOwn) {
     Link(s, a, 70);
     Link(e1, a, 60);
     Link(e1, e2, 120);
-    SetLinkOverride(TestState(), e1, e2, kRssiLanLink);
+    SetLinkOverride(*doc, e1, e2, kRssiLanLink);
     CGroup group;
     group.sensor = &s;
     group.receivers = {&e1, &e2, &a};

@@ -7,6 +7,7 @@
 
 #include "model/DeviceTypes.h"
 #include "model/ReceptionThresholds.h"
+#include "routing/RecalcRecord.h"
 #include "routing/RouteCalculation.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
@@ -42,6 +43,8 @@ protected:
         doc->autoPathSearch = 0;
     }
     void TearDown() override {
+        // The mesh the test made, its routes recalculated whole as the record has them.
+        if (doc && !HasFailure()) recalcrecord::CompareWithRecord(*doc);
         doc.reset();
         ApplyGoodConnectionsOnly(TestState(), false);
         SetHopLimit(TestState(), 4);

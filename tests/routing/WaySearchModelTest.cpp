@@ -193,7 +193,7 @@ TEST_F(WaySearchModelTest, SearchesOfOneCalculationSeeItsChangesBetweenThem) {
             Compare(random, found);
             switch (random() % 5) {
                 case 0:
-                    SetLinkOverride(TestState(), Pick(random), Pick(random),
+                    SetLinkOverride(*doc, Pick(random), Pick(random),
                                     random() % 2 ? kRssiLanLink : kRssiUnreachable);
                     break;
                 case 1:

@@ -6,7 +6,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QTimerEvent>
+#include <QWidget>
 
 #include "UiTestSupport.h"
 #include "support/ScriptedUi.h"
@@ -204,4 +209,60 @@ TEST(IdleDriver, BaseIdleRefreshesOnCountZeroOnly) {
     EXPECT_FALSE(idle.BaseIdle(1));
     EXPECT_FALSE(idle.BaseIdle(7));
     EXPECT_EQ(updates, 1);
+}
+
+// What is worked out from the program's data holds while the activity count stands: input and
+// others' timers move it, a mouse merely passing and painting do not.
+TEST(IdleDriver, ActivityCountsWhatCouldChangeTheData) {
+    App app;
+    app.idle.Start();
+    RunLoop(20);
+    QWidget widget;
+    QObject other;
+    auto mouse = [&widget](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> happen;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"a mouse passing", [&] { mouse(QEvent::MouseMove, Qt::NoButton); }, false},
+        {"a paint",
+         [&] {
+             QPaintEvent event(QRect(0, 0, 5, 5));
+             QCoreApplication::sendEvent(&widget, &event);
+         },
+         false},
+        {"a drag", [&] { mouse(QEvent::MouseMove, Qt::LeftButton); }, true},
+        {"a click", [&] { mouse(QEvent::MouseButtonPress, Qt::LeftButton); }, true},
+        {"a key",
+         [&] {
+             QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+             QCoreApplication::sendEvent(&widget, &event);
+         },
+         true},
+        {"another object's timer",
+         [&] {
+             QTimerEvent event(1);
+             QCoreApplication::sendEvent(&other, &event);
+         },
+         true},
+        {"posted work",
+         [&] {
+             QEvent event(QEvent::User);
+             QCoreApplication::sendEvent(&other, &event);
+         },
+         true},
+        {"a kick", [&] { app.idle.Kick(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = app.idle.Activity();
+        c.happen();
+        EXPECT_EQ(app.idle.Activity() != before, c.counts);
+    }
 }
