@@ -386,6 +386,10 @@ FileRun ReadThenOpen(const std::filesystem::path& path, bool cold, bool& ok) {
 void BM_OpenProject(benchmark::State& state, int size, bool cold) {
     const std::filesystem::path path = ProjectFile(size);
     std::vector<double> reads, opens;
+    // The program has opened a project of the size once: the first opening after the made one
+    // also pays for the memory the program grows by, which the later ones find.
+    bool opened = false;
+    ReadThenOpen(path, false, opened);
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
             bool ok = false;

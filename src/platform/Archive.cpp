@@ -1,14 +1,15 @@
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,20 +65,56 @@ CArchive::~CArchive() {
     }
 }
 
+namespace {
+
+// Asks the system to back the buffer with large pages where it can: a project file of many
+// megabytes then costs a few page faults instead of one per 4 KiB. Only a hint.
+void PreferLargePages(std::vector<std::uint8_t>& buffer) {
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t end = begin + buffer.capacity();
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = end & ~(kLargePage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+// Reads up to `size` bytes of `fd` into `bytes` (empty, its room reserved), in pieces of 1 MiB
+// through a buffer of its own: the bytes are written once, where they stay.
+void ReadWhole(int fd, std::size_t size, std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    static thread_local std::vector<std::uint8_t> piece(kPiece);
+    while (bytes.size() < size) {
+        const ssize_t n = ::read(fd, piece.data(), std::min(kPiece, size - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.insert(bytes.end(), piece.data(), piece.data() + n);
+    }
+}
+
+}  // namespace
+
 CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
-    // Only a regular file: a folder opens as a stream on this system and claims any size.
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
-    if (!in.is_open()) {
+    // Only a regular file: a folder opens as a stream on this system and claims any size, and a
+    // pipe's opening waits for a writer.
+    struct stat st {};
+    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const int fd = regular ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
         throw ArchiveError("Die Datei " + path.string() + " kann nicht geöffnet werden.");
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.reserve(size);
+    } catch (const std::exception&) {
+        ::close(fd);
+        throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
+    }
+    PreferLargePages(bytes);
+    ReadWhole(fd, size, bytes);
+    ::close(fd);
+    if (bytes.size() != size) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
     return CArchive(std::move(bytes));
 }
 
@@ -337,10 +374,17 @@ std::size_t CArchive::ReadCount(std::size_t minBytesPerElement) {
 }
 
 std::vector<std::uint8_t> CArchive::ReadByteArray() {
-    const std::size_t count = ReadCount(1);
-    std::vector<std::uint8_t> bytes(count);
-    ReadBytes(bytes.data(), count);
+    std::vector<std::uint8_t> bytes;
+    ReadByteArray(bytes);
     return bytes;
+}
+
+void CArchive::ReadByteArray(std::vector<std::uint8_t>& bytes) {
+    const std::size_t count = ReadCount(1);
+    Need(count);
+    const auto* from = data_.data() + pos_;
+    bytes.assign(from, from + count);
+    pos_ += count;
 }
 
 void CArchive::ReadPoint(std::int32_t& x, std::int32_t& y) {

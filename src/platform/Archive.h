@@ -104,6 +104,8 @@ public:
     // remaining bytes cannot hold fails.
     std::size_t ReadCount(std::size_t minBytesPerElement = 1);
     std::vector<std::uint8_t> ReadByteArray();
+    // The same into a vector the caller has, whose room is used again.
+    void ReadByteArray(std::vector<std::uint8_t>& bytes);
     void ReadPoint(std::int32_t& x, std::int32_t& y);
     void ReadRect(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom);
 
