@@ -55,9 +55,7 @@ std::tm LocalTimeNow() {
 bool WriteAtomically(Ui& ui, const std::filesystem::path& path,
                      const std::vector<std::uint8_t>& bytes) {
     try {
-        CArchive out;
-        out.WriteBytes(bytes.data(), bytes.size());
-        out.SaveTo(path);
+        CArchive::SaveBytesTo(path, bytes);
         return true;
     } catch (const ArchiveError&) {
         ShowMessage(ui, doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());

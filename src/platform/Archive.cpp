@@ -188,16 +188,21 @@ bool WriteNamedTemporary(const std::vector<std::uint8_t>& data, mode_t mode,
 }  // namespace
 
 void CArchive::SaveTo(const std::filesystem::path& named) const {
+    SaveBytesTo(named, data_);
+}
+
+void CArchive::SaveBytesTo(const std::filesystem::path& named,
+                           const std::vector<std::uint8_t>& bytes) {
     // Through a symbolic link the file it names is replaced; the link stays.
     const std::filesystem::path path = FollowLinks(named);
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     const std::string pattern = (dir / (path.filename().string() + ".XXXXXX")).string();
     const mode_t mode = PermissionsFor(path);
     std::string temp = pattern;
-    bool written = WriteUnnamedThenName(dir, data_, mode, temp);
+    bool written = WriteUnnamedThenName(dir, bytes, mode, temp);
     if (!written) {
         temp = pattern;
-        written = WriteNamedTemporary(data_, mode, temp);
+        written = WriteNamedTemporary(bytes, mode, temp);
     }
     if (!written) throw ArchiveError("Fehler beim Schreiben von " + named.string() + ".");
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -208,15 +213,24 @@ void CArchive::SaveTo(const std::filesystem::path& named) const {
 
 // --- writing values ---
 
+void CArchive::Reserve(std::size_t bytes) {
+    if (!storing_ || bytes <= data_.capacity()) return;
+    data_.reserve(bytes);
+    PreferLargePages(data_);
+}
+
 void CArchive::WriteByte(std::uint8_t v) { data_.push_back(v); }
 
 void CArchive::WriteWord(std::uint16_t v) {
-    data_.push_back(static_cast<std::uint8_t>(v));
-    data_.push_back(static_cast<std::uint8_t>(v >> 8));
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+    data_.insert(data_.end(), bytes, bytes + 2);
 }
 
 void CArchive::WriteDword(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) data_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                  static_cast<std::uint8_t>(v >> 16),
+                                  static_cast<std::uint8_t>(v >> 24)};
+    data_.insert(data_.end(), bytes, bytes + 4);
 }
 
 void CArchive::WriteFloat(float v) {
@@ -402,15 +416,20 @@ void CArchive::ReadRect(std::int32_t& left, std::int32_t& top, std::int32_t& rig
 
 // --- reserved items ---
 
-void CArchive::ReservedBytes(int n) {
-    for (int i = 0; i < n; ++i) storing_ ? WriteByte(0) : void(ReadByte());
+// Written as zeros, read over: all of them at once.
+void CArchive::ReservedZeros(int n, std::size_t width) {
+    if (n <= 0) return;
+    const std::size_t size = static_cast<std::size_t>(n) * width;
+    if (storing_) {
+        data_.insert(data_.end(), size, 0);
+    } else {
+        Need(size);
+        pos_ += size;
+    }
 }
-void CArchive::ReservedWords(int n) {
-    for (int i = 0; i < n; ++i) storing_ ? WriteWord(0) : void(ReadWord());
-}
-void CArchive::ReservedDwords(int n) {
-    for (int i = 0; i < n; ++i) storing_ ? WriteDword(0) : void(ReadDword());
-}
+void CArchive::ReservedBytes(int n) { ReservedZeros(n, 1); }
+void CArchive::ReservedWords(int n) { ReservedZeros(n, 2); }
+void CArchive::ReservedDwords(int n) { ReservedZeros(n, 4); }
 void CArchive::ReservedStrings(int n) {
     for (int i = 0; i < n; ++i) storing_ ? WriteRawString({}) : void(ReadRawString());
 }
