@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 
 #include "app/CommandIds.h"
@@ -236,6 +238,17 @@ TEST_F(DeviceSettingsTest, AnOkPaintsAgainOnlyTheItemsTheWindowCouldChange) {
     EXPECT_TRUE(seen.painted.contains(plan->ItemBounds(item)));
     ASSERT_TRUE(plan->FindItemByCompId(far.id, &farItem));
     EXPECT_FALSE(seen.painted.intersects(plan->ItemBounds(farItem)));
+    // What the screen shows of the plan is what a whole paint draws.
+    const QRect shown = plan->visibleRegion().boundingRect();
+    const QPoint origin = plan->mapTo(app->Frame(), shown.topLeft());
+    const QImage onScreen = app->Frame()
+                                ->screen()
+                                ->grabWindow(app->Frame()->winId(), origin.x(), origin.y(),
+                                             shown.width(), shown.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, whole);
 }
 
 TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
