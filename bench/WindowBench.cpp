@@ -1,12 +1,18 @@
-// A device window's cost on the user-interface thread, in a small and in a large project: every
-// device kind's settings window (the kinds the program's own window registry knows), both
-// Divo-Zovavez sheets at their newest version with every page shown, and the display remote's
-// sheet, opened from the plan as the user opens them and closed with OK untouched. The time is the
-// processor time of the main thread, split into the opening (up to the window showing), looking
-// at every page of a sheet, and the OK (up to the command's return).
+// A device window's cost and a project's opening and saving on the user-interface thread, in the
+// benchmark installations of 43, 500 and 2,000 devices, with the growth from the smallest to the
+// largest.
 //
-// Beside them: opening and saving the large project through the document, as the program does,
-// against reading its bytes alone.
+// Windows: every device kind's settings window (the kinds the program's window registry knows),
+// both Divo-Zovavez sheets at their newest version with every page shown, opened from the shown
+// plan as the user opens them and closed with OK untouched, up to the plan painted again. The
+// time is split into the opening (up to the window showing), looking at every page of a sheet,
+// and the OK (up to the plan painted).
+//
+// The project: opened as "Öffnen..." opens it (views and the plan's paint included) and saved
+// through the document, against reading the file's bytes as `cat` reads them (1 MiB reads into an
+// aligned buffer), warm (the file in the system's cache) and cold (the file dropped from it).
+//
+// Every figure is the main thread's processor time, the median of the runs.
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +24,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,28 +47,67 @@
 #include "model/ZinkoDoc.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "roommanager/RoomManagerVersions.h"
+#include "support/BenchGrowth.h"
+#include "support/BenchProject.h"
 #include "support/BenchServices.h"
 #include "support/ScriptedUi.h"
+#include "support/TestServices.h"
 #include "ui/Dialog.h"
 #include "ui/PropertySheet.h"
 
 namespace {
 
 namespace ds = devicesettings;
+using benchgrowth::ThreadCpuSeconds;
 
-constexpr int kSmallProject = 43;
-constexpr int kLargeProject = 500;
+constexpr int kRuns = 5;
 // A new software version: every window takes its OK there.
 constexpr int kNewVersion = 200;
-constexpr std::uint32_t kFirstId = 196608;
 
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+// The program started on settings of its own (a temporary folder), its main window shown,
+// messages answered by a script.
+class BenchProgram {
+public:
+    BenchProgram() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+        file.setValue("zinko/first", 0);
+        file.sync();
+        app_ = std::make_unique<CZinkoApp>(&ui_);
+        // Shown by the benchmark, not by the start: no gateway is searched for.
+        app_->showMainWindow = false;
+        started_ = app_->InitInstance({});
+        if (started_) {
+            app_->Frame()->resize(1280, 800);
+            app_->Frame()->show();
+            PaintPending();
+        }
+    }
+    bool Started() const { return started_; }
+    CZinkoDoc& Doc() { return *app_->Document(); }
+    CPlanListCtrl& Plan() { return *app_->Frame()->View()->Plan(); }
+    void UpdateViews() { app_->Frame()->View()->UpdateAllViews(); }
+    // Opens the project as "Öffnen..." does, views and all.
+    bool OpenProject(const std::filesystem::path& path) {
+        return app_->OpenDocumentFile(QString::fromStdString(path.string()));
+    }
+    // What the program does before it waits again: the paints it asked for among it.
+    static void PaintPending() { QApplication::processEvents(); }
+    ScriptedUi& Messages() { return ui_; }
+    std::filesystem::path Folder() const { return settingsDir_.path().toStdString(); }
 
-// The kinds that open a settings window, as the plan's window registry names them.
+private:
+    QTemporaryDir settingsDir_;
+    ScriptedUi ui_;
+    std::unique_ptr<CZinkoApp> app_;
+    bool started_ = false;
+};
+
+BenchProgram* program = nullptr;
+
+// --- the projects -------------------------------------------------------------------------------
+
+// The kinds that open a settings window, as the program's window registry names them.
 std::vector<int> WindowKinds() {
     std::vector<int> kinds;
     for (int type = 0; type <= 255; ++type) {
@@ -90,41 +139,6 @@ void SetRoomManagerVersion(CComp& rm, int version) {
     m.ParseVersionText();
 }
 
-// The program started on settings of its own (a temporary folder), its main window made but not
-// shown, messages answered by a script.
-class BenchProgram {
-public:
-    BenchProgram() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/first", 0);
-        file.sync();
-        app_ = std::make_unique<CZinkoApp>(&ui_);
-        app_->showMainWindow = false;
-        started_ = app_->InitInstance({});
-    }
-    bool Started() const { return started_; }
-    CZinkoDoc& Doc() { return *app_->Document(); }
-    CPlanListCtrl& Plan() { return *app_->Frame()->View()->Plan(); }
-    void UpdateViews() { app_->Frame()->View()->UpdateAllViews(); }
-    // Opens the project as "Öffnen..." does, views and all.
-    bool OpenProject(const std::filesystem::path& path) {
-        return app_->OpenDocumentFile(QString::fromStdString(path.string()));
-    }
-    ScriptedUi& Messages() { return ui_; }
-    std::filesystem::path Folder() const { return settingsDir_.path().toStdString(); }
-
-private:
-    QTemporaryDir settingsDir_;
-    ScriptedUi ui_;
-    std::unique_ptr<CZinkoApp> app_;
-    bool started_ = false;
-};
-
-BenchProgram* program = nullptr;
-
-// --- the projects -------------------------------------------------------------------------------
-
 // The devices whose windows are measured, by kind (the Divo-Zovavez by type).
 struct Measured {
     int size = 0;
@@ -132,12 +146,12 @@ struct Measured {
 };
 Measured current;
 
+// A device after the installation's, on its grid.
 CComp& AddDevice(CZinkoDoc& doc, int type, const std::string& name) {
-    const auto id = kFirstId + static_cast<std::uint32_t>(doc.comps.size());
-    auto made = std::make_unique<CComp>(doc.Services(), type, id, true, 0);
     const int n = static_cast<int>(doc.comps.size());
-    made->x = 40 + (n % 50) * 60;
-    made->y = 40 + (n / 50) * 80;
+    auto made = std::make_unique<CComp>(doc.Services(), type, benchproject::IdOf(n), true, 0);
+    made->x = 40 + (n % benchproject::kColumns) * 60;
+    made->y = 40 + (n / benchproject::kColumns) * 80;
     made->placed = 1;
     made->name = name;
     made->batteryState = 7;
@@ -169,21 +183,27 @@ CComp& AddRoomManager(CZinkoDoc& doc, int type) {
     return *doc.FindCompById(rmId);
 }
 
-// A device linked as an installation's are: a sensor entry from the device before it, a target
-// to the device after it, a few neighbours.
+// A measured device linked as an installation's are: a sensor entry from the device before it,
+// a target to the device after it, a few neighbours.
 void LinkLikeAnInstallation(ProgramState& state, CComp& comp, std::uint32_t before,
                             std::uint32_t after) {
     if (comp.HasSensorTable() && before != 0) comp.AppendSensorEntry(before, 0, 0);
     if (comp.HasTargetTable() && after != 0) comp.SetTarget(state, 0, 0, after, 0, 0);
-    for (std::uint32_t k = 1; k <= 3; ++k) comp.SetNeighbour(kFirstId + k, 60);
+    for (std::uint32_t k = 1; k <= 3; ++k) comp.SetNeighbour(benchproject::IdOf(0) + k, 60);
 }
 
-// Every kind with a window once, both Divo-Zovavez with every page, then devices of the kinds in
-// turn up to `size`.
+// Every kind with a window once (both Divo-Zovavez with every page) after an installation of the
+// benchmarks' kinds, radio links and connections, `size` devices in all.
 void BuildProject(int size) {
     CZinkoDoc& doc = program->Doc();
     doc.DeleteAllComps();
     current = Measured{size, {}};
+    // The measured devices take 43: the installation fills the rest.
+    constexpr int kMeasuredDevices = 43;
+    benchproject::AddDevices(doc, std::max(0, size - kMeasuredDevices));
+    benchproject::AddRadioLinks(doc);
+    benchproject::AddConnections(doc, UiOf(doc.Services()));
+    const std::size_t first = doc.comps.size();
     for (int type : {26, 67}) current.windows.push_back({type, AddRoomManager(doc, type).id});
     const std::vector<int> kinds = WindowKinds();
     for (int type : kinds) {
@@ -195,7 +215,7 @@ void BuildProject(int size) {
         if (devicetypes::IsRoomManagerType(type)) continue;
         AddDevice(doc, type, "Gerät " + std::to_string(i));
     }
-    for (std::size_t i = 0; i < doc.comps.size(); ++i) {
+    for (std::size_t i = first; i < doc.comps.size(); ++i) {
         const std::uint32_t before = i > 0 ? doc.comps[i - 1]->id : 0;
         const std::uint32_t after = i + 1 < doc.comps.size() ? doc.comps[i + 1]->id : 0;
         if (!devicetypes::IsRoomManagerType(doc.comps[i]->type)) {
@@ -205,6 +225,7 @@ void BuildProject(int size) {
     for (auto& comp : doc.comps) comp->pendingMask = 0;
     doc.SetModifiedFlag(false);
     program->UpdateViews();
+    BenchProgram::PaintPending();
 }
 
 void UseProject(int size) {
@@ -218,6 +239,7 @@ struct WindowTimes {
     double pages = 0;
     double ok = 0;
     bool seen = false;
+    double Total() const { return open + pages + ok; }
 };
 
 // Every page of a sheet shown as a click on its tab shows it.
@@ -258,11 +280,17 @@ WindowTimes OpenAndOk(CComp& comp) {
     poll.start(0);
     program->Plan().OpenDeviceSettings(comp);
     poll.stop();
+    BenchProgram::PaintPending();
     const double end = ThreadCpuSeconds();
     times.open = shown - start;
     times.pages = looked - shown;
     times.ok = end - looked;
     return times;
+}
+
+std::string WindowName(int type) {
+    return devicetypes::IsRoomManagerType(type) ? "roomManager" + std::to_string(type)
+                                                : "type" + std::to_string(type);
 }
 
 void BM_WindowOk(benchmark::State& state, int size, std::size_t window) {
@@ -271,132 +299,159 @@ void BM_WindowOk(benchmark::State& state, int size, std::size_t window) {
         state.SkipWithError("no such window");
         return;
     }
-    const std::uint32_t id = current.windows[window].second;
-    double open = 0, pages = 0, ok = 0;
+    const auto [kind, id] = current.windows[window];
+    std::vector<double> open, pages, ok, total;
     for (auto _ : state) {
-        CComp* comp = program->Doc().FindCompById(id);
-        if (!comp) {
-            state.SkipWithError("the device went");
-            return;
-        }
-        program->Messages().calls.clear();
-        const WindowTimes times = OpenAndOk(*comp);
-        if (!times.seen) {
-            state.SkipWithError("no window came");
-            return;
-        }
-        state.SetIterationTime(times.open + times.pages + times.ok);
-        open += times.open;
-        pages += times.pages;
-        ok += times.ok;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["open_ms"] = 1000 * open / n;
-    state.counters["pages_ms"] = 1000 * pages / n;
-    state.counters["ok_ms"] = 1000 * ok / n;
-}
-
-// --- the project through the document ---------------------------------------------------------
-
-std::filesystem::path LargeProjectFile() {
-    UseProject(kLargeProject);
-    const std::filesystem::path path = program->Folder() / "gross.vyr";
-    if (!std::filesystem::exists(path)) program->Doc().OnSaveDocument(path);
-    return path;
-}
-
-void BM_ReadProjectBytes(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = program->Doc().WriteProjectBytes();
-    for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
-        CZinkoDoc doc(true, BenchServices());
-        if (!doc.ReadProjectBytes(bytes, "gross.vyr")) state.SkipWithError("not read");
-        benchmark::DoNotOptimize(doc.comps.data());
-        state.SetIterationTime(ThreadCpuSeconds() - start);
-    }
-    state.counters["file_bytes"] = static_cast<double>(bytes.size());
-}
-
-void BM_OpenProjectDocument(benchmark::State& state) {
-    const std::filesystem::path path = LargeProjectFile();
-    for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
-        if (!program->Doc().OnOpenDocument(path)) state.SkipWithError("not opened");
-        state.SetIterationTime(ThreadCpuSeconds() - start);
-        program->Messages().calls.clear();
-    }
-    current.size = 0;  // the measured windows' project is gone
-}
-
-void BM_SaveProjectDocument(benchmark::State& state) {
-    const std::filesystem::path path = LargeProjectFile();
-    const std::filesystem::path copy = program->Folder() / "kopie.vyr";
-    for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
-        if (!program->Doc().OnSaveDocument(copy)) state.SkipWithError("not saved");
-        state.SetIterationTime(ThreadCpuSeconds() - start);
-    }
-}
-
-// The first settings window after a project was opened, against the same window opened again:
-// what the first one pays that a warm one does not.
-void BM_FirstWindowAfterOpen(benchmark::State& state, int type) {
-    const std::filesystem::path path = LargeProjectFile();
-    std::uint32_t id = 0;
-    for (const auto& [kind, device] : current.windows) {
-        if (kind == type) id = device;
-    }
-    if (id == 0) {
-        state.SkipWithError("no such window");
-        return;
-    }
-    double first = 0, warm = 0;
-    for (auto _ : state) {
-        if (!program->OpenProject(path)) state.SkipWithError("not opened");
-        program->Messages().calls.clear();
-        double times[2] = {};
-        for (double& time : times) {
+        for (int run = 0; run < kRuns; ++run) {
             CComp* comp = program->Doc().FindCompById(id);
             if (!comp) {
                 state.SkipWithError("the device went");
                 return;
             }
-            const WindowTimes took = OpenAndOk(*comp);
-            if (!took.seen) {
+            program->Messages().calls.clear();
+            const WindowTimes times = OpenAndOk(*comp);
+            if (!times.seen) {
                 state.SkipWithError("no window came");
                 return;
             }
-            time = took.open + took.pages + took.ok;
+            open.push_back(times.open);
+            pages.push_back(times.pages);
+            ok.push_back(times.ok);
+            total.push_back(times.Total());
         }
-        state.SetIterationTime(times[0]);
-        first += times[0];
-        warm += times[1];
+    }
+    const double median = 1000 * benchgrowth::Median(total);
+    benchgrowth::Note("Fenster " + WindowName(kind) + " (öffnen + OK)", size, median);
+    state.counters["median_ms"] = median;
+    state.counters["open_ms"] = 1000 * benchgrowth::Median(open);
+    state.counters["pages_ms"] = 1000 * benchgrowth::Median(pages);
+    state.counters["ok_ms"] = 1000 * benchgrowth::Median(ok);
+}
+
+// --- the project file ---------------------------------------------------------------------------
+
+std::filesystem::path ProjectFile(int size) {
+    const std::filesystem::path path =
+        program->Folder() / ("projekt-" + std::to_string(size) + ".vyr");
+    if (!std::filesystem::exists(path)) {
+        UseProject(size);
+        program->Doc().OnSaveDocument(path);
+    }
+    return path;
+}
+
+// Drops the file's pages from the system's cache, so that the next reading reads the disk.
+void DropFromCache(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The file's bytes read as `cat` reads them: 1 MiB at a time into one aligned buffer.
+std::size_t ReadAsCat(const std::filesystem::path& path) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    static void* buffer = std::aligned_alloc(4096, kPiece);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::size_t total = 0;
+    for (ssize_t n; (n = ::read(fd, buffer, kPiece)) > 0;) total += static_cast<std::size_t>(n);
+    ::close(fd);
+    return total;
+}
+
+struct FileRun {
+    double read = 0;
+    double open = 0;
+};
+
+// One reading of the bytes and one opening, cold or warm, each timed alone.
+FileRun ReadThenOpen(const std::filesystem::path& path, bool cold, bool& ok) {
+    FileRun run;
+    if (cold) DropFromCache(path);
+    double start = ThreadCpuSeconds();
+    ok = ReadAsCat(path) > 0;
+    run.read = ThreadCpuSeconds() - start;
+    if (cold) DropFromCache(path);
+    start = ThreadCpuSeconds();
+    ok = program->OpenProject(path) && ok;
+    BenchProgram::PaintPending();
+    run.open = ThreadCpuSeconds() - start;
+    program->Messages().calls.clear();
+    return run;
+}
+
+void BM_OpenProject(benchmark::State& state, int size, bool cold) {
+    const std::filesystem::path path = ProjectFile(size);
+    std::vector<double> reads, opens;
+    // The program has opened a project of the size once: the first opening after the made one
+    // also pays for the memory the program grows by, which the later ones find.
+    bool opened = false;
+    ReadThenOpen(path, false, opened);
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            bool ok = false;
+            const FileRun run = ReadThenOpen(path, cold, ok);
+            if (!ok) {
+                state.SkipWithError("not opened");
+                return;
+            }
+            reads.push_back(run.read);
+            opens.push_back(run.open);
+        }
     }
     current.size = 0;  // the measured windows' project is gone
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["first_ms"] = 1000 * first / n;
-    state.counters["warm_ms"] = 1000 * warm / n;
-    state.counters["first_per_warm"] = warm > 0 ? first / warm : 0;
+    const double read = 1000 * benchgrowth::Median(reads);
+    const double open = 1000 * benchgrowth::Median(opens);
+    const std::string how = cold ? "kalt" : "warm";
+    benchgrowth::Note("Datei lesen wie cat (" + how + ")", size, read);
+    benchgrowth::Note("Projekt öffnen (" + how + ")", size, open);
+    benchgrowth::Note("Projekt öffnen ÷ lesen (" + how + ", Faktor)", size,
+                      read > 0 ? open / read : 0);
+    state.counters["read_ms"] = read;
+    state.counters["open_ms"] = open;
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
-std::string WindowName(int type) {
-    return devicetypes::IsRoomManagerType(type) ? "roomManager" + std::to_string(type)
-                                                : "type" + std::to_string(type);
+void BM_SaveProject(benchmark::State& state, int size) {
+    UseProject(size);
+    const std::filesystem::path copy = program->Folder() / "kopie.vyr";
+    std::vector<double> saves;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            const double start = ThreadCpuSeconds();
+            if (!program->Doc().OnSaveDocument(copy)) state.SkipWithError("not saved");
+            saves.push_back(ThreadCpuSeconds() - start);
+        }
+    }
+    const double median = 1000 * benchgrowth::Median(saves);
+    benchgrowth::Note("Projekt speichern", size, median);
+    state.counters["median_ms"] = median;
 }
 
-void RegisterWindows(int size) {
-    // The windows of both projects are the same ones, in the same order.
-    BuildProject(size);
-    for (std::size_t w = 0; w < current.windows.size(); ++w) {
-        const std::string name =
-            "Window/" + WindowName(current.windows[w].first) + "/" + std::to_string(size);
-        benchmark::RegisterBenchmark(name.c_str(), BM_WindowOk, size, w)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+template <class Function, class... Args>
+void Register(const std::string& name, Function function, Args... args) {
+    benchmark::RegisterBenchmark(name.c_str(), function, args...)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The windows of every project are the same ones, in the same order: the smallest names them.
+void RegisterAll() {
+    BuildProject(benchproject::kSizes[0]);
+    const std::vector<std::pair<int, std::uint32_t>> windows = current.windows;
+    for (int size : benchproject::kSizes) {
+        const std::string at = "/" + std::to_string(size);
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            Register("Window/" + WindowName(windows[w].first) + at, BM_WindowOk, size, w);
+        }
+        Register("Project/Save" + at, BM_SaveProject, size);
+        Register("Project/OpenWarm" + at, BM_OpenProject, size, false);
+        Register("Project/OpenCold" + at, BM_OpenProject, size, true);
     }
 }
-
-}  // namespace
 
 // The offscreen platform says on every window what it cannot do.
 void QuietOffscreen(QtMsgType, const QMessageLogContext&, const QString& message) {
@@ -404,49 +459,41 @@ void QuietOffscreen(QtMsgType, const QMessageLogContext&, const QString& message
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietOffscreen);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchProgram started;
-    if (!started.Started()) {
-        std::fprintf(stderr, "the program did not start\n");
-        return 1;
-    }
-    program = &started;
+// Every page of both Divo-Zovavez sheets must be there, or their figures say nothing.
+void CheckRoomManagerPages(CZinkoDoc& doc) {
     for (int type : {26, 67}) {
         CComp probe(BenchServices(), type, 1, true, 0);
         SetRoomManagerVersion(probe, NewestRoomManagerVersion(type));
-        const ds::SheetPlan plan = ds::RoomManagerSheet(probe, started.Doc(), false);
+        const ds::SheetPlan plan = ds::RoomManagerSheet(probe, doc, false);
         for (const ds::SheetPage& page : plan.pages) {
             if (!HasDevicePage(started.Doc().State(), page.resource)) {
                 std::fprintf(stderr, "type %d: page %d missing\n", type, page.resource);
             }
         }
     }
-    RegisterWindows(kSmallProject);
-    std::fprintf(stderr, "small project: %zu devices, %zu windows\n", started.Doc().comps.size(),
-                 current.windows.size());
-    RegisterWindows(kLargeProject);
-    benchmark::RegisterBenchmark("Project/ReadBytes/500", [](benchmark::State& state) {
-        UseProject(kLargeProject);
-        BM_ReadProjectBytes(state);
-    })->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Project/SaveDocument/500", BM_SaveProjectDocument)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Project/OpenDocument/500", BM_OpenProjectDocument)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    for (int type : {16, 58}) {
-        const std::string name = "FirstWindowAfterOpen/" + WindowName(type) + "/500";
-        benchmark::RegisterBenchmark(name.c_str(), BM_FirstWindowAfterOpen, type)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietOffscreen);
+    QApplication qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    // The scripted Ui puts itself into the running set: here the benchmark's own.
+    SetTestServices(&BenchServices());
+    BenchProgram started;
+    if (!started.Started()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
     }
+    program = &started;
+    CheckRoomManagerPages(started.Doc());
+    RegisterAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchgrowth::Print({std::begin(benchproject::kSizes), std::end(benchproject::kSizes)});
     program = nullptr;
+    SetTestServices(nullptr);
     return 0;
 }

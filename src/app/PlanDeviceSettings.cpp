@@ -76,7 +76,7 @@ void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp
     const bool changed = commit.CommitFinal();
     if (followUp.load && end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     if (followUp.refreshIcon) UpdateCompIcon(comp);
-    if (followUp.updateViews) UpdateAllViews();
+    if (followUp.updateViews) UpdateViewsAfterWindow(commit);
     if (!changed) return;
     if (followUp.snapshot) {
         PushUndoSnapshot(ServicesOfPlan(), false);

@@ -1,6 +1,8 @@
 #include "app/PlanListCtrl.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -21,6 +24,7 @@
 #include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
 #include "comm/DocLoad.h"
+#include "images/WindowCommit.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
@@ -157,9 +161,46 @@ int CPlanListCtrl::MaxLabelWidth() const {
     return Modes(StateOfPlan()).zoom50 ? kMaxLabelWidthHalf : kMaxLabelWidthFull;
 }
 
+const CPlanListCtrl::LabelMeasures& CPlanListCtrl::LabelMeasuresNow() const {
+    // The font is told by the document's description of it: a QFont is made only when it changed.
+    const DocumentFont* described =
+        doc_ ? (Modes(StateOfPlan()).zoom50 ? &doc_->smallFont : &doc_->mainFont) : nullptr;
+    const auto sameFont = [&](const LabelMeasures& measures) {
+        if (!described) return !measures.source && measures.font == font();
+        return measures.source &&
+               *measures.source == std::tie(described->face, described->tenthPoints,
+                                            described->weight);
+    };
+    // Names come and go with renames: the texts no item shows any more are dropped now and then.
+    const std::size_t devices = doc_ ? doc_->comps.size() : 0;
+    const std::size_t texts = 2 * devices + 1024;
+    if (!labelMeasures_ || !sameFont(*labelMeasures_) || labelMeasures_->widths.size() > texts) {
+        QFont font = LabelFont();
+        const int height = QFontMetrics(font).height();
+        labelMeasures_ = LabelMeasures{{}, std::move(font), height, {}};
+        if (described)
+            labelMeasures_->source.emplace(described->face, described->tenthPoints,
+                                           described->weight);
+    }
+    return *labelMeasures_;
+}
+
+int CPlanListCtrl::FullLabelWidth(const CComp& comp) const {
+    const LabelMeasures& measures = LabelMeasuresNow();
+    std::string name = comp.GetName();
+    if (const auto known = measures.widths.find(name); known != measures.widths.end())
+        return known->second;
+    const int width = QFontMetrics(measures.font).horizontalAdvance(QStr(name)) + 4;
+    labelMeasures_->widths.emplace(std::move(name), width);
+    return width;
+}
+
 int CPlanListCtrl::LabelWidth(const CComp& comp) const {
-    const int width = QFontMetrics(LabelFont()).horizontalAdvance(QStr(comp.GetName())) + 4;
-    return std::min(width, MaxLabelWidth());
+    return std::min(FullLabelWidth(comp), MaxLabelWidth());
+}
+
+int CPlanListCtrl::LabelHeight() const {
+    return LabelMeasuresNow().height;
 }
 
 QPoint CPlanListCtrl::ShownPosition(const CComp& comp) const {
@@ -174,7 +215,7 @@ QPoint CPlanListCtrl::ShownPosition(const CComp& comp) const {
 bool CPlanListCtrl::AddComp(CComp* comp) {
     if (!comp) return true;
     items_.push_back({comp, ShownPosition(*comp)});
-    update(ItemBounds(ItemCount() - 1));
+    if (!paintsHeld_) update(ItemBounds(ItemCount() - 1));
     return true;
 }
 
@@ -191,7 +232,7 @@ void CPlanListCtrl::RemoveAllComps() {
     items_.clear();
     AbandonDrag();
     EndConnectGesture();
-    update();
+    PaintWhole();
 }
 
 void CPlanListCtrl::ForgetComp(const CComp& comp) {
@@ -283,8 +324,17 @@ QRect CPlanListCtrl::ItemLabelRect(int item) const {
     if (!comp) return {};
     const QRect icon = ItemIconRect(item);
     const int width = LabelWidth(*comp);
-    const int height = QFontMetrics(LabelFont()).height();
-    return QRect(icon.center().x() - width / 2 + 1, icon.bottom() + 1 + kLabelGap, width, height);
+    return QRect(icon.center().x() - width / 2 + 1, icon.bottom() + 1 + kLabelGap, width,
+                 LabelHeight());
+}
+
+QRect CPlanListCtrl::ItemArea(QPoint position) const {
+    const int size = IconSize();
+    const QRect icon(position - QPoint(kCellMargin, 0), QSize(size + 2 * kCellMargin, size));
+    const int width = MaxLabelWidth();
+    const QRect label(icon.center().x() - width / 2 + 1, icon.bottom() + 1 + kLabelGap, width,
+                      LabelHeight());
+    return icon.united(label);
 }
 
 QRect CPlanListCtrl::ItemBounds(int item) const {
@@ -327,13 +377,13 @@ void CPlanListCtrl::SelectItem(int item, bool select) {
     if (select && !multiple_) ClearItemSelection();
     items_[static_cast<std::size_t>(item)].selected = select;
     SyncSelection();
-    update(ItemBounds(item));
+    PaintArea(ItemBounds(item));
 }
 
 void CPlanListCtrl::ClearItemSelection() {
     for (Item& item : items_) item.selected = false;
     SyncSelection();
-    update();
+    PaintWhole();
 }
 
 void CPlanListCtrl::SelectComp(std::uint32_t id) {
@@ -455,8 +505,12 @@ void CPlanListCtrl::DrawItem(QPainter& p, int item) const {
     } else {
         p.setPen(Qt::black);
     }
+    // A name that fits is shown whole: only a cut one is measured again.
+    const QString name = QStr(comp.GetName());
     const QString shown =
-        QFontMetrics(LabelFont()).elidedText(QStr(comp.GetName()), Qt::ElideRight, label.width());
+        FullLabelWidth(comp) <= label.width()
+            ? name
+            : QFontMetrics(LabelFont()).elidedText(name, Qt::ElideRight, label.width());
     p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
@@ -1060,6 +1114,95 @@ void CPlanListCtrl::UpdateAllViews() {
     } else {
         update();
     }
+}
+
+void CPlanListCtrl::PaintArea(const QRect& area) {
+    if (!paintsHeld_) update(area);
+}
+
+void CPlanListCtrl::PaintWhole() {
+    if (!paintsHeld_) update();
+}
+
+// The items are made anew as UpdateAllViews makes them; what is painted again is the items of the
+// devices the window could change (their icons, names and channels) with the lines that touch
+// them, and any item that came, went, moved or changed its selection. Area frames, and the lines
+// of the routing and reception views, which a device's settings reach beyond its links, are
+// painted whole as before.
+void CPlanListCtrl::UpdateViewsAfterWindow(const WindowCommit& commit) {
+    if (!view_ || !doc_) {
+        UpdateAllViews();
+        return;
+    }
+    const std::vector<Item> before = items_;
+    const bool framesBefore = !doc_->areaFrames.empty();
+    {
+        const QScopedValueRollback held(paintsHeld_, true);
+        view_->OnDraw();
+    }
+    const int filter = Plan(StateOfPlan()).viewFilter;
+    const bool linesReachFar = filter != kFilterNoConnections &&
+                               filter != kFilterAllConnections && filter != kFilterUncomputed;
+    if (framesBefore || !doc_->areaFrames.empty() || linesReachFar ||
+        before.size() != items_.size()) {
+        ForgetPictureImage();
+        update();
+        view_->viewport()->update();
+        return;
+    }
+    const WindowReach& reach = commit.Reach();
+    const std::unordered_set<std::uint32_t> ids(reach.ids.begin(), reach.ids.end());
+    const auto inReach = [&](std::uint32_t id) { return reach.wholeProject || ids.contains(id); };
+    QRect reached;
+    QRegion changed;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& was = before[i];
+        const Item& now = items_[i];
+        // Only the pointer of the item before is compared: its device may be gone.
+        const bool isReached = inReach(now.comp->id);
+        if (!isReached && was.comp == now.comp && was.position == now.position &&
+            was.selected == now.selected)
+            continue;
+        const QRect area = ItemArea(was.position).united(ItemArea(now.position));
+        if (isReached) {
+            reached |= area;
+        } else {
+            changed += area;
+        }
+    }
+    // The lines between reached devices (their links either way) lie in the box around them.
+    if (!reached.isEmpty()) changed += reached.united(LinesLeavingReach(inReach));
+    update(changed);
+}
+
+// A window may give a reached device a link to a device outside its reach: the line to that
+// device's item.
+QRect CPlanListCtrl::LinesLeavingReach(const std::function<bool(std::uint32_t)>& inReach) const {
+    if (Plan(StateOfPlan()).viewFilter == kFilterNoConnections) return {};
+    QRect area;
+    std::unordered_map<std::uint32_t, std::size_t> itemOf;  // made for the first such link
+    const auto addLine = [&](const Item& from, std::uint32_t id) {
+        if (id == 0 || inReach(id)) return;
+        if (itemOf.empty()) {
+            for (std::size_t i = 0; i < items_.size(); ++i) itemOf.emplace(items_[i].comp->id, i);
+        }
+        const auto to = itemOf.find(id);
+        if (to == itemOf.end()) return;
+        area |= ItemArea(from.position).united(ItemArea(items_[to->second].position));
+    };
+    for (const Item& item : items_) {
+        const CComp& comp = *item.comp;
+        if (!inReach(comp.id)) continue;
+        if (comp.HasSensorTable()) {
+            for (const auto& entry : comp.sensorEntries) addLine(item, entry->Adress);
+        }
+        if (comp.HasTargetTable()) {
+            for (const auto& target : comp.targetEntries) {
+                if (target->HoldsTarget()) addLine(item, target->AdressTarget);
+            }
+        }
+    }
+    return area;
 }
 
 // --- label editing ------------------------------------------------------------------------------

@@ -10,8 +10,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -329,6 +332,17 @@ private:
     // "Routing zeigen" ends: back to all connections.
     void ForgetShownRoute();
     void UpdateAllViews();
+    // The same after a device window's OK, painting again only what the window could change.
+    void UpdateViewsAfterWindow(const WindowCommit& commit);
+    // The item's icon and the widest label it can have: what it covers whatever its name.
+    QRect ItemArea(QPoint position) const;
+    // The area of the lines from the devices a window reached to devices outside its reach (a
+    // line between two reached devices lies in the box around their items).
+    QRect LinesLeavingReach(const std::function<bool(std::uint32_t)>& inReach) const;
+    // Asks for a paint of the area (of the whole plan), unless the items are being made anew for
+    // a window's OK, which paints only what changed.
+    void PaintArea(const QRect& area);
+    void PaintWhole();
 
     // Lines and the manual route.
     // The plan's items with what the view restricts the lines to.
@@ -396,6 +410,19 @@ private:
     static constexpr int kMaxLabelWidthHalf = 62;
     int MaxLabelWidth() const;
     int LabelWidth(const CComp& comp) const;
+    // A label's width before the cap: its text measured in the label font, plus the margins.
+    int FullLabelWidth(const CComp& comp) const;
+    int LabelHeight() const;
+    // The label font's measures, kept while the font stays: every text is measured once.
+    struct LabelMeasures {
+        // The document's font they were taken with (its face, size and weight); none: the
+        // plan's own font, before a document.
+        std::optional<std::tuple<std::string, int, int>> source;
+        QFont font;
+        int height = 0;
+        std::unordered_map<std::string, int> widths;  // by the name as the project keeps it
+    };
+    const LabelMeasures& LabelMeasuresNow() const;
     QPoint ShownPosition(const CComp& comp) const;
 
     CZinkoView* view_;
@@ -437,6 +464,8 @@ private:
 
     // The background picture converted for drawing; empty until the next paint needs it.
     mutable std::optional<QImage> pictureImage_;
+    mutable std::optional<LabelMeasures> labelMeasures_;
+    bool paintsHeld_ = false;  // the items are being made anew for a window's OK
 
     std::unique_ptr<ConnectChoices> connectChoices_;
 

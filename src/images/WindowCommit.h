@@ -82,6 +82,8 @@ public:
     // Whether the commit holds the device's record, so that its Commit or Restore takes what a
     // window changes of it.
     bool Holds(const CComp& comp) const;
+    // The devices the window may change, as it was opened with them.
+    const WindowReach& Reach() const { return reach_; }
 
 private:
     struct Held {

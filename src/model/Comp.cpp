@@ -70,7 +70,7 @@ void ExchangeBytes(CArchive& ar, std::vector<std::uint8_t>& bytes) {
     if (ar.IsStoring()) {
         ar.WriteByteArray(bytes);
     } else {
-        bytes = ar.ReadByteArray();
+        ar.ReadByteArray(bytes);
     }
 }
 

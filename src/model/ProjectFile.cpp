@@ -316,8 +316,10 @@ void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {
 
 std::vector<std::uint8_t> CZinkoDoc::WriteProjectBytes() {
     CArchive ar;
+    // A project is written about as large as its file was: the room is taken once.
+    if (diskStamp) ar.Reserve(diskStamp->size + diskStamp->size / 8);
     Serialize(ar);
-    return ar.Bytes();
+    return ar.TakeBytes();
 }
 
 bool CZinkoDoc::WriteProjectFile(const std::filesystem::path& path) {

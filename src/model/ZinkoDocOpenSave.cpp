@@ -56,9 +56,7 @@ std::tm LocalTimeNow() {
 bool WriteAtomically(Ui& ui, const std::filesystem::path& path,
                      const std::vector<std::uint8_t>& bytes) {
     try {
-        CArchive out;
-        out.WriteBytes(bytes.data(), bytes.size());
-        out.SaveTo(path);
+        CArchive::SaveBytesTo(path, bytes);
         return true;
     } catch (const ArchiveError&) {
         ShowMessage(ui, doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
@@ -70,25 +68,43 @@ std::int64_t Nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// FNV-1a over the content taken eight bytes at a time (little-endian words), the bytes after the
-// last whole word one at a time: a file read in pieces hashes as it does whole, as long as every
-// piece but the last holds whole words.
+// FNV-1a in four lanes over the content taken 32 bytes at a time (each lane one little-endian
+// word of every block), the bytes after the last whole block into the first lane, and the lanes
+// folded at the end. Four lanes keep the multiplications from waiting on each other. A file read
+// in pieces hashes as it does whole, as long as every piece but the last holds whole blocks.
 class ContentHasher {
 public:
+    static constexpr std::size_t kBlock = 32;
+
     void Add(std::span<const std::uint8_t> bytes) {
         std::size_t at = 0;
+        for (; at + kBlock <= bytes.size(); at += kBlock) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes.data() + at + 8 * lane, 8);
+                Mix(lanes_[lane], word);
+            }
+        }
         for (; at + 8 <= bytes.size(); at += 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + at, 8);
-            Mix(word);
+            Mix(lanes_[0], word);
         }
-        for (; at < bytes.size(); ++at) Mix(bytes[at]);
+        for (; at < bytes.size(); ++at) Mix(lanes_[0], bytes[at]);
     }
-    std::uint64_t Hash() const { return hash_; }
+    std::uint64_t Hash() const {
+        std::uint64_t hash = lanes_[0];
+        for (std::size_t lane = 1; lane < kLanes; ++lane) Mix(hash, lanes_[lane]);
+        return hash;
+    }
 
 private:
-    void Mix(std::uint64_t value) { hash_ = (hash_ ^ value) * 1099511628211ull; }
-    std::uint64_t hash_ = 14695981039346656037ull;
+    static constexpr std::size_t kLanes = kBlock / 8;
+    static void Mix(std::uint64_t& hash, std::uint64_t value) {
+        hash = (hash ^ value) * 1099511628211ull;
+    }
+    std::uint64_t lanes_[kLanes] = {14695981039346656037ull, 14695981039346656037ull ^ 1,
+                                    14695981039346656037ull ^ 2, 14695981039346656037ull ^ 3};
 };
 
 std::uint64_t ContentHashOfBytes(std::span<const std::uint8_t> bytes) {
@@ -102,7 +118,7 @@ std::optional<std::uint64_t> ContentHashOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     ContentHasher hasher;
-    std::vector<std::uint8_t> piece(std::size_t{1} << 16);  // whole words: see ContentHasher
+    std::vector<std::uint8_t> piece(std::size_t{1} << 16);  // whole blocks: see ContentHasher
     while (in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size())) ||
            in.gcount() > 0) {
         hasher.Add(std::span(piece).first(static_cast<std::size_t>(in.gcount())));

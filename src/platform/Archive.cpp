@@ -1,14 +1,15 @@
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,20 +65,56 @@ CArchive::~CArchive() {
     }
 }
 
+namespace {
+
+// Asks the system to back the buffer with large pages where it can: a project file of many
+// megabytes then costs a few page faults instead of one per 4 KiB. Only a hint.
+void PreferLargePages(std::vector<std::uint8_t>& buffer) {
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t end = begin + buffer.capacity();
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = end & ~(kLargePage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+// Reads up to `size` bytes of `fd` into `bytes` (empty, its room reserved), in pieces of 1 MiB
+// through a buffer of its own: the bytes are written once, where they stay.
+void ReadWhole(int fd, std::size_t size, std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    static thread_local std::vector<std::uint8_t> piece(kPiece);
+    while (bytes.size() < size) {
+        const ssize_t n = ::read(fd, piece.data(), std::min(kPiece, size - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.insert(bytes.end(), piece.data(), piece.data() + n);
+    }
+}
+
+}  // namespace
+
 CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
-    // Only a regular file: a folder opens as a stream on this system and claims any size.
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
-    if (!in.is_open()) {
+    // Only a regular file: a folder opens as a stream on this system and claims any size, and a
+    // pipe's opening waits for a writer.
+    struct stat st {};
+    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const int fd = regular ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
         throw ArchiveError("Die Datei " + path.string() + " kann nicht geöffnet werden.");
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.reserve(size);
+    } catch (const std::exception&) {
+        ::close(fd);
+        throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
+    }
+    PreferLargePages(bytes);
+    ReadWhole(fd, size, bytes);
+    ::close(fd);
+    if (bytes.size() != size) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
     return CArchive(std::move(bytes));
 }
 
@@ -151,16 +188,21 @@ bool WriteNamedTemporary(const std::vector<std::uint8_t>& data, mode_t mode,
 }  // namespace
 
 void CArchive::SaveTo(const std::filesystem::path& named) const {
+    SaveBytesTo(named, data_);
+}
+
+void CArchive::SaveBytesTo(const std::filesystem::path& named,
+                           const std::vector<std::uint8_t>& bytes) {
     // Through a symbolic link the file it names is replaced; the link stays.
     const std::filesystem::path path = FollowLinks(named);
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     const std::string pattern = (dir / (path.filename().string() + ".XXXXXX")).string();
     const mode_t mode = PermissionsFor(path);
     std::string temp = pattern;
-    bool written = WriteUnnamedThenName(dir, data_, mode, temp);
+    bool written = WriteUnnamedThenName(dir, bytes, mode, temp);
     if (!written) {
         temp = pattern;
-        written = WriteNamedTemporary(data_, mode, temp);
+        written = WriteNamedTemporary(bytes, mode, temp);
     }
     if (!written) throw ArchiveError("Fehler beim Schreiben von " + named.string() + ".");
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -171,15 +213,24 @@ void CArchive::SaveTo(const std::filesystem::path& named) const {
 
 // --- writing values ---
 
+void CArchive::Reserve(std::size_t bytes) {
+    if (!storing_ || bytes <= data_.capacity()) return;
+    data_.reserve(bytes);
+    PreferLargePages(data_);
+}
+
 void CArchive::WriteByte(std::uint8_t v) { data_.push_back(v); }
 
 void CArchive::WriteWord(std::uint16_t v) {
-    data_.push_back(static_cast<std::uint8_t>(v));
-    data_.push_back(static_cast<std::uint8_t>(v >> 8));
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+    data_.insert(data_.end(), bytes, bytes + 2);
 }
 
 void CArchive::WriteDword(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) data_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                  static_cast<std::uint8_t>(v >> 16),
+                                  static_cast<std::uint8_t>(v >> 24)};
+    data_.insert(data_.end(), bytes, bytes + 4);
 }
 
 void CArchive::WriteFloat(float v) {
@@ -337,10 +388,17 @@ std::size_t CArchive::ReadCount(std::size_t minBytesPerElement) {
 }
 
 std::vector<std::uint8_t> CArchive::ReadByteArray() {
-    const std::size_t count = ReadCount(1);
-    std::vector<std::uint8_t> bytes(count);
-    ReadBytes(bytes.data(), count);
+    std::vector<std::uint8_t> bytes;
+    ReadByteArray(bytes);
     return bytes;
+}
+
+void CArchive::ReadByteArray(std::vector<std::uint8_t>& bytes) {
+    const std::size_t count = ReadCount(1);
+    Need(count);
+    const auto* from = data_.data() + pos_;
+    bytes.assign(from, from + count);
+    pos_ += count;
 }
 
 void CArchive::ReadPoint(std::int32_t& x, std::int32_t& y) {
@@ -358,15 +416,20 @@ void CArchive::ReadRect(std::int32_t& left, std::int32_t& top, std::int32_t& rig
 
 // --- reserved items ---
 
-void CArchive::ReservedBytes(int n) {
-    for (int i = 0; i < n; ++i) storing_ ? WriteByte(0) : void(ReadByte());
+// Written as zeros, read over: all of them at once.
+void CArchive::ReservedZeros(int n, std::size_t width) {
+    if (n <= 0) return;
+    const std::size_t size = static_cast<std::size_t>(n) * width;
+    if (storing_) {
+        data_.insert(data_.end(), size, 0);
+    } else {
+        Need(size);
+        pos_ += size;
+    }
 }
-void CArchive::ReservedWords(int n) {
-    for (int i = 0; i < n; ++i) storing_ ? WriteWord(0) : void(ReadWord());
-}
-void CArchive::ReservedDwords(int n) {
-    for (int i = 0; i < n; ++i) storing_ ? WriteDword(0) : void(ReadDword());
-}
+void CArchive::ReservedBytes(int n) { ReservedZeros(n, 1); }
+void CArchive::ReservedWords(int n) { ReservedZeros(n, 2); }
+void CArchive::ReservedDwords(int n) { ReservedZeros(n, 4); }
 void CArchive::ReservedStrings(int n) {
     for (int i = 0; i < n; ++i) storing_ ? WriteRawString({}) : void(ReadRawString());
 }

@@ -52,6 +52,9 @@ public:
     // Writes the collected bytes to the file atomically (temporary file, flush, rename):
     // the old file stays as it was unless everything was written. Throws ArchiveError.
     void SaveTo(const std::filesystem::path& path) const;
+    // The same for bytes collected elsewhere.
+    static void SaveBytesTo(const std::filesystem::path& path,
+                            const std::vector<std::uint8_t>& bytes);
 
     bool IsStoring() const { return storing_; }
     bool IsLoading() const { return !storing_; }
@@ -64,6 +67,8 @@ public:
         pos_ = 0;
         return bytes;
     }
+    // A storing archive: room for this many bytes, taken at once.
+    void Reserve(std::size_t bytes);
     std::size_t Position() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }
 
@@ -104,6 +109,8 @@ public:
     // remaining bytes cannot hold fails.
     std::size_t ReadCount(std::size_t minBytesPerElement = 1);
     std::vector<std::uint8_t> ReadByteArray();
+    // The same into a vector the caller has, whose room is used again.
+    void ReadByteArray(std::vector<std::uint8_t>& bytes);
     void ReadPoint(std::int32_t& x, std::int32_t& y);
     void ReadRect(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom);
 
@@ -187,6 +194,7 @@ public:
 
 private:
     void Need(std::size_t size) const;
+    void ReservedZeros(int n, std::size_t width);
     std::size_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassTag(std::uint32_t& tag);
     const CRuntimeClass* ReadNewClass();

@@ -25,20 +25,10 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
+#include "ui/ListSizedCombo.h"
 #include "ui/UserTouch.h"
 
 namespace {
-
-// A field's list sized to its longest entry. Its smallest size is that same size (Qt measures
-// every entry again for it, and the address lists hold every device of the project): measured
-// once, not twice.
-class TelegramFieldCombo : public QComboBox {
-public:
-    explicit TelegramFieldCombo(QWidget* parent) : QComboBox(parent) {
-        setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
 
 using testtelegram::Fields;
 
@@ -288,7 +278,7 @@ void CTelegramTestDlg::TakeWhenLeft(QLineEdit* edit, int id) {
 }
 
 QComboBox* CTelegramTestDlg::Combo(int id) {
-    auto* combo = Numbered(new TelegramFieldCombo(this), id);
+    auto* combo = Numbered(new ListSizedCombo(this), id);
     OnUserChange(combo, [this, id] { OnFieldChanged(id); });
     return combo;
 }
@@ -461,10 +451,13 @@ void CTelegramTestDlg::FillCombos() {
 // Address 0 first, then every component of the project by its name.
 void CTelegramTestDlg::FillAddresses(QComboBox* combo, const char* firstEntry) {
     combo->clear();
-    AddComboItem(combo, QString::fromUtf8(firstEntry), 0);
+    std::vector<std::pair<QString, int>> entries;
+    entries.reserve(doc->comps.size() + 1);
+    entries.emplace_back(QString::fromUtf8(firstEntry), 0);
     for (const auto& other : doc->comps) {
-        AddComboItem(combo, QStr(other->GetName()), static_cast<int>(other->id));
+        entries.emplace_back(QStr(other->GetName()), static_cast<int>(other->id));
     }
+    AddComboItems(combo, entries);
 }
 
 // The channels of the component at the address, at least 100, and the first one chosen.

@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -158,6 +159,23 @@ void SetRadioIndex(QButtonGroup* group, int index) {
 int AddComboItem(QComboBox* combo, const QString& text, int data) {
     combo->addItem(text, data);
     return combo->count() - 1;
+}
+
+void AddComboItems(QComboBox* combo, const std::vector<std::pair<QString, int>>& entries) {
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    if (!model || combo->rootModelIndex().isValid() || combo->modelColumn() != 0) {
+        for (const auto& [text, data] : entries) AddComboItem(combo, text, data);
+        return;
+    }
+    // The entries as the box makes them one by one, put in with one insertion.
+    QList<QStandardItem*> items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const auto& [text, data] : entries) {
+        auto* item = new QStandardItem(text);
+        item->setData(data, Qt::UserRole);
+        items.append(item);
+    }
+    model->invisibleRootItem()->insertRows(model->rowCount(), items);
 }
 
 bool SelectComboByData(QComboBox* combo, int data) {

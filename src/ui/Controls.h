@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
@@ -59,6 +61,9 @@ void SetRadioIndex(QButtonGroup* group, int index);
 // --- Combo boxes --------------------------------------------------------------------------------
 // Appends an item with its item data; returns the item's index.
 int AddComboItem(QComboBox* combo, const QString& text, int data);
+// The same for many entries after each other, in one insertion: a box takes in every entry added
+// alone, which for lists of every device of a project costs more than the entries.
+void AddComboItems(QComboBox* combo, const std::vector<std::pair<QString, int>>& entries);
 // Selects the first item whose data equals `data`; when there is none the selection is cleared
 // (index -1) and false returned.
 bool SelectComboByData(QComboBox* combo, int data);

@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 
 #include "app/CommandIds.h"
@@ -208,6 +211,51 @@ TEST_F(DeviceSettingsTest, AnActuatorsOkMarksItsBlocksOkAndLadenAlsoArmsItsLoadC
 // A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"
 // arms no load, and what waited for a load before still waits. The same holds for the members
 // of a group window and for the OEM window.
+// The plan's paints, gathered: what an OK asked to be painted again.
+class PaintsSeen : public QObject {
+public:
+    explicit PaintsSeen(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// A sensor's OK refreshes the views: its item shows its new, longer name, measured anew, and is
+// painted again; a device the window did not hold, which did not move, is not.
+TEST_F(DeviceSettingsTest, AnOkPaintsAgainOnlyTheItemsTheWindowCouldChange) {
+    CComp& sensor = Place(23, "Fühler");
+    CComp& far = AddComp(*doc, 16, 620, 380, "Licht Keller");
+    app->Frame()->View()->UpdateAllViews();
+    int item = -1;
+    ASSERT_TRUE(plan->FindItemByCompId(sensor.id, &item));
+    const int narrow = plan->ItemLabelRect(item).width();
+    int farItem = -1;
+    ASSERT_TRUE(plan->FindItemByCompId(far.id, &farItem));
+    QApplication::processEvents();
+    PaintsSeen seen(*plan);
+    Fake(164, DialogEnd::Accepted, [](DeviceDialogRequest& r) { r.comp.name += " Außen Nord"; });
+    plan->OpenDeviceSettings(sensor);
+    QApplication::processEvents();
+    ASSERT_TRUE(plan->FindItemByCompId(sensor.id, &item));
+    EXPECT_GT(plan->ItemLabelRect(item).width(), narrow);
+    EXPECT_TRUE(seen.painted.contains(plan->ItemBounds(item)));
+    ASSERT_TRUE(plan->FindItemByCompId(far.id, &farItem));
+    EXPECT_FALSE(seen.painted.intersects(plan->ItemBounds(farItem)));
+    // What the screen shows of the plan is what a whole paint draws.
+    const QRect shown = plan->visibleRegion().boundingRect();
+    const QPoint origin = plan->mapTo(app->Frame(), shown.topLeft());
+    const QImage onScreen = app->Frame()
+                                ->screen()
+                                ->grabWindow(app->Frame()->winId(), origin.x(), origin.y(),
+                                             shown.width(), shown.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, whole);
+}
+
 TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
     for (const DialogEnd end : {DialogEnd::Accepted, DialogEnd::AcceptedForLoad}) {
         for (const bool oem : {false, true}) {
