@@ -466,7 +466,7 @@ void CheckRoomManagerPages(CZinkoDoc& doc) {
         SetRoomManagerVersion(probe, NewestRoomManagerVersion(type));
         const ds::SheetPlan plan = ds::RoomManagerSheet(probe, doc, false);
         for (const ds::SheetPage& page : plan.pages) {
-            if (!HasDevicePage(started.Doc().State(), page.resource)) {
+            if (!HasDevicePage(doc.State(), page.resource)) {
                 std::fprintf(stderr, "type %d: page %d missing\n", type, page.resource);
             }
         }
