@@ -14,6 +14,7 @@
 // blocks that version has; a record whose use byte is 0 leaves its element as it is.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class CComp;
@@ -26,3 +27,6 @@ void BuildRoomManagerImage(const ProgramServices& services, CComp& comp);
 // overview's graphics page), whatever the device held there.
 std::vector<std::size_t> RoomManagerRuleBytes(const CComp& comp);
 void ParseRoomManagerImage(const ProgramServices& services, CComp& comp);
+// Where the device keeps the low-battery beeper of its security settings, which the project file
+// does not keep; nothing at a version without them.
+std::optional<std::size_t> LowBatteryBeeperAddress(const CComp& comp);

@@ -77,6 +77,9 @@ void CZinkoDoc::WriteProject(CArchive& ar) {
     password = filePassword;
     ar.fileVersion = kFileVersion;
     loadedVersion = kFileVersion;
+    if (Services().keepUnkeptMembers) {
+        for (const auto& comp : comps) Services().keepUnkeptMembers(*comp);
+    }
     ar.WriteObjectArray(comps);
     rootLevel->Serialize(ar);
     PurgeUnusedAreas();
@@ -124,6 +127,9 @@ void CZinkoDoc::ReadProject(CArchive& ar) {
 bool CZinkoDoc::ReadComps(CArchive& ar) {
     comps = ar.ReadObjectArray<CComp>(true);
     const auto nulls = std::erase(comps, nullptr);
+    if (Services().takeBackUnkeptMembers) {
+        for (const auto& comp : comps) Services().takeBackUnkeptMembers(*comp);
+    }
     return nulls == 0;
 }
 

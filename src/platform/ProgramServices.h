@@ -143,6 +143,13 @@ struct ProgramServices {
     std::function<std::optional<int>(const std::vector<std::string>& serialNumbers)>
         usbGatewayChooser;
 
+    // --- the project file ---
+    // The members a load writes that the component's record does not keep: put into the image
+    // the record keeps before a save, taken back from it after a record was read (empty: they
+    // are lost, and keep their creation values).
+    std::function<void(CComp& comp)> keepUnkeptMembers;
+    std::function<void(CComp& comp)> takeBackUnkeptMembers;
+
     // --- the plan's answers ---
     // Whether the plan's selection mode is on.
     std::function<bool()> planSelectionModeQuery;
