@@ -64,7 +64,10 @@ void TakeBackOwnSerial(CComp& c) {
     if (!ImageFits(c.parameterImage, imageaddr::kOwnSerial, 4)) return;
     const bool enteredSince =
         c.sampleSlot != 0 && ImageGetByte(c.parameterImage, imageaddr::kSampleCase) == 0;
-    if (enteredSince) return;
+    if (enteredSince) {
+        c.ownSerial = static_cast<std::int32_t>(c.id);
+        return;
+    }
     c.ownSerial = static_cast<std::int32_t>(ImageGetU32(c.parameterImage, imageaddr::kOwnSerial));
 }
 
@@ -83,7 +86,6 @@ void KeepUnkeptMembersInImage(CComp& comp) {
 }
 
 void TakeBackUnkeptMembers(CComp& comp) {
-    comp.ownSerial = static_cast<std::int32_t>(comp.id);
     if (HoldsNothing(comp)) return;
     TakeBackOwnSerial(comp);
     if (comp.type == kRouter) TakeBackWhFactor(comp);

@@ -11,9 +11,10 @@ struct ProgramServices;
 // Before a save: the members' stored form into the component's image, where its bytes do not
 // already read back as the member (a device's bytes stay as they are).
 void KeepUnkeptMembersInImage(CComp& comp);
-// After a record was read: the members back from the image it keeps. An image without a byte set
-// (never read in, built or saved with them) holds nothing: the members keep their creation
-// values, the own serial number the record's id.
+// After a record was read: the members back from the image it keeps; the own serial number of a
+// device put into the sample case since its image last held that block is the record's id. An
+// image without a byte set (never read in, built or saved with them) holds nothing: the members
+// keep their creation values.
 void TakeBackUnkeptMembers(CComp& comp);
 
 // The project file's save and opening call the two above.
