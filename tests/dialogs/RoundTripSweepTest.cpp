@@ -39,7 +39,8 @@ TEST_P(RoundTripSweep, ReadInUntouchedOkAndLoadGiveBackWhatTheDeviceHolds) {
     }
     std::cout << "[ SWEPT ] type " << type << ": " << versions.size() << " versions, " << trips
               << " round trips, " << layoutFieldsCompared
-              << " fields compared by the device's layout\n";
+              << " fields compared by the device's layout, " << weeks
+              << " projects saved and opened again\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, RoundTripSweep, ::testing::ValuesIn(SweptTypes()));

@@ -6,7 +6,10 @@
 //    read-in took from it;
 //  - every window the user can open for it (from the program's own rules of device windows),
 //    looked at and closed with OK untouched, changes no byte of that image either;
-//  - "Änderungen laden..." leaves the simulated device's memory as it was.
+//  - the project saved and opened again (an installer's week: read in on Monday, loaded on
+//    Tuesday) builds the same load image, byte for byte, and the windows, looked at and closed
+//    with OK untouched once more, still change nothing;
+//  - "Änderungen laden..." after the opening leaves the simulated device's memory as it was.
 // A memory the read-in cannot take (a version the program does not know) is set aside and never
 // written.
 //
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -38,6 +42,7 @@
 #include "support/RoundTripWalk.h"
 #include "support/TestServices.h"
 #include "support/qt/ModalAndIdleTurns.h"
+#include "support/qt/ProgramFixture.h"
 #include "support/qt/UntouchedSweep.h"
 
 namespace roundtrip {
@@ -194,6 +199,38 @@ protected:
         return out;
     }
 
+    // (d) The project saved and opened again, with whatever the read-in and the windows left
+    // waiting for a load: the image a load of every block would write, built from the opened
+    // project, is the one built before the save, byte for byte. The program's read-in places a
+    // device it found on the plan (the sweep reads one through the loader): it is placed before
+    // the save, as the read-in would have, so the opening has nothing to place.
+    CComp& ExpectSaveAndOpeningChangeNoImage(CComp& comp) {
+        doc->PlaceNewComp();
+        const std::uint32_t id = comp.id;
+        const Bytes before = ImageOfEveryBlock(comp);
+        const std::filesystem::path file = TempFolder() / "woche.vyr";
+        EXPECT_TRUE(doc->OnSaveDocument(file));
+        EXPECT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
+        CComp* opened = doc->FindCompById(id);
+        if (!opened) {
+            ADD_FAILURE() << "the device is not in the opened project";
+            return comp;
+        }
+        EXPECT_EQ(Departures({{0, before.size()}}, before, ImageOfEveryBlock(*opened)), "")
+            << "load image of every block built after the opening, against before the save";
+        ++weeks;
+        return *opened;
+    }
+
+    // The image a load of every block of the device writes, built on a copy.
+    static Bytes ImageOfEveryBlock(const CComp& comp) {
+        CComp copy(comp);
+        copy.MarkAllForLoad();
+        copy.pendingMask = loadblocks::kAll;
+        BuildParameterImage(TestServices(), copy);
+        return copy.parameterImage;
+    }
+
     // Memory writes the device got from its `from`-th request on, as "address,count".
     std::vector<std::string> MemoryWrites(std::uint32_t serial, std::size_t from = 0) const {
         std::vector<std::string> out;
@@ -268,13 +305,18 @@ protected:
         ASSERT_EQ(readResult, 1) << "read-in failed; " << ExchangeSummary(serial);
         // A memory whose version the program does not know (the Divo-Zovavez tells it with its
         // parameter block) is set aside: off the plan, never written.
-        if (comp.badVersion == 0) {
-            ExpectBuildGivesBackTheMemory(comp);
-            OpenEveryWindow(comp);
-            ExpectBuildGivesBackTheMemory(comp, true);
+        if (comp.badVersion != 0) {
+            ExpectLoadChangesKeepsTheMemory(comp, held);
+            Forget(comp);
+            return;
         }
-        ExpectLoadChangesKeepsTheMemory(comp, held);
-        Forget(comp);
+        ExpectBuildGivesBackTheMemory(comp);
+        OpenEveryWindow(comp);
+        ExpectBuildGivesBackTheMemory(comp, true);
+        CComp& opened = ExpectSaveAndOpeningChangeNoImage(comp);
+        OpenEveryWindow(opened);
+        ExpectLoadChangesKeepsTheMemory(opened, held);
+        Forget(opened);
     }
 
     static constexpr std::uint32_t kSimulatedSettleMs = 10;
@@ -285,6 +327,8 @@ protected:
     std::uint32_t nextSerial = 0x30000;
     // How many fields of the devices' layouts the loads were compared by.
     std::size_t layoutFieldsCompared = 0;
+    // How many times a project was saved and opened again.
+    std::size_t weeks = 0;
     sim::SimGateway sim;
     sim::SimInstallation installation{sim};
 };
