@@ -2,15 +2,19 @@
 // byte of every block the read-in decodes, whatever the bytes are: every type the read-in takes,
 // at every version where its image changes, with every memory of the round-trip walk, and with a
 // seeded random memory whose fields are set one at a time to 0 and to their width's maximum.
+// Saved in a project and opened again, the component builds the same image of every block.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "images/ImageEncoding.h"
+#include "model/ZinkoDoc.h"
 #include "support/RoundTripWalk.h"
 #include "support/TestServices.h"
 
@@ -93,11 +97,72 @@ TEST_P(DecodeThenBuild, GivesBackEveryFieldAtItsEnds) {
     }
 }
 
+// The image a load of every block writes, built on a copy of the component.
+Bytes ImageOfEveryBlock(const CComp& comp) {
+    CComp copy(comp);
+    copy.MarkAllForLoad();
+    copy.pendingMask = loadblocks::kAll;
+    BuildParameterImage(TestServices(), copy);
+    return copy.parameterImage;
+}
+
+// The device read in from the memory (decoded as the read-in decodes it), its project saved and
+// opened again: the image a load of every block writes is the one built before the save, byte
+// for byte.
+void ExpectSaveAndOpeningBuildTheSameImage(int type, int version, const Memory& memory) {
+    SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
+                 " memory " + memory.name);
+    CZinkoDoc project(true, TestServices());
+    project.comps.push_back(std::make_unique<CComp>(TestServices(), type, 0x30000, true,
+                                                    static_cast<std::uint16_t>(version)));
+    CComp& comp = *project.comps.back();
+    comp.parameterImage = memory.bytes;
+    comp.swMajor = version;
+    comp.targetSlots = 2;
+    ImagePutU16(comp.parameterImage, type, imageaddr::kType);
+    ImagePutByte(comp.parameterImage, version, imageaddr::kSwMajor);
+    ImagePutByte(comp.parameterImage, 0, imageaddr::kSwMinor);
+    ImagePutByte(comp.parameterImage, 2, imageaddr::kTargetSlots);
+    if (IsRoomManager(type)) {
+        ImagePutByte(comp.parameterImage, version, kRoomManagerVersionAddress);
+    }
+    DecodeEveryBlock(TestServices(), comp, true);
+    comp.planned = 0;
+    comp.readMask = loadblocks::kAll;
+    const Bytes before = ImageOfEveryBlock(comp);
+    ASSERT_TRUE(project.ReadProjectBytes(project.WriteProjectBytes(), "woche.vyr"));
+    ASSERT_EQ(project.comps.size(), 1u);
+    EXPECT_EQ(Departures({{0, before.size()}}, before, ImageOfEveryBlock(*project.comps[0])), "");
+}
+
+// Every type at every layout version, the Divo-Zovavez at every version it supports, each with
+// every memory of the walk.
+TEST_P(DecodeThenBuild, ASaveAndAnOpeningBuildTheSameImage) {
+    const int type = GetParam();
+    static const std::vector<Memory> memories = PatternMemories();
+    std::vector<int> versions = LayoutVersions(type);
+    if (IsRoomManager(type)) {
+        versions.clear();
+        for (int version = 0; version <= 255; ++version) {
+            if (Supports(type, version)) versions.push_back(version);
+        }
+    }
+    for (const int version : versions) {
+        for (const Memory& memory : memories) {
+            ExpectSaveAndOpeningBuildTheSameImage(type, version, memory);
+            if (HasFatalFailure()) return;
+        }
+    }
+    std::cout << "[ SWEPT ] type " << type << ": " << versions.size() << " versions, "
+              << versions.size() * memories.size() << " projects saved and opened again\n";
+}
+
 TEST(DecodeThenBuildFixtures, EveryFixtureDevicesImageComesBack) {
     const std::vector<FixtureDevice> devices = FixtureDevices();
     EXPECT_GE(devices.size(), 13u);
     for (const FixtureDevice& d : devices) {
         ExpectDecodeThenBuildGivesBack(d.type, d.version, d.memory);
+        ExpectSaveAndOpeningBuildTheSameImage(d.type, d.version, d.memory);
     }
 }
 
