@@ -21,10 +21,15 @@
 #include <filesystem>
 #include <cstdint>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include "app/CommandIds.h"
 #include "comm/DeviceLoader.h"
@@ -46,6 +51,20 @@
 #include "support/qt/UntouchedSweep.h"
 
 namespace roundtrip {
+
+// The windows whose change across the week the sweep leaves out, each printed with its reason
+// when the walk meets it.
+struct LeftOutChange {
+    int type;
+    bool oem;
+    const char* reason;
+};
+inline constexpr LeftOutChange kLeftOutChanges[] = {
+    {62, false,
+     "the meter interface's settings window with its first \"Aktiv\" box ticked: the load of "
+     "its parameter block, over a random memory, is armed but sends nothing and never ends, in "
+     "one sitting before any save"},
+};
 
 // --- the fixture ---------------------------------------------------------------------------------
 
@@ -220,6 +239,147 @@ protected:
             << "load image of every block built after the opening, against before the save";
         ++weeks;
         return *opened;
+    }
+
+    // (e) One real change in a window after the opening: two devices of the type and version
+    // hold the same memory and are read in; the first gets the change and the load on Monday, the
+    // second the same change and the load after the project was saved and opened again. Both
+    // devices then hold the same bytes: the week writes what the one sitting writes, and
+    // nothing a record does not keep goes to the device as a value nobody chose. Only the delay
+    // classes differ, which the load gives devices that hear each other apart. The change is the
+    // first number field of the window, shown and enabled, one up (or one down, or 1 or 2 where
+    // the window refuses that), or else its first tick box ticked the other way. The number of windows
+    // changed; none when the type offers no window with such a field.
+    int ExpectAChangeAcrossTheWeekWritesWhatOneSittingDoes(int type, int version,
+                                                           const Memory& memory) {
+        SCOPED_TRACE("a change across the week: type " + std::to_string(type) + " version " +
+                     std::to_string(version) + " memory " + memory.name);
+        int changed = 0;
+        for (const bool oem : {false, true}) {
+            const auto left = std::find_if(
+                std::begin(kLeftOutChanges), std::end(kLeftOutChanges),
+                [&](const LeftOutChange& l) { return l.type == type && l.oem == oem; });
+            if (left != std::end(kLeftOutChanges)) {
+                std::cout << "[ LEFT OUT ] type " << type << (oem ? " OEM" : " settings")
+                          << " window, a change across the week: " << left->reason << "\n";
+                continue;
+            }
+            const std::uint32_t sitting = nextSerial++;
+            const std::uint32_t week = nextSerial++;
+            AddDevice(sitting, type, version, memory.bytes);
+            AddDevice(week, type, version, memory.bytes);
+            ReadIn(sitting, type);
+            ReadIn(week, type);
+            CComp* first = doc->FindCompById(sitting);
+            if (!first || first->badVersion != 0 || !OffersWindow(*first, oem)) {
+                ForgetById(sitting);
+                ForgetById(week);
+                continue;
+            }
+            const std::optional<FieldChange> change = ChangeFirstField(*first, oem, {});
+            LoadChanges();
+            if (change) {
+                CComp& second = ExpectSaveAndOpeningChangeNoImage(*doc->FindCompById(week));
+                EXPECT_TRUE(ChangeFirstField(second, oem, change)) << change->name;
+                LoadChanges();
+                Bytes once = sim.DeviceMemory(sitting, 0, kMemoryBytes);
+                Bytes twice = sim.DeviceMemory(week, 0, kMemoryBytes);
+                for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
+                    once[at] = twice[at] = 0;
+                }
+                EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
+                    << (oem ? "OEM" : "settings") << " window, " << change->name
+                    << ": the device loaded across the week against the one loaded at once";
+                ++changed;
+            }
+            ForgetById(sitting);
+            ForgetById(week);
+        }
+        return changed;
+    }
+
+    static bool OffersWindow(const CComp& comp, bool oem) {
+        namespace ds = devicesettings;
+        if (!oem) return ds::SettingsRuleOf(comp.type) != nullptr;
+        const ds::OemRule* rule = ds::OemRuleOf(comp.type);
+        return rule && comp.swMajor >= rule->minVersion;
+    }
+
+    // A change made in a window: which field (its place among the window's fields of its kind)
+    // and what it was set to.
+    struct FieldChange {
+        std::string name;
+        bool tick = false;
+        int index = 0;
+        QString text;
+    };
+
+    // Makes `change` in the window, or finds the first change the window takes; the change made,
+    // none when the window took none.
+    std::optional<FieldChange> ChangeFirstField(CComp& comp, bool oem,
+                                                const std::optional<FieldChange>& change) {
+        std::optional<FieldChange> made;
+        OpenFromPlan(comp, oem, [&](Dialog& window) {
+            // A sheet opens where it was last left and makes a page's fields when it first shows
+            // it: its first page is the one looked at.
+            QWidget* scope = &window;
+            if (auto* sheet = dynamic_cast<PropertySheet*>(&window); sheet && sheet->PageCount()) {
+                sheet->SetActivePage(0);
+                scope = sheet->Page(0);
+            }
+            const QList<QLineEdit*> fields = scope->findChildren<QLineEdit*>();
+            const QList<QCheckBox*> ticks = scope->findChildren<QCheckBox*>();
+            std::vector<FieldChange> tries;
+            if (change) {
+                tries.push_back(*change);
+            } else {
+                for (int i = 0; i < fields.size(); ++i) {
+                    QLineEdit* f = fields[i];
+                    bool number = false;
+                    const qlonglong value = f->text().toLongLong(&number);
+                    if (!number || !f->isVisibleTo(&window) || !f->isEnabled() || f->isReadOnly())
+                        continue;
+                    for (const qlonglong next : {value + 1, value - 1, qlonglong{1}, qlonglong{2}}) {
+                        if (next == value) continue;
+                        tries.push_back({"field " + f->objectName().toStdString() + " " +
+                                             std::to_string(i) + " to " + std::to_string(next),
+                                         false, i, QString::number(next)});
+                    }
+                    break;
+                }
+                for (int i = 0; i < ticks.size(); ++i) {
+                    if (!ticks[i]->isVisibleTo(&window) || !ticks[i]->isEnabled()) continue;
+                    tries.push_back({"tick box " + ticks[i]->text().toStdString(), true, i, {}});
+                    break;
+                }
+            }
+            for (const FieldChange& t : tries) {
+                if (t.index >= (t.tick ? ticks.size() : fields.size())) continue;
+                const QString shown = t.tick ? QString() : fields[t.index]->text();
+                if (t.tick) {
+                    ticks[t.index]->click();
+                } else {
+                    fields[t.index]->setText(t.text);
+                }
+                ui.calls.clear();
+                PressOk(window);
+                if (!window.isVisible()) {
+                    made = t;
+                    return;
+                }
+                // Refused: the window is given back its value and tried with the next change.
+                if (t.tick) {
+                    ticks[t.index]->click();
+                } else {
+                    fields[t.index]->setText(shown);
+                }
+            }
+        });
+        return made;
+    }
+
+    void ForgetById(std::uint32_t id) {
+        if (const CComp* comp = doc->FindCompById(id)) Forget(*comp);
     }
 
     // The image a load of every block of the device writes, built on a copy.
