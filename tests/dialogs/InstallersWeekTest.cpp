@@ -197,25 +197,29 @@ TEST_F(InstallersWeek, TheLowBatteryBeeperComesBackFromTheDevicesImage) {
 }
 
 // A device put into the sample case, saved, opened again and taken out gets its own serial
-// number back, not 0.
+// number back, not 0: every type the read-in takes, at its last layout version.
 TEST_F(InstallersWeek, ADeviceTakenOutOfTheSampleCaseAfterAnOpeningKeepsItsSerialNumber) {
-    const std::uint32_t serial = nextSerial++;
-    Bytes memory(kMemoryBytes, 0);
-    PutLE(memory, imageaddr::kSampleSerial, serial, 4);
-    AddDevice(serial, kSwitchingActuator, LayoutVersions(kSwitchingActuator).back(), memory);
-    ReadIn(serial, kSwitchingActuator);
-    ASSERT_EQ(readResult, 1);
-    Commands().CreateSampleCase(1);
-    doc->deferredLoadRequest = 0;  // loaded on site, after the week
-    CComp& inCase = SaveAndReopen(serial);
-    EXPECT_EQ(inCase.sampleSlot, 1);
-    Commands().CreateSampleCase(0);
-    // A device told to take serial number 0 would never answer the load again.
-    ASSERT_EQ(doc->FindCompById(serial)->sampleSerial, static_cast<std::int32_t>(serial));
-    ASSERT_TRUE(IdleUntilLoaded());
-    LoadChanges();
-    EXPECT_EQ(sim::GetLE(Memory(serial).data() + imageaddr::kSampleSerial, 4), serial)
-        << "the serial number the device takes";
+    for (const int type : SweptTypes()) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const std::uint32_t serial = nextSerial++;
+        Bytes memory(kMemoryBytes, 0);
+        PutLE(memory, imageaddr::kSampleSerial, serial, 4);
+        AddDevice(serial, type, LayoutVersions(type).back(), memory);
+        ReadIn(serial, type);
+        ASSERT_EQ(readResult, 1);
+        Commands().CreateSampleCase(1);
+        doc->deferredLoadRequest = 0;  // loaded on site, after the week
+        CComp& inCase = SaveAndReopen(serial);
+        EXPECT_EQ(inCase.sampleSlot, 1);
+        Commands().CreateSampleCase(0);
+        // A device told to take serial number 0 would never answer the load again.
+        ASSERT_EQ(doc->FindCompById(serial)->sampleSerial, static_cast<std::int32_t>(serial));
+        ASSERT_TRUE(IdleUntilLoaded());
+        LoadChanges();
+        EXPECT_EQ(sim::GetLE(Memory(serial).data() + imageaddr::kSampleSerial, 4), serial)
+            << "the serial number the device takes";
+        Forget(*doc->FindCompById(serial));
+    }
 }
 
 // "Fertigungsdaten schreiben" after an opening writes the sample-case block as the device holds
