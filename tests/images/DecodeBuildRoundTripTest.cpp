@@ -26,20 +26,25 @@ using namespace roundtrip;
 
 class DecodeThenBuild : public ::testing::TestWithParam<int> {};
 
+// The memory in the component's image, with the identification as the device gives it: the type
+// and version the walk names.
+void HoldMemory(CComp& comp, int type, int version, const Memory& memory) {
+    comp.parameterImage = memory.bytes;
+    comp.swMajor = version;
+    comp.targetSlots = 2;
+    ImagePutU16(comp.parameterImage, type, imageaddr::kType);
+    ImagePutByte(comp.parameterImage, version, imageaddr::kSwMajor);
+    ImagePutByte(comp.parameterImage, 0, imageaddr::kSwMinor);
+    ImagePutByte(comp.parameterImage, 2, imageaddr::kTargetSlots);
+}
+
 // The device image decoded into a fresh component of the type and version, and built again with
 // the blocks the windows give to the load.
 void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory) {
     SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
                  " memory " + memory.name);
     CComp comp(TestServices(), type, 0x30000, true, static_cast<std::uint16_t>(version));
-    comp.parameterImage = memory.bytes;
-    comp.swMajor = version;
-    comp.targetSlots = 2;
-    // The identification as the device gives it: the type and version the walk names.
-    ImagePutU16(comp.parameterImage, type, imageaddr::kType);
-    ImagePutByte(comp.parameterImage, version, imageaddr::kSwMajor);
-    ImagePutByte(comp.parameterImage, 0, imageaddr::kSwMinor);
-    ImagePutByte(comp.parameterImage, 2, imageaddr::kTargetSlots);
+    HoldMemory(comp, type, version, memory);
     DecodeEveryBlock(comp);
     comp.planned = 0;  // read from the device
     const Bytes decoded = comp.parameterImage;
@@ -116,13 +121,7 @@ void ExpectSaveAndOpeningBuildTheSameImage(int type, int version, const Memory& 
     project.comps.push_back(std::make_unique<CComp>(TestServices(), type, 0x30000, true,
                                                     static_cast<std::uint16_t>(version)));
     CComp& comp = *project.comps.back();
-    comp.parameterImage = memory.bytes;
-    comp.swMajor = version;
-    comp.targetSlots = 2;
-    ImagePutU16(comp.parameterImage, type, imageaddr::kType);
-    ImagePutByte(comp.parameterImage, version, imageaddr::kSwMajor);
-    ImagePutByte(comp.parameterImage, 0, imageaddr::kSwMinor);
-    ImagePutByte(comp.parameterImage, 2, imageaddr::kTargetSlots);
+    HoldMemory(comp, type, version, memory);
     if (IsRoomManager(type)) {
         ImagePutByte(comp.parameterImage, version, kRoomManagerVersionAddress);
     }
