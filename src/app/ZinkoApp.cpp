@@ -41,6 +41,7 @@
 #include "comm/MonitorCommand.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferSteps.h"
+#include "images/UnkeptMembers.h"
 #include "model/Comp.h"
 #include "model/GatewayPort.h"
 #include "model/LongOperations.h"
@@ -310,6 +311,7 @@ void CZinkoApp::CreateDocumentTemplate() {
 
 // The services that the main window and its dialogs give, filled once the main window is up.
 void CZinkoApp::FillWindowServices() {
+    InstallUnkeptMembers(services_);
     InstallGatewayLink(services_);
     InstallGatewayDialogs(services_, frame_.get());
     InstallFirmwareDialogs(services_, frame_.get());

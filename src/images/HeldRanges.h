@@ -9,6 +9,7 @@
 #include "images/MemberRows.h"
 
 class CAnalogaktor;
+class CCelvanaRouter;
 class CFBAlarm;
 class CHeizVentil;
 class CJalousie;
@@ -25,3 +26,6 @@ memberrows::HeldRange HumidityControllerHeld(std::int32_t CRCFeuchte::*member); 
 // A Divo-Zovavez energy input's member, given by the accessor its record field names
 // (rmimage::At<&CRMEnergie::member>).
 memberrows::HeldRange EnergyInputHeld(std::int32_t& (*member)(CRMEnergie&));
+
+// The row of the router's WH factor (69), which the project file does not keep.
+const memberrows::Row<CCelvanaRouter>& RouterWhFactorRow();

@@ -202,7 +202,7 @@ void BuildSampleCase(CComp& c) {
     ImagePutByte(image, c.sampleSlot, a);
     ImagePutU32(image, c.sampleFirst, a + 1);
     ImagePutU32(image, c.sampleLast, a + 5);
-    ImagePutU32(image, c.ownSerial, a + 9);
+    ImagePutU32(image, c.ownSerial, imageaddr::kOwnSerial);
     ImagePutByte(image, c.aux28, a + 13);
     ImagePutByte(image, c.aux29, a + 14);
     ImagePutByte(image, c.aux30, a + 15);
@@ -358,7 +358,7 @@ void DecodeSampleCase(CComp& c) {
     c.sampleSlot = ImageGetByte(image, a);
     c.sampleFirst = static_cast<std::int32_t>(ImageGetU32(image, a + 1));
     c.sampleLast = static_cast<std::int32_t>(ImageGetU32(image, a + 5));
-    c.ownSerial = static_cast<std::int32_t>(ImageGetU32(image, a + 9));
+    c.ownSerial = static_cast<std::int32_t>(ImageGetU32(image, imageaddr::kOwnSerial));
     c.aux28 = ImageGetByte(image, a + 13);
     c.aux29 = ImageGetByte(image, a + 14);
     c.aux30 = ImageGetByte(image, a + 15);

@@ -45,6 +45,7 @@ constexpr std::size_t kAreaRecord = 120;
 constexpr std::size_t kPositionExtension = 129;
 constexpr std::size_t kMeasurement = 280;
 constexpr std::size_t kSampleCase = 300;
+constexpr std::size_t kOwnSerial = kSampleCase + 9;  // not kept by the project file
 constexpr std::size_t kNeighbours = 900;
 constexpr int kNeighbourRecords = 50;
 }  // namespace imageaddr

@@ -1150,6 +1150,20 @@ memberrows::HeldRange HeldByField(std::span<const Field<T>> fields, IntAt<T> mem
 }  // namespace
 }  // namespace rmimage
 
+std::optional<std::size_t> LowBatteryBeeperAddress(const CComp& comp) {
+    using namespace rmimage;
+    const std::int32_t v = comp.roomManager.SoftwareVersion();
+    for (const BlockPlace& place : kBlockPlaces) {
+        if (place.block != Block::SecurityGeneral || v < place.parsedFrom) continue;
+        for (const rmimage::Field<Sa>& field : kSecurityGeneralFields) {
+            if (field.number != At<&Sa::lowBatteryBeeper>) continue;
+            if (v < field.writtenFrom || v < field.readFrom || v >= field.below) return std::nullopt;
+            return place.RecordAddress(0) + field.offset;
+        }
+    }
+    return std::nullopt;
+}
+
 memberrows::HeldRange EnergyInputHeld(std::int32_t& (*member)(CRMEnergie&)) {
     return rmimage::HeldByField<CRMEnergie>(rmimage::kEnergyInputFields, member);
 }

@@ -15,6 +15,7 @@
 // blocks that version has; a record whose use byte is 0 leaves its element as it is.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class CComp;
@@ -27,3 +28,6 @@ void BuildRoomManagerImage(const ProgramServices& services, CComp& comp);
 // overview's graphics page), whatever the device held there.
 std::vector<std::size_t> RoomManagerRuleBytes(const CComp& comp);
 void ParseRoomManagerImage(const ProgramServices& services, CComp& comp);
+// Where the device keeps the low-battery beeper of its security settings, which the project file
+// does not keep; nothing at a version without them.
+std::optional<std::size_t> LowBatteryBeeperAddress(const CComp& comp);

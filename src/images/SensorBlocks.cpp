@@ -46,10 +46,12 @@ constexpr Row<CCelvanaSensor> kCelvanaSensorRows[] = {
     {231, &CCelvanaSensor::reactionStep},                          // 9
 };
 
+// The WH factor is not kept by the project file: a save and an opening keep it in these bytes.
+constexpr Row<CCelvanaRouter> kRouterWhFactor{226, &CCelvanaRouter::whFactor, U16};  // 3
 constexpr Row<CCelvanaRouter> kCelvanaRouterRows[] = {
     {222, &CCelvanaRouter::delayFactor, U16},  // 1
     {224, &CCelvanaRouter::timeBase, U16},     // 2
-    {226, &CCelvanaRouter::whFactor, U16},     // 3
+    kRouterWhFactor,
 };
 
 // --- temperature sensor: channel B ten addresses after channel A ---
@@ -465,6 +467,10 @@ const BlockCodec kHumidityControllerExtra{sensorblocks::BuildHumidityControllerE
                                           sensorblocks::DecodeHumidityControllerExtra};
 const BlockCodec kEnergySensorExtra{sensorblocks::BuildEnergySensorExtra,
                                     sensorblocks::DecodeEnergySensorExtra};
+
+const memberrows::Row<CCelvanaRouter>& RouterWhFactorRow() {
+    return sensorblocks::kRouterWhFactor;
+}
 
 memberrows::HeldRange AlarmRemoteHeld(std::int32_t CFBAlarm::*member) {
     return memberrows::HeldIn(member, sensorblocks::kAlarmRemoteExtraRows);

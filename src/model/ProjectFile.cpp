@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/DocStringIds.h"
+#include "model/ModelServices.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
@@ -77,6 +78,9 @@ void CZinkoDoc::WriteProject(CArchive& ar) {
     password = filePassword;
     ar.fileVersion = kFileVersion;
     loadedVersion = kFileVersion;
+    if (ModelServicesOf(Services()).keepUnkeptMembers) {
+        for (const auto& comp : comps) ModelServicesOf(Services()).keepUnkeptMembers(*comp);
+    }
     ar.WriteObjectArray(comps);
     rootLevel->Serialize(ar);
     PurgeUnusedAreas();
@@ -124,6 +128,9 @@ void CZinkoDoc::ReadProject(CArchive& ar) {
 bool CZinkoDoc::ReadComps(CArchive& ar) {
     comps = ar.ReadObjectArray<CComp>(true);
     const auto nulls = std::erase(comps, nullptr);
+    if (ModelServicesOf(Services()).takeBackUnkeptMembers) {
+        for (const auto& comp : comps) ModelServicesOf(Services()).takeBackUnkeptMembers(*comp);
+    }
     return nulls == 0;
 }
 

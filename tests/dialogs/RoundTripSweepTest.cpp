@@ -37,9 +37,19 @@ TEST_P(RoundTripSweep, ReadInUntouchedOkAndLoadGiveBackWhatTheDeviceHolds) {
             if (HasFatalFailure()) return;
         }
     }
+    // One change in each window across the week at every version, with a random memory of the
+    // walk in turn.
+    int changes = 0;
+    for (std::size_t v = 0; v < versions.size(); ++v) {
+        const Memory& memory = memories[memories.size() - 1 - (v % 8)];
+        changes += ExpectAChangeAcrossTheWeekWritesWhatOneSittingDoes(type, versions[v], memory);
+        if (HasFatalFailure()) return;
+    }
+    std::cout << "[ SWEPT ] type " << type << ": " << changes << " windows changed across the week\n";
     std::cout << "[ SWEPT ] type " << type << ": " << versions.size() << " versions, " << trips
               << " round trips, " << layoutFieldsCompared
-              << " fields compared by the device's layout\n";
+              << " fields compared by the device's layout, " << weeks
+              << " projects saved and opened again\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, RoundTripSweep, ::testing::ValuesIn(SweptTypes()));

@@ -2,6 +2,7 @@
 // byte of every block the read-in decodes, whatever the bytes are: every type the read-in takes,
 // at every version where its image changes, with every memory of the round-trip walk, and with a
 // seeded random memory whose fields are set one at a time to 0 and to their width's maximum.
+// Saved in a project and opened again, the component builds the same image of every block.
 //
 // The read-in also takes every field as the tests' own memory reader (support/DeviceMemoryReader)
 // reads it: each field of the reader's layout of the type and version, set in a seeded memory to
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "images/ImageEncoding.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "support/DeviceMemoryReader.h"
 #include "support/RoundTripWalk.h"
@@ -38,20 +41,25 @@ using namespace roundtrip;
 
 class DecodeThenBuild : public ::testing::TestWithParam<int> {};
 
+// The memory in the component's image, with the identification as the device gives it: the type
+// and version the walk names.
+void HoldMemory(CComp& comp, int type, int version, const Memory& memory) {
+    comp.parameterImage = memory.bytes;
+    comp.swMajor = version;
+    comp.targetSlots = 2;
+    ImagePutU16(comp.parameterImage, type, imageaddr::kType);
+    ImagePutByte(comp.parameterImage, version, imageaddr::kSwMajor);
+    ImagePutByte(comp.parameterImage, 0, imageaddr::kSwMinor);
+    ImagePutByte(comp.parameterImage, 2, imageaddr::kTargetSlots);
+}
+
 // The device image decoded into a fresh component of the type and version, and built again with
 // the blocks the windows give to the load.
 void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory) {
     SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
                  " memory " + memory.name);
     CComp comp(TestServices(), type, 0x30000, true, static_cast<std::uint16_t>(version));
-    comp.parameterImage = memory.bytes;
-    comp.swMajor = version;
-    comp.targetSlots = 2;
-    // The identification as the device gives it: the type and version the walk names.
-    ImagePutU16(comp.parameterImage, type, imageaddr::kType);
-    ImagePutByte(comp.parameterImage, version, imageaddr::kSwMajor);
-    ImagePutByte(comp.parameterImage, 0, imageaddr::kSwMinor);
-    ImagePutByte(comp.parameterImage, 2, imageaddr::kTargetSlots);
+    HoldMemory(comp, type, version, memory);
     DecodeEveryBlock(comp);
     comp.planned = 0;  // read from the device
     const Bytes decoded = comp.parameterImage;
@@ -325,11 +333,66 @@ TEST_P(DecodeThenBuild, TakesEveryFieldAsTheMemoryReaderReadsIt) {
     }
 }
 
+// The image a load of every block writes, built on a copy of the component.
+Bytes ImageOfEveryBlock(const CComp& comp) {
+    CComp copy(comp);
+    copy.MarkAllForLoad();
+    copy.pendingMask = loadblocks::kAll;
+    BuildParameterImage(TestServices(), copy);
+    return copy.parameterImage;
+}
+
+// The device read in from the memory (decoded as the read-in decodes it), its project saved and
+// opened again: the image a load of every block writes is the one built before the save, byte
+// for byte.
+void ExpectSaveAndOpeningBuildTheSameImage(int type, int version, const Memory& memory) {
+    SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
+                 " memory " + memory.name);
+    CZinkoDoc project(true, TestServices());
+    project.comps.push_back(std::make_unique<CComp>(TestServices(), type, 0x30000, true,
+                                                    static_cast<std::uint16_t>(version)));
+    CComp& comp = *project.comps.back();
+    HoldMemory(comp, type, version, memory);
+    if (IsRoomManager(type)) {
+        ImagePutByte(comp.parameterImage, version, kRoomManagerVersionAddress);
+    }
+    DecodeEveryBlock(TestServices(), comp, true);
+    comp.planned = 0;
+    comp.readMask = loadblocks::kAll;
+    const Bytes before = ImageOfEveryBlock(comp);
+    ASSERT_TRUE(project.ReadProjectBytes(project.WriteProjectBytes(), "woche.vyr"));
+    ASSERT_EQ(project.comps.size(), 1u);
+    EXPECT_EQ(Departures({{0, before.size()}}, before, ImageOfEveryBlock(*project.comps[0])), "");
+}
+
+// Every type at every layout version, the Divo-Zovavez at every version it supports, each with
+// every memory of the walk.
+TEST_P(DecodeThenBuild, ASaveAndAnOpeningBuildTheSameImage) {
+    const int type = GetParam();
+    static const std::vector<Memory> memories = PatternMemories();
+    std::vector<int> versions = LayoutVersions(type);
+    if (IsRoomManager(type)) {
+        versions.clear();
+        for (int version = 0; version <= 255; ++version) {
+            if (Supports(type, version)) versions.push_back(version);
+        }
+    }
+    for (const int version : versions) {
+        for (const Memory& memory : memories) {
+            ExpectSaveAndOpeningBuildTheSameImage(type, version, memory);
+            if (HasFatalFailure()) return;
+        }
+    }
+    std::cout << "[ SWEPT ] type " << type << ": " << versions.size() << " versions, "
+              << versions.size() * memories.size() << " projects saved and opened again\n";
+}
+
 TEST(DecodeThenBuildFixtures, EveryFixtureDevicesImageComesBack) {
     const std::vector<FixtureDevice> devices = FixtureDevices();
     EXPECT_GE(devices.size(), 13u);
     for (const FixtureDevice& d : devices) {
         ExpectDecodeThenBuildGivesBack(d.type, d.version, d.memory);
+        ExpectSaveAndOpeningBuildTheSameImage(d.type, d.version, d.memory);
     }
 }
 

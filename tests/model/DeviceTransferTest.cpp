@@ -675,6 +675,30 @@ TEST_F(PasteTest, ASingleDeviceIsPastedWithoutAnyConnection) {
     EXPECT_TRUE(transferUi.prompts.empty());
 }
 
+// A copy is a device of its own: out of any sample-case slot, with its own id as its own serial
+// number and no serial number waiting to be loaded. The settings a record does not keep come
+// with it from a source saved and opened again (the router's WH factor).
+TEST_F(PasteTest, ACopyTakesTheSettingsButNotTheSerialNumberOrTheSampleCaseSlot) {
+    CComp& router = AddComp(doc, 69, 196620);
+    router.celvanaRouter.whFactor = 100;
+    actuator->SetSampleCaseSlot(2, 61500);
+    ASSERT_EQ(actuator->ownSerial, 196609);
+    ASSERT_TRUE(doc.ReadProjectBytes(doc.WriteProjectBytes(), "woche.vyr"));
+    doc.copyBuffer.ids = {196609, 196620};
+    const PlanPoint at{300, 300};
+    PasteCopiedDevices(doc, nullptr, &at);
+    ASSERT_EQ(doc.comps.size(), 6u);
+    const CComp& actuatorCopy = *doc.comps[4];
+    const CComp& routerCopy = *doc.comps[5];
+    EXPECT_EQ(routerCopy.celvanaRouter.whFactor, 100);
+    EXPECT_EQ(doc.FindCompById(196609)->ownSerial, 196609) << "the source after the opening";
+    EXPECT_EQ(actuatorCopy.sampleSlot, 0);
+    EXPECT_EQ(actuatorCopy.sampleFirst, 0);
+    EXPECT_EQ(actuatorCopy.sampleSerial, 0);
+    EXPECT_EQ(actuatorCopy.ownSerial, static_cast<std::int32_t>(actuatorCopy.id));
+    EXPECT_EQ(actuatorCopy.pendingMask & loadblocks::kSampleSerial, 0u);
+}
+
 TEST_F(PasteTest, RefusalsEmptyTheListButACancelledPickKeepsIt) {
     PasteCopiedDevices(doc, nullptr, nullptr);  // no point scripted: the pick is cancelled
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kPasteCancelled}));

@@ -85,12 +85,18 @@ inline std::vector<Memory> PatternMemories() {
     return memories;
 }
 
-// The blocks a read-in decodes, in its order.
-inline void DecodeEveryBlock(const ProgramServices& services, CComp& comp) {
+// The blocks a read-in decodes, in its order. With `asTheDeviceHasThem`, a block the device does
+// not have at its version (an extra block of length 0) is not decoded, as the read-in does not
+// read it.
+inline void DecodeEveryBlock(const ProgramServices& services, CComp& comp,
+                             bool asTheDeviceHasThem = false) {
     using namespace loadblocks;
     for (std::uint32_t block : {kIdentification, kPassword, kRadioTest, kPositionAndAreas, kName,
                                 kDelayClass, kTail, kSampleCase, kMeasurement, kParameters,
                                 kExtraParameters, kRoutingTable, kSensorTable, kTargetTable}) {
+        if (asTheDeviceHasThem && block == kExtraParameters && comp.GetExtraBlockLength() == 0) {
+            continue;
+        }
         DecodeParameterImage(services, comp, block);
     }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "images/UnkeptMembers.h"
 #include "platform/ProgramServices.h"
 #include "support/OperationStates.h"
 #include "support/SanitizerShare.h"
@@ -23,6 +24,8 @@ class ServicesPerTest : public testing::EmptyTestEventListener {
         state_ = std::make_unique<ProgramState>();
         services_ = std::make_unique<ProgramServices>();
         services_->state = state_.get();
+        // As the program's: a save and an opening keep what the records do not.
+        InstallUnkeptMembers(*services_);
         SetTestServices(services_.get());
         PrepareTestState();
     }

@@ -6,7 +6,10 @@
 //    read-in took from it;
 //  - every window the user can open for it (from the program's own rules of device windows),
 //    looked at and closed with OK untouched, changes no byte of that image either;
-//  - "Änderungen laden..." leaves the simulated device's memory as it was.
+//  - the project saved and opened again (an installer's week: read in on Monday, loaded on
+//    Tuesday) builds the same load image, byte for byte, and the windows, looked at and closed
+//    with OK untouched once more, still change nothing;
+//  - "Änderungen laden..." after the opening leaves the simulated device's memory as it was.
 // A memory the read-in cannot take (a version the program does not know) is set aside and never
 // written.
 //
@@ -15,13 +18,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include "app/CommandIds.h"
 #include "comm/DeviceLoader.h"
@@ -29,6 +37,7 @@
 #include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "images/ParameterImage.h"
+#include "images/UnkeptMembers.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
@@ -39,9 +48,24 @@
 #include "support/RoundTripWalk.h"
 #include "support/TestServices.h"
 #include "support/qt/ModalAndIdleTurns.h"
+#include "support/qt/ProgramFixture.h"
 #include "support/qt/UntouchedSweep.h"
 
 namespace roundtrip {
+
+// The windows whose change across the week the sweep leaves out, each printed with its reason
+// when the walk meets it.
+struct LeftOutChange {
+    int type;
+    bool oem;
+    const char* reason;
+};
+inline constexpr LeftOutChange kLeftOutChanges[] = {
+    {62, false,
+     "the meter interface's settings window with its first \"Aktiv\" box ticked: the load of "
+     "its parameter block, over a random memory, is armed but sends nothing and never ends, in "
+     "one sitting before any save"},
+};
 
 // --- the fixture ---------------------------------------------------------------------------------
 
@@ -114,6 +138,8 @@ protected:
         ar.fileVersion = CZinkoDoc::kFileVersion;
         CComp copy(TestServices(), comp.type, comp.id, true, 0);
         copy.Serialize(ar);
+        // As the project file reads a record: what it does not keep comes back from its image.
+        TakeBackUnkeptMembers(copy);
         const Bytes fetched = copy.parameterImage;
         copy.pendingMask = comp.readMask & RoundTripBlocks(copy);
         ApplyLoadRules(TestServices(), copy);
@@ -121,22 +147,8 @@ protected:
         Bytes ruled = AfterProgramRules(copy, fetched);
         if (afterWindows) ruled = AfterWindowRules(copy, std::move(ruled));
         ruled = AfterWalkedBlockEncodingRules(copy, std::move(ruled), copy.parameterImage);
-        LeaveOutUnkeptWhFactor(comp, copy, ruled);
         EXPECT_EQ(Departures(RoundTripRanges(copy), ruled, copy.parameterImage), "")
             << "load image against what was read";
-    }
-
-    // A known fault, left out while it lasts and said each time: the project file does not keep
-    // the router's WH factor (226), so the record as the file keeps it loads its default.
-    static void LeaveOutUnkeptWhFactor(const CComp& read, const CComp& kept, Bytes& ruled) {
-        constexpr std::size_t kWhFactor = 226;
-        if (read.type != 69 || kept.celvanaRouter.whFactor == read.celvanaRouter.whFactor) return;
-        std::cout << "left out: the router's WH factor at " << kWhFactor << " (read "
-                  << read.celvanaRouter.whFactor << ", kept by the file "
-                  << kept.celvanaRouter.whFactor << "): the project file does not keep it\n";
-        for (std::size_t at = kWhFactor; at < kWhFactor + 2 && at < ruled.size(); ++at) {
-            ruled[at] = kept.parameterImage[at];
-        }
     }
 
     // (b) Every window the user can open for the device, looked at and closed with OK untouched.
@@ -209,6 +221,179 @@ protected:
                    " -> " + std::to_string(now[i].stored) + ";";
         }
         return out;
+    }
+
+    // (d) The project saved and opened again, with whatever the read-in and the windows left
+    // waiting for a load: the image a load of every block would write, built from the opened
+    // project, is the one built before the save, byte for byte. The program's read-in places a
+    // device it found on the plan (the sweep reads one through the loader): it is placed before
+    // the save, as the read-in would have, so the opening has nothing to place.
+    CComp& ExpectSaveAndOpeningChangeNoImage(CComp& comp) {
+        doc->PlaceNewComp();
+        const std::uint32_t id = comp.id;
+        const Bytes before = ImageOfEveryBlock(comp);
+        const std::filesystem::path file = TempFolder() / "woche.vyr";
+        EXPECT_TRUE(doc->OnSaveDocument(file));
+        EXPECT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
+        CComp* opened = doc->FindCompById(id);
+        if (!opened) {
+            ADD_FAILURE() << "the device is not in the opened project";
+            return comp;
+        }
+        EXPECT_EQ(Departures({{0, before.size()}}, before, ImageOfEveryBlock(*opened)), "")
+            << "load image of every block built after the opening, against before the save";
+        ++weeks;
+        return *opened;
+    }
+
+    // (e) One real change in a window after the opening: two devices of the type and version
+    // hold the same memory and are read in; the first gets the change and the load on Monday, the
+    // second the same change and the load after the project was saved and opened again. Both
+    // devices then hold the same bytes: the week writes what the one sitting writes, and
+    // nothing a record does not keep goes to the device as a value nobody chose. Only the delay
+    // classes differ, which the load gives devices that hear each other apart. The change is the
+    // first number field of the window, shown and enabled, one up (or one down, or 1 or 2 where
+    // the window refuses that), or else its first tick box ticked the other way. The number of windows
+    // changed; none when the type offers no window with such a field.
+    int ExpectAChangeAcrossTheWeekWritesWhatOneSittingDoes(int type, int version,
+                                                           const Memory& memory) {
+        SCOPED_TRACE("a change across the week: type " + std::to_string(type) + " version " +
+                     std::to_string(version) + " memory " + memory.name);
+        int changed = 0;
+        for (const bool oem : {false, true}) {
+            const auto left = std::find_if(
+                std::begin(kLeftOutChanges), std::end(kLeftOutChanges),
+                [&](const LeftOutChange& l) { return l.type == type && l.oem == oem; });
+            if (left != std::end(kLeftOutChanges)) {
+                std::cout << "[ LEFT OUT ] type " << type << (oem ? " OEM" : " settings")
+                          << " window, a change across the week: " << left->reason << "\n";
+                continue;
+            }
+            const std::uint32_t sitting = nextSerial++;
+            const std::uint32_t week = nextSerial++;
+            AddDevice(sitting, type, version, memory.bytes);
+            AddDevice(week, type, version, memory.bytes);
+            ReadIn(sitting, type);
+            ReadIn(week, type);
+            CComp* first = doc->FindCompById(sitting);
+            if (!first || first->badVersion != 0 || !OffersWindow(*first, oem)) {
+                ForgetById(sitting);
+                ForgetById(week);
+                continue;
+            }
+            const std::optional<FieldChange> change = ChangeFirstField(*first, oem, {});
+            LoadChanges();
+            if (change) {
+                CComp& second = ExpectSaveAndOpeningChangeNoImage(*doc->FindCompById(week));
+                EXPECT_TRUE(ChangeFirstField(second, oem, change)) << change->name;
+                LoadChanges();
+                Bytes once = sim.DeviceMemory(sitting, 0, kMemoryBytes);
+                Bytes twice = sim.DeviceMemory(week, 0, kMemoryBytes);
+                for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
+                    once[at] = twice[at] = 0;
+                }
+                EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
+                    << (oem ? "OEM" : "settings") << " window, " << change->name
+                    << ": the device loaded across the week against the one loaded at once";
+                ++changed;
+            }
+            ForgetById(sitting);
+            ForgetById(week);
+        }
+        return changed;
+    }
+
+    static bool OffersWindow(const CComp& comp, bool oem) {
+        namespace ds = devicesettings;
+        if (!oem) return ds::SettingsRuleOf(comp.type) != nullptr;
+        const ds::OemRule* rule = ds::OemRuleOf(comp.type);
+        return rule && comp.swMajor >= rule->minVersion;
+    }
+
+    // A change made in a window: which field (its place among the window's fields of its kind)
+    // and what it was set to.
+    struct FieldChange {
+        std::string name;
+        bool tick = false;
+        int index = 0;
+        QString text;
+    };
+
+    // Makes `change` in the window, or finds the first change the window takes; the change made,
+    // none when the window took none.
+    std::optional<FieldChange> ChangeFirstField(CComp& comp, bool oem,
+                                                const std::optional<FieldChange>& change) {
+        std::optional<FieldChange> made;
+        OpenFromPlan(comp, oem, [&](Dialog& window) {
+            // A sheet opens where it was last left and makes a page's fields when it first shows
+            // it: its first page is the one looked at.
+            QWidget* scope = &window;
+            if (auto* sheet = dynamic_cast<PropertySheet*>(&window); sheet && sheet->PageCount()) {
+                sheet->SetActivePage(0);
+                scope = sheet->Page(0);
+            }
+            const QList<QLineEdit*> fields = scope->findChildren<QLineEdit*>();
+            const QList<QCheckBox*> ticks = scope->findChildren<QCheckBox*>();
+            std::vector<FieldChange> tries;
+            if (change) {
+                tries.push_back(*change);
+            } else {
+                for (int i = 0; i < fields.size(); ++i) {
+                    QLineEdit* f = fields[i];
+                    bool number = false;
+                    const qlonglong value = f->text().toLongLong(&number);
+                    if (!number || !f->isVisibleTo(&window) || !f->isEnabled() || f->isReadOnly())
+                        continue;
+                    for (const qlonglong next : {value + 1, value - 1, qlonglong{1}, qlonglong{2}}) {
+                        if (next == value) continue;
+                        tries.push_back({"field " + f->objectName().toStdString() + " " +
+                                             std::to_string(i) + " to " + std::to_string(next),
+                                         false, i, QString::number(next)});
+                    }
+                    break;
+                }
+                for (int i = 0; i < ticks.size(); ++i) {
+                    if (!ticks[i]->isVisibleTo(&window) || !ticks[i]->isEnabled()) continue;
+                    tries.push_back({"tick box " + ticks[i]->text().toStdString(), true, i, {}});
+                    break;
+                }
+            }
+            for (const FieldChange& t : tries) {
+                if (t.index >= (t.tick ? ticks.size() : fields.size())) continue;
+                const QString shown = t.tick ? QString() : fields[t.index]->text();
+                if (t.tick) {
+                    ticks[t.index]->click();
+                } else {
+                    fields[t.index]->setText(t.text);
+                }
+                ui.calls.clear();
+                PressOk(window);
+                if (!window.isVisible()) {
+                    made = t;
+                    return;
+                }
+                // Refused: the window is given back its value and tried with the next change.
+                if (t.tick) {
+                    ticks[t.index]->click();
+                } else {
+                    fields[t.index]->setText(shown);
+                }
+            }
+        });
+        return made;
+    }
+
+    void ForgetById(std::uint32_t id) {
+        if (const CComp* comp = doc->FindCompById(id)) Forget(*comp);
+    }
+
+    // The image a load of every block of the device writes, built on a copy.
+    static Bytes ImageOfEveryBlock(const CComp& comp) {
+        CComp copy(comp);
+        copy.MarkAllForLoad();
+        copy.pendingMask = loadblocks::kAll;
+        BuildParameterImage(TestServices(), copy);
+        return copy.parameterImage;
     }
 
     // Memory writes the device got from its `from`-th request on, as "address,count".
@@ -285,13 +470,18 @@ protected:
         ASSERT_EQ(readResult, 1) << "read-in failed; " << ExchangeSummary(serial);
         // A memory whose version the program does not know (the Divo-Zovavez tells it with its
         // parameter block) is set aside: off the plan, never written.
-        if (comp.badVersion == 0) {
-            ExpectBuildGivesBackTheMemory(comp);
-            OpenEveryWindow(comp);
-            ExpectBuildGivesBackTheMemory(comp, true);
+        if (comp.badVersion != 0) {
+            ExpectLoadChangesKeepsTheMemory(comp, held);
+            Forget(comp);
+            return;
         }
-        ExpectLoadChangesKeepsTheMemory(comp, held);
-        Forget(comp);
+        ExpectBuildGivesBackTheMemory(comp);
+        OpenEveryWindow(comp);
+        ExpectBuildGivesBackTheMemory(comp, true);
+        CComp& opened = ExpectSaveAndOpeningChangeNoImage(comp);
+        OpenEveryWindow(opened);
+        ExpectLoadChangesKeepsTheMemory(opened, held);
+        Forget(opened);
     }
 
     static constexpr std::uint32_t kSimulatedSettleMs = 10;
@@ -302,6 +492,8 @@ protected:
     std::uint32_t nextSerial = 0x30000;
     // How many fields of the devices' layouts the loads were compared by.
     std::size_t layoutFieldsCompared = 0;
+    // How many times a project was saved and opened again.
+    std::size_t weeks = 0;
     sim::SimGateway sim;
     sim::SimInstallation installation{sim};
 };

@@ -1,0 +1,248 @@
+// An installer's week: a device read in from the simulated gateway on Monday, the project saved,
+// opened again on Tuesday, one field changed in the device's window, "Änderungen laden...". What
+// the project file's records do not keep but a load writes (the router's WH factor, the
+// Divo-Zovavez's low-battery beeper, the device's own serial number in the sample case) comes
+// back from what the file keeps: the device gets only the change.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/DocCommands.h"
+#include "app/PlanListCtrl.h"
+#include "dialogs/CelvanaRouterDlg.h"
+#include "dialogs/DeviceDialog.h"
+#include "images/ParameterImage.h"
+#include "images/RoomManagerImage.h"
+#include "model/LoadBlocks.h"
+#include "roommanager/RoomManagerVersions.h"
+#include "rmpages/PropPageRMSicherheitAllg.h"
+#include "support/qt/RoundTripSweep.h"
+#include "ui/Commands.h"
+#include "ui/PropertySheet.h"
+
+namespace installers_week_test {
+
+namespace {
+
+using namespace roundtrip;
+
+constexpr int kRouter = 69;
+constexpr int kSwitchingActuator = 16;
+
+void PutLE(Bytes& memory, std::size_t at, std::uint32_t value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) {
+        memory[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+// The number of the device-menu entry named `text`, 0 when the menu has none.
+int EntryNamed(const PopupMenu& menu, const QString& text) {
+    for (const PopupMenu::Entry& e : menu.Entries()) {
+        if (!e.separator && e.text == text && e.enabled) return e.id;
+        if (e.submenu) {
+            if (const int id = EntryNamed(*e.submenu, text)) return id;
+        }
+    }
+    return 0;
+}
+
+class InstallersWeek : public RoundTripFixture {
+protected:
+    // "Speichern" into the test's folder, then "Öffnen" of that file: the device as the opened
+    // project holds it.
+    CComp& SaveAndReopen(std::uint32_t id) {
+        const std::filesystem::path file = folder_ / "woche.vyr";
+        EXPECT_TRUE(doc->OnSaveDocument(file));
+        EXPECT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
+        CComp* comp = doc->FindCompById(id);
+        EXPECT_NE(comp, nullptr);
+        return *comp;
+    }
+
+    // The device's memory now.
+    Bytes Memory(std::uint32_t serial) const { return sim.DeviceMemory(serial, 0, kMemoryBytes); }
+
+    // The bytes where the device's memory changed, as "address: before -> after".
+    static std::vector<std::string> Changes(const Bytes& before, const Bytes& after) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
+            if (before[at] == after[at]) continue;
+            out.push_back(std::to_string(at) + ": " + std::to_string(before[at]) + " -> " +
+                          std::to_string(after[at]));
+        }
+        return out;
+    }
+
+    // The device-menu entry `text` chosen on the device's icon.
+    void DeviceMenuCommand(const CComp& comp, const QString& text) {
+        bool seen = false;
+        PopupMenu::SetTrackHook(TestState(), [&seen, text](const PopupMenu& menu) {
+            seen = true;
+            const int id = EntryNamed(menu, text);
+            EXPECT_NE(id, 0) << text.toStdString();
+            return id;
+        });
+        int item = -1;
+        ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
+        const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, QPointF(at), QPointF(plan->mapToGlobal(at)), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(plan, &click);
+        }
+        PopupMenu::SetTrackHook(TestState(), {});
+        EXPECT_TRUE(seen) << "no device menu";
+    }
+
+    CDocCommands& Commands() {
+        return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
+    }
+
+    const std::filesystem::path folder_ = TempFolder();
+};
+
+// The router read in with WH factor 100 and delay factor 20: after a save and an opening its
+// window shows 100; a changed delay factor reaches the device alone. A WH factor typed, saved
+// before the load and opened again reaches the device as typed.
+TEST_F(InstallersWeek, TheRoutersWhFactorComesBackFromTheDevicesImage) {
+    const std::uint32_t serial = nextSerial++;
+    Bytes memory(kMemoryBytes, 0);
+    PutLE(memory, imageaddr::kDelayClass, 1340, 2);  // class 32, which the load leaves alone
+    PutLE(memory, 222, 20, 2);
+    PutLE(memory, 224, 1000, 2);
+    PutLE(memory, 226, 100, 2);
+    AddDevice(serial, kRouter, LayoutVersions(kRouter).back(), memory);
+    ASSERT_EQ(ReadIn(serial, kRouter).celvanaRouter.whFactor, 100);
+    ASSERT_EQ(readResult, 1);
+    CComp& router = SaveAndReopen(serial);
+    const auto type = [&](CCelvanaRouterDlg::ControlId field, const char* text, const char* shown) {
+        ASSERT_TRUE(OpenFromPlan(router, false, [&](Dialog& window) {
+            EXPECT_EQ(window.Control<QLineEdit>(CCelvanaRouterDlg::kWhFactor)->text(),
+                      QString::fromLatin1(shown));
+            window.Control<QLineEdit>(field)->setText(QString::fromLatin1(text));
+            PressOk(window);
+        }));
+    };
+    type(CCelvanaRouterDlg::kDelayFactor, "21", "100");
+    Bytes before = Memory(serial);
+    LoadChanges();
+    EXPECT_EQ(Changes(before, Memory(serial)), std::vector<std::string>{"222: 20 -> 21"});
+
+    type(CCelvanaRouterDlg::kWhFactor, "150", "100");
+    CComp& again = SaveAndReopen(serial);
+    EXPECT_EQ(again.celvanaRouter.whFactor, 150);
+    before = Memory(serial);
+    LoadChanges();
+    EXPECT_EQ(Changes(before, Memory(serial)), std::vector<std::string>{"226: 100 -> 150"});
+}
+
+// The Divo-Zovavez read in with the beeper on a weak battery on: after a save and an opening,
+// "Kunde darf Code ändern" changed on the same page reaches the device alone.
+TEST_F(InstallersWeek, TheLowBatteryBeeperComesBackFromTheDevicesImage) {
+    for (const int type : {26, 67}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const std::uint32_t serial = nextSerial++;
+        Bytes memory(kMemoryBytes, 0);
+        constexpr std::size_t kSecurityGeneral = 19800;
+        memory[kSecurityGeneral] = 1;       // in use
+        memory[kSecurityGeneral + 1] = 20;  // armed by an input: the sheet shows the page
+        memory[kSecurityGeneral + 38] = 1;
+        const int version = RoomManagerGates(type).back();
+        ASSERT_GE(version, rm_version::kSecurity);
+        AddDevice(serial, type, version, memory);
+        ReadIn(serial, type);
+        ASSERT_EQ(readResult, 1);
+        CComp& rm = SaveAndReopen(serial);
+        EXPECT_EQ(rm.roomManager.securityGeneral.lowBatteryBeeper, 1);
+        bool found = false;
+        ASSERT_TRUE(OpenFromPlan(rm, false, [&](Dialog& window) {
+            auto& sheet = static_cast<PropertySheet&>(window);
+            for (int i = 0; i < sheet.PageCount() && !found; ++i) {
+                auto* page = dynamic_cast<CPropPageRMSicherheitAllg*>(sheet.Page(i));
+                if (!page || !sheet.SetActivePage(i)) continue;
+                found = true;
+                EXPECT_TRUE(page->Control<QCheckBox>(CPropPageRMSicherheitAllg::kLowBatteryBeeper)
+                                ->isChecked());
+                page->Control<QCheckBox>(CPropPageRMSicherheitAllg::kCodeChangeable)->click();
+            }
+            PressOk(window);
+        }));
+        ASSERT_TRUE(found) << "no page of the security settings";
+        const Bytes before = Memory(serial);
+        LoadChanges();
+        const Bytes after = Memory(serial);
+        EXPECT_EQ(after[kSecurityGeneral + 38], 1) << "the beeper";
+        EXPECT_EQ(after[kSecurityGeneral + 15], 1) << "the code changeable";
+        // The record's other bytes stay, but for those the builder sets by its own rule (its
+        // use byte follows the security inputs in use).
+        const std::vector<std::size_t> ruled = RoomManagerRuleBytes(rm);
+        for (const std::string& change : Changes(before, after)) {
+            const std::size_t at = std::stoul(change);
+            if (at < kSecurityGeneral || at >= kSecurityGeneral + 40) continue;
+            if (std::find(ruled.begin(), ruled.end(), at) != ruled.end()) continue;
+            EXPECT_EQ(at, kSecurityGeneral + 15) << change;
+        }
+        Forget(rm);
+    }
+}
+
+// A device put into the sample case, saved, opened again and taken out gets its own serial
+// number back, not 0: every type the read-in takes, at its last layout version.
+TEST_F(InstallersWeek, ADeviceTakenOutOfTheSampleCaseAfterAnOpeningKeepsItsSerialNumber) {
+    for (const int type : SweptTypes()) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const std::uint32_t serial = nextSerial++;
+        Bytes memory(kMemoryBytes, 0);
+        PutLE(memory, imageaddr::kSampleSerial, serial, 4);
+        AddDevice(serial, type, LayoutVersions(type).back(), memory);
+        ReadIn(serial, type);
+        ASSERT_EQ(readResult, 1);
+        Commands().CreateSampleCase(1);
+        doc->deferredLoadRequest = 0;  // loaded on site, after the week
+        CComp& inCase = SaveAndReopen(serial);
+        EXPECT_EQ(inCase.sampleSlot, 1);
+        Commands().CreateSampleCase(0);
+        // A device told to take serial number 0 would never answer the load again.
+        ASSERT_EQ(doc->FindCompById(serial)->sampleSerial, static_cast<std::int32_t>(serial));
+        ASSERT_TRUE(IdleUntilLoaded());
+        LoadChanges();
+        EXPECT_EQ(sim::GetLE(Memory(serial).data() + imageaddr::kSampleSerial, 4), serial)
+            << "the serial number the device takes";
+        Forget(*doc->FindCompById(serial));
+    }
+}
+
+// "Fertigungsdaten schreiben" after an opening writes the sample-case block as the device holds
+// it, its own serial number included.
+TEST_F(InstallersWeek, ProductionDataWrittenAfterAnOpeningKeepTheDevicesOwnSerialNumber) {
+    for (const int type : {kSwitchingActuator, kRouter}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const std::uint32_t serial = nextSerial++;
+        Bytes memory(kMemoryBytes, 0);
+        PutLE(memory, imageaddr::kDelayClass, 1340, 2);
+        PutLE(memory, imageaddr::kOwnSerial, serial, 4);
+        AddDevice(serial, type, LayoutVersions(type).back(), memory);
+        ReadIn(serial, type);
+        ASSERT_EQ(readResult, 1);
+        CComp& opened = SaveAndReopen(serial);
+        const Bytes before = Memory(serial);
+        DeviceMenuCommand(opened, QString::fromUtf8("Fertigungsdaten schreiben"));
+        ASSERT_TRUE(IdleUntilLoaded());
+        EXPECT_EQ(Changes(before, Memory(serial)), std::vector<std::string>{});
+        Forget(*doc->FindCompById(serial));
+    }
+}
+
+}  // namespace
+
+}  // namespace installers_week_test
