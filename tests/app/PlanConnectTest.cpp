@@ -314,7 +314,7 @@ TEST_F(PlanConnectFailureTest, DrawingAnywayChosenAfterAFailureEntersThatLineAnd
     CComp& actuator = Place(16, 300, 100, "Licht");
     CComp& lamp = Place(16, 300, 300, "Lampe");
     app->Frame()->View()->UpdateAllViews();
-    const int copies = TestServices().undoHistory->Size();
+    const int copies = ModelServicesOf(TestServices()).undoHistory->Size();
     bool offered = false;
     WhenUp<CConnectDrawModeDlg>(
         [](CConnectDrawModeDlg& m) {
@@ -329,7 +329,7 @@ TEST_F(PlanConnectFailureTest, DrawingAnywayChosenAfterAFailureEntersThatLineAnd
     const std::string told = ui.calls.back().text;
     EXPECT_NE(told.find("'Taster' zu 'Licht'"), std::string::npos) << told;
     EXPECT_NE(told.find("nicht erneut zu zeichnen"), std::string::npos) << told;
-    EXPECT_EQ(TestServices().undoHistory->Size(), copies + 1);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->Size(), copies + 1);
     EXPECT_EQ(SettingsOf(TestServices()).GetInt("conmode", -1), 1);
 
     ui.calls.clear();
@@ -348,11 +348,11 @@ TEST_F(PlanConnectTest, ARefusedOrCancelledLineTakesNoUndoStep) {
     for (CComp* sender : {&display, &button}) {
         SCOPED_TRACE(sender->GetName());
         doc->SetModifiedFlag(false);
-        const int copies = TestServices().undoHistory->Size();
+        const int copies = ModelServicesOf(TestServices()).undoHistory->Size();
         PopupRecorder popups;  // cancels the rocker's question
         DrawLine(ItemOf(*sender), ItemOf(actuator));
         EXPECT_FALSE(sender->HasTarget(0));
-        EXPECT_EQ(TestServices().undoHistory->Size(), copies);
+        EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->Size(), copies);
         EXPECT_FALSE(doc->IsModified());
     }
 }
@@ -364,7 +364,7 @@ TEST_F(PlanConnectTest, ALineRefusedForTheChannelsModeTakesNoUndoStep) {
     CComp& sensor = Place(23, 100, 100, "Temp Bad");
     CComp& rm = Place(67, 300, 100, "Divo");
     doc->SetModifiedFlag(false);
-    const int copies = TestServices().undoHistory->Size();
+    const int copies = ModelServicesOf(TestServices()).undoHistory->Size();
     bool chosen = false;
     QTimer pick;
     QObject::connect(&pick, &QTimer::timeout, [&] {
@@ -388,7 +388,7 @@ TEST_F(PlanConnectTest, ALineRefusedForTheChannelsModeTakesNoUndoStep) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{47627});  // the mode must send values
     EXPECT_FALSE(sensor.HasTarget(1));
-    EXPECT_EQ(TestServices().undoHistory->Size(), copies);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->Size(), copies);
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -404,12 +404,12 @@ TEST_F(PlanConnectTest, EnteringTheConnectionModeOnAnOpenedProjectChangesNothing
     ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
     doc = app->Document();
     ASSERT_FALSE(doc->IsModified());
-    const int copies = TestServices().undoHistory->Size();
+    const int copies = ModelServicesOf(TestServices()).undoHistory->Size();
     ui.calls.clear();
     TriggerEnabled(*app->Frame(), cmd::kConnectionMode);
     ASSERT_TRUE(Modes(TestState()).connection);
     EXPECT_EQ(ui.MessageIds().size(), 1u);  // the password notice
-    EXPECT_EQ(TestServices().undoHistory->Size(), copies);
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->Size(), copies);
     EXPECT_FALSE(doc->IsModified());
     app->Frame()->UpdateCommandStates();
     EXPECT_FALSE(app->Frame()->Action(cmd::kEditUndo)->isEnabled());
