@@ -160,11 +160,9 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
     helpPath_ = HelpPathFor(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +
                             "/" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                             ".HLP");
-    if (showMainWindow) {
-        // The status bar hides its prompt under a message only while it is shown itself.
-        frame_->show();
-        if (gatewaySearchPending_) AwaitFirstPaintForGatewaySearch();
-    }
+    // The window is up by now: its status bar hides its prompt under the search's message only
+    // while it is shown itself.
+    if (showMainWindow && gatewaySearchPending_) AwaitFirstPaintForGatewaySearch();
     RefreshWindowTitle();
     InstallIdleDriver();
     return true;
@@ -173,6 +171,9 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
 // Opening the gateway may take seconds (a port with nothing attached is tried three times, with
 // pauses): the window comes first, and says in its status bar what the program is doing.
 void CZinkoApp::AwaitFirstPaintForGatewaySearch() {
+    // The message is painted at once in the window that is up (it may have been painted before,
+    // under the notices of a project opened from the command line): that paint starts the search.
+    searchAwaitsPaint_ = true;
     frame_->statusBar()->showMessage(GatewaySearchMessage());
     // A window that gets no paint (a screen without output) does not hold the search up.
     QTimer::singleShot(kGatewaySearchLatestMs, this, [this] { QueueGatewaySearch(); });
@@ -322,14 +323,18 @@ void CZinkoApp::FillWindowServices() {
     CommServicesOf(services_).planSelectionModeQuery = [this] { return Modes(services_.State()).selection; };
 }
 
+// The main window is on screen with an empty project before a file of the command line is
+// opened: what the opening says stands in front of the window, not on an empty screen.
 bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {
+    if (!NewDocument()) return false;
+    if (showMainWindow) frame_->show();
     for (const QString& argument : arguments) {
         if (argument.startsWith('-')) continue;
         // A file that cannot be opened was told with its message; the program goes on with an
         // empty project, as when the file is opened from the running program.
         return OpenDocumentFile(argument) || NewDocument();
     }
-    return NewDocument();
+    return true;
 }
 
 void CZinkoApp::InstallIdleDriver() {
@@ -618,7 +623,7 @@ void CZinkoApp::DialogHelp(int resource) {
 }
 
 bool CZinkoApp::eventFilter(QObject* watched, QEvent* event) {
-    if (gatewaySearchPending_ && event->type() == QEvent::Paint && frame_) {
+    if (searchAwaitsPaint_ && gatewaySearchPending_ && event->type() == QEvent::Paint && frame_) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
         if (widget && widget->window() == frame_.get()) QueueGatewaySearch();
     }

@@ -184,6 +184,8 @@ private:
     bool closeAfterTransfer_ = false;
     bool gatewaySearchPending_ = false;
     bool gatewaySearchQueued_ = false;
+    // The window's next paint starts the search: not one under the notices of the opening.
+    bool searchAwaitsPaint_ = false;
     // The user closed the main window: a gateway search under way ends.
     bool mainWindowClosed_ = false;
     // What the user asked for during the start's gateway search, carried out after it.

@@ -3,18 +3,22 @@
 // the X server: the "Datei" menu opens, Ctrl+O and a project file dropped from another program are
 // carried out once the search has ended (the status bar says so until then), and a start that
 // finds no gateway says so in the status bar after its message, as a gateway that went away does.
+// A project given on the command line says what its opening has to say over the main window.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -26,12 +30,16 @@
 #include "DesktopSupport.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
+#include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/Gateway.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/LinkSettings.h"
+#include "model/DocServiceTextIds.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "sim/SimGateway.h"
 #include "support/TestServices.h"
 #include "support/qt/ProgramFixture.h"
@@ -40,6 +48,19 @@ namespace desktop_start {
 namespace {
 
 constexpr int kGuardMs = 30000;  // a failure guard only, never a measure
+
+// Whether the X server shows the window (mapped, and every window it lies in too).
+bool Viewable(const QWidget* window) {
+    return RunTool("xwininfo", {"-id", QString::number(XWindow(window))}).find("IsViewable") !=
+           std::string::npos;
+}
+
+// With ZK_SNAPSHOT_DIR set, saves the whole screen as the user sees it there as <name>.png.
+void SnapshotScreen(const char* name) {
+    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+    if (folder.isEmpty()) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + name + ".png");
+}
 
 class DesktopStart : public ::testing::Test {
 protected:
@@ -69,6 +90,7 @@ protected:
         if (!box || !box->isVisible() || box == answered) return;
         answered = box;
         boxTexts.push_back(box->text().toStdString());
+        if (onBox) onBox(*box);
         QTimer::singleShot(0, box, [box] {
             QAbstractButton* button =
                 box->defaultButton() ? box->defaultButton() : box->buttons().first();
@@ -112,6 +134,8 @@ protected:
     QTimer attendant;
     QPointer<QMessageBox> answered;
     std::vector<std::string> boxTexts;
+    // Looks at each box before it is answered.
+    std::function<void(QMessageBox&)> onBox;
 };
 
 // A click on "Datei" opens the menu during the search; Ctrl+O is taken, the status bar says that
@@ -196,6 +220,63 @@ TEST_F(DesktopStart, AStartWithoutGatewaySaysSoInTheStatusBarAfterItsBox) {
         << app->Frame()->GatewayLossLine().toStdString();
     EXPECT_TRUE(pane->toolTip().startsWith("Keine Verbindung zum Gateway hergestellt..."));
     Snapshot(app->Frame(), "start-without-gateway");
+}
+
+// A project given on the command line is opened with the main window on screen: the opening's
+// first notice stands in front of the window, which owns it, and not on an empty screen. The
+// start's gateway search follows once the notice is answered; a file that cannot be opened leaves
+// the window with an empty project.
+TEST_F(DesktopStart, AProjectOnTheCommandLineSpeaksOverTheMainWindow) {
+    const std::filesystem::path missing = TempFolder() / "Fehlt.vyr";
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::string notice;
+        const char* snapshot;
+    };
+    const Case cases[] = {
+        {"a project", project, LoadString(docsvc_text::kOverwriteNotice),
+         "command-line-project-notice"},
+        {"a file that is not there", missing,
+         Format(LoadString(shell_text::kFileNotFound), missing.string()),
+         "command-line-missing-file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxTexts.clear();
+        bool windowShown = false;
+        bool inFront = false;
+        bool owned = false;
+        bool searchUnderNotice = true;
+        onBox = [&](QMessageBox& box) {
+            if (boxTexts.size() != 1) return;
+            const QPointer<QMessageBox> notice(&box);
+            CMainFrame* frame = TheApp(TestState())->Frame();
+            searchUnderNotice = IsGatewaySearchRunning(TestState());
+            windowShown = ProcessUntil([&] { return Viewable(frame); }, kGuardMs);
+            inFront = windowShown &&
+                      ProcessUntil([&] { return notice && StackedAbove(notice, frame); }, kGuardMs);
+            owned = notice && TransientFor(notice) == XWindow(frame);
+            SnapshotScreen(c.snapshot);
+        };
+        app = StartProgram(nullptr, ProgramStart().WithPort(gateway.PortPath()).Shown().WithArguments(
+                                        {QString::fromStdString(c.file.string())}));
+        onBox = nullptr;
+        ASSERT_NE(app, nullptr);
+        ASSERT_FALSE(boxTexts.empty());
+        EXPECT_EQ(boxTexts[0], c.notice);
+        EXPECT_TRUE(windowShown) << "the notice came before the main window was on screen";
+        EXPECT_TRUE(inFront) << "the notice does not stand in front of the main window";
+        EXPECT_TRUE(owned) << "the notice does not name the main window as its owner";
+        EXPECT_FALSE(searchUnderNotice) << "the gateway search ran under the opening's notice";
+        const bool opens = c.file == project;
+        EXPECT_EQ(app->Document()->pathName, opens ? project : std::filesystem::path());
+        EXPECT_EQ(app->Document()->comps.size(), opens ? 1u : 0u);
+        EXPECT_FALSE(app->Document()->IsModified());
+        EXPECT_TRUE(app->Document()->IsGatewayConnected());
+        EXPECT_TRUE(app->Frame()->isVisible());
+        CloseProgram(app);
+    }
 }
 
 }  // namespace
