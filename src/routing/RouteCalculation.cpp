@@ -98,6 +98,29 @@ void SetHopLimit(ProgramState& state, int limit) {
     RoutingStateOf(state).hopLimit = limit;
 }
 
+// A sensor's entries by the devices that hold them, as a recalculation of every connection looks
+// them up. A list names each device once, in the order of the project; a routing list may name a
+// device that holds none any more.
+struct SensorIndex {
+    std::unordered_map<std::uint32_t, std::vector<CComp*>> receivers;  // sensor entries by sensor
+    std::unordered_map<std::uint32_t, std::vector<CComp*>> routers;    // routing entries by sensor
+    bool delayClassesAssigned = false;
+
+    explicit SensorIndex(const CZinkoDoc& doc) {
+        for (const auto& comp : doc.comps) {
+            for (const auto& e : comp->sensorEntries) AddOnce(receivers[e->Adress], comp.get());
+            for (const auto& e : comp->routingEntries) AddOnce(routers[e->AdressFirst], comp.get());
+        }
+    }
+    static void AddOnce(std::vector<CComp*>& list, CComp* comp) {
+        if (list.empty() || list.back() != comp) list.push_back(comp);
+    }
+    void RouteAdded(std::uint32_t sensorId, CComp* router) {
+        std::vector<CComp*>& list = routers[sensorId];
+        if (std::find(list.begin(), list.end(), router) == list.end()) list.push_back(router);
+    }
+};
+
 // What the outermost scope holds: the numbered devices and the buffers that one search after
 // another reuses.
 class RouteCalculationState {
@@ -113,7 +136,40 @@ public:
     bool searching = false;  // the buffers belong to a search under way
     // The project's Ethernet interfaces, listed at their first use in the scope.
     std::optional<std::vector<CComp*>> ethernetInterfaces;
+    std::unique_ptr<SensorIndex> sensorIndex;  // while a SensorIndexScope holds one
 };
+
+namespace {
+
+// The project's innermost calculation state, or null outside a scope.
+RouteCalculationState* StateOf(const CZinkoDoc& doc) {
+    for (RouteCalculationState* state = RoutingStateOf(doc.State()).calculation; state;
+         state = state->outer) {
+        if (state->doc == &doc) return state;
+    }
+    return nullptr;
+}
+
+SensorIndex* SensorIndexOf(const CZinkoDoc& doc) {
+    RouteCalculationState* state = StateOf(doc);
+    return state ? state->sensorIndex.get() : nullptr;
+}
+
+// A sensor table gains an entry: the index no longer knows every holder.
+void ForgetSensorIndex(const CZinkoDoc& doc) {
+    if (RouteCalculationState* state = StateOf(doc)) state->sensorIndex.reset();
+}
+
+}  // namespace
+
+SensorIndexScope::SensorIndexScope(CZinkoDoc& doc) : state_(StateOf(doc)) {
+    if (state_ && !state_->sensorIndex) state_->sensorIndex = std::make_unique<SensorIndex>(doc);
+    else state_ = nullptr;  // an outer holder keeps its own
+}
+
+SensorIndexScope::~SensorIndexScope() {
+    if (state_) state_->sensorIndex.reset();
+}
 
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
     RoutingState& routing = RoutingStateOf(doc_.State());
@@ -241,6 +297,7 @@ int CalculateConnection(CZinkoDoc& doc, CComp* sensor, std::uint32_t channel, CC
     if (!sensor || !actuator) return CZinkoDoc::kRouteNoWay;
     // A Celvana sensor talks to its Celvana router directly.
     if (sensor->type == 68 && channel == 0 && actuator->type == 69) {
+        if (newEntry) ForgetSensorIndex(doc);
         if (newEntry)
             EnterDirectConnection(doc.Services(), *sensor, channel, *actuator, actuatorChannel,
                                   false);
@@ -393,11 +450,12 @@ GroupList SplitByArea(const CZinkoDoc& doc, CGroup& g0, const std::vector<CLevel
     return groups;
 }
 
-// Deletes the routing entries that match, marking each table changed; returns how many.
-template <typename Match>
-int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
+// Deletes the routing entries of the devices that match, marking each table changed; returns how
+// many.
+template <typename Comps, typename Match>
+int RemoveRoutesIn(CZinkoDoc& doc, const Comps& comps, const Match& match) {
     int removed = 0;
-    for (const auto& comp : doc.comps) {
+    for (const auto& comp : comps) {
         const auto n =
             std::erase_if(comp->routingEntries, [&](const auto& e) { return match(*e); });
         if (n == 0) continue;
@@ -409,14 +467,27 @@ int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
     return removed;
 }
 
+// The same for every device of the project.
+template <typename Match>
+int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
+    return RemoveRoutesIn(doc, doc.comps, match);
+}
+
 // The sensor channel's routing entries, but those that lead to one of the kept receivers.
 void RemoveChannelRoutesExcept(CZinkoDoc& doc, std::uint32_t sensorId, std::uint32_t channel,
                                const std::vector<CComp*>& kept) {
-    RemoveRoutesWhere(doc, [&](const CRoutingEntry& e) {
+    const auto match = [&](const CRoutingEntry& e) {
         if (e.AdressFirst != sensorId || e.ChannelFirst != channel) return false;
         return std::none_of(kept.begin(), kept.end(),
                             [&](const CComp* r) { return r->id == e.AdressLast; });
-    });
+    };
+    SensorIndex* index = SensorIndexOf(doc);
+    if (!index) {
+        RemoveRoutesWhere(doc, match);
+        return;
+    }
+    const auto it = index->routers.find(sensorId);
+    if (it != index->routers.end()) RemoveRoutesIn(doc, it->second, match);
 }
 
 }  // namespace
@@ -435,6 +506,7 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
     // The entry that this calculation adds; only that one goes again when it fails.
     const CSensorEntry* added = nullptr;
     if (newEntry) {
+        ForgetSensorIndex(doc);
         const std::size_t before = A->sensorEntries.size();
         A->AddSensorEntry(UiOf(doc.Services()), S, c, a, 10, NewEntryFlags(*S, c, *A));
         if (A->sensorEntries.size() > before) added = A->sensorEntries.back().get();
@@ -736,35 +808,56 @@ std::size_t SplitGroup(CZinkoDoc& doc, CGroup& group, CGroup& rest) {
     return rest.receivers.size();
 }
 
+namespace {
+
+// The delay classes, once while an index is held: nothing a calculation does changes them again.
+void AssignDelayClassesForGroup(CZinkoDoc& doc) {
+    SensorIndex* index = SensorIndexOf(doc);
+    if (index && index->delayClassesAssigned) return;
+    doc.AssignDelayClasses(1);
+    if (index) index->delayClassesAssigned = true;
+}
+
+// Marks the device's entries of the group's sensor channel, as MarkGroupEntries describes.
+void MarkEntriesOf(CComp* x, int mode, CGroup& group, bool severalGroups) {
+    std::optional<bool> member;  // looked up at the first entry of the channel
+    for (const auto& e : x->sensorEntries) {
+        if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
+        if (!member) {
+            member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
+                     group.receivers.end();
+        }
+        if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
+        if ((mode == 1 || mode == 3) &&
+            std::find(group.receivers.begin(), group.receivers.end(), x) ==
+                group.receivers.end()) {
+            group.receivers.push_back(x);
+        }
+        if (mode != 2 || !*member) continue;
+        const std::uint32_t before = e->Flags;
+        e->Flags = (e->Flags & ~CSensorEntry::kFlagGroupMaster) | CSensorEntry::kFlagInGroup;
+        e->Flags = group.IsRouter(x) ? e->Flags | CSensorEntry::kFlagResender
+                                     : e->Flags & ~CSensorEntry::kFlagResender;
+        e->Flags = severalGroups ? e->Flags & ~CSensorEntry::kFlagAnswerInd
+                                 : e->Flags | CSensorEntry::kFlagAnswerInd;
+        if (e->Flags != before) x->SetBlocksPending(loadblocks::kSensorTable, 0);
+    }
+}
+
+}  // namespace
+
 bool MarkGroupEntries(CZinkoDoc& doc, int mode, CGroup& group, bool severalGroups) {
     if (mode == 2) {
-        doc.AssignDelayClasses(1);
+        AssignDelayClassesForGroup(doc);
         group.SelectRouters(ReceptionThresholdsOf(doc.State()));
     }
-    for (const auto& comp : doc.comps) {
-        CComp* x = comp.get();
-        std::optional<bool> member;  // looked up at the first entry of the channel
-        for (const auto& e : x->sensorEntries) {
-            if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
-            if (!member) {
-                member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
-                         group.receivers.end();
-            }
-            if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
-            if ((mode == 1 || mode == 3) &&
-                std::find(group.receivers.begin(), group.receivers.end(), x) ==
-                    group.receivers.end()) {
-                group.receivers.push_back(x);
-            }
-            if (mode != 2 || !*member) continue;
-            const std::uint32_t before = e->Flags;
-            e->Flags = (e->Flags & ~CSensorEntry::kFlagGroupMaster) | CSensorEntry::kFlagInGroup;
-            e->Flags = group.IsRouter(x) ? e->Flags | CSensorEntry::kFlagResender
-                                         : e->Flags & ~CSensorEntry::kFlagResender;
-            e->Flags = severalGroups ? e->Flags & ~CSensorEntry::kFlagAnswerInd
-                                     : e->Flags | CSensorEntry::kFlagAnswerInd;
-            if (e->Flags != before) x->SetBlocksPending(loadblocks::kSensorTable, 0);
+    if (const SensorIndex* index = SensorIndexOf(doc)) {
+        const auto it = index->receivers.find(group.sensor->id);
+        if (it != index->receivers.end()) {
+            for (CComp* x : it->second) MarkEntriesOf(x, mode, group, severalGroups);
         }
+    } else {
+        for (const auto& comp : doc.comps) MarkEntriesOf(comp.get(), mode, group, severalGroups);
     }
     return group.receivers.size() > 1;
 }
@@ -802,6 +895,7 @@ bool EnterRoutedConnection(CZinkoDoc& doc, const CWay& way, CComp* S, std::uint3
         if (k == 1) flags |= CRoutingEntry::kFlagAnswer;
         if (router->FindRoutingEntry(firstId, c, next, 0, 0) < 0) {
             if (!router->AddRoutingEntry(firstId, c, next, target, a, flags)) return false;
+            if (SensorIndex* index = SensorIndexOf(doc)) index->RouteAdded(firstId, router);
             RoutingTablesChanged(doc.State());
         }
         router->SetBlocksPending(loadblocks::kRoutingTable, 0);
