@@ -137,6 +137,10 @@ public:
     // The project's Ethernet interfaces, listed at their first use in the scope.
     std::optional<std::vector<CComp*>> ethernetInterfaces;
     std::unique_ptr<SensorIndex> sensorIndex;  // while a SensorIndexScope holds one
+    // The devices a way may end at, as MayReach finds them, with their marks.
+    std::vector<int> reached;
+    std::vector<std::uint32_t> reachMarks;
+    std::uint32_t reachMark = 0;
 };
 
 namespace {
@@ -668,6 +672,9 @@ private:
     std::string stageText_;
 };
 
+// The stage from which a search without a way to its target yet makes sure it can find one.
+constexpr int kReachCheckStage = 5;
+
 // What a way search asks of every hop it adds.
 struct HopRules {
     const CComp& T;
@@ -706,16 +713,59 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
     }
 }
 
+// Whether any way of a search from S could reach T within `hops` links. A way ends at S or at a
+// router linked to the device before both ways within the usable value, takes at most one LAN
+// link, and T must be the device its id names or a router. The search asks more of a hop than
+// this, so false proves that it offers no way to T at any stage and finds none.
+bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable, int hops) {
+    RouteGraph& graph = st.graph;
+    const int target = graph.NodeOf(T.id);
+    if (target < 0) return false;
+    if (graph.Comp(target) != &T && !graph.CanRoute(target)) return false;
+    // A place of the walk: the device's number, twice, and once more after a LAN link.
+    std::vector<int>& places = st.reached;
+    places.clear();
+    ++st.reachMark;
+    auto reach = [&](int place) {
+        const auto i = static_cast<std::size_t>(place);
+        if (i >= st.reachMarks.size()) st.reachMarks.resize(i + 1, 0);
+        if (st.reachMarks[i] == st.reachMark) return;
+        st.reachMarks[i] = st.reachMark;
+        places.push_back(place);
+    };
+    reach(graph.NodeOfComp(S) * 2);
+    std::size_t levelEnd = places.size();
+    for (std::size_t next = 0; next < places.size() && hops > 0; ++next) {
+        const int node = places[next] / 2;
+        const bool lanTaken = places[next] % 2 != 0;
+        for (RouteGraph::Link& link : graph.UsableLinksOf(node, usable).list) {
+            const std::int32_t q = std::max(link.value, graph.BackValue(node, link));
+            if (q > usable || (q == kRssiLanLink && lanTaken)) continue;
+            if (link.node == target) return true;
+            if (graph.CanRoute(link.node)) reach(link.node * 2 + (lanTaken || q == kRssiLanLink));
+        }
+        if (next + 1 == levelEnd) {
+            --hops;
+            levelEnd = places.size();
+        }
+    }
+    return false;
+}
+
 // The search stages from the frontier's one way, as SearchWay describes them; the ways that run
 // from S to T land in `found`.
-void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const CComp& T,
-                     const CGroup* group) {
+void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp& T,
+                     const CGroup* group, bool fromSource) {
     WayTree& tree = st.tree;
     const CZinkoDoc& doc = *st.doc;
     const ReceptionThresholds& t = ReceptionThresholdsOf(doc.State());
     const HopRules rules{T, group, t.usable};
     SearchTexts texts(doc, S, T);
     for (; stage <= HopLimit(doc.State()); ++stage) {
+        // A long search that has not met T yet first makes sure that it still can.
+        if (stage == kReachCheckStage && fromSource && st.found.empty() &&
+            !MayReach(st, S, T, t.usable, HopLimit(doc.State())))
+            break;
         texts.ShowStage(stage);
         tree.BeginStage(t);
         for (int way : st.frontier) OfferLongerWays(st, way, rules);
@@ -764,7 +814,7 @@ std::unique_ptr<CWay> SearchWay(CZinkoDoc& doc, CComp* S, std::uint32_t, CComp* 
     if (tree.FirstAddress(start) == S->id && tree[start].address == T->id)
         return tree.MakeWay(start);
     st->frontier.push_back(start);
-    RunSearchStages(*st, stage, *S, *T, group);
+    RunSearchStages(*st, stage, *S, *T, group, firstHop == nullptr);
     if (st->found.empty()) return nullptr;
     return tree.MakeWay(tree.Best(ReceptionThresholdsOf(doc.State()), st->found));
 }
