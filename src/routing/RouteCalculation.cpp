@@ -137,6 +137,19 @@ public:
     // The project's Ethernet interfaces, listed at their first use in the scope.
     std::optional<std::vector<CComp*>> ethernetInterfaces;
     std::unique_ptr<SensorIndex> sensorIndex;  // while a SensorIndexScope holds one
+    // The entries by which the interfaces that route over the LAN list each other, with what
+    // tells whether their tables still hold them there.
+    struct HeldInterface {
+        const CComp* comp;
+        std::uint32_t edits;
+        std::size_t size;
+        const void* table;
+        bool lanRouting;
+    };
+    std::vector<HeldInterface> heldInterfaces;
+    std::vector<std::pair<CComp*, std::size_t>> lanLinks;
+    std::size_t lanRoutingInterfaces = 0;
+    bool lanLinksTaken = false;
     // The devices a way may end at, as MayReach finds them, with their marks.
     std::vector<int> reached;
     std::vector<std::uint32_t> reachMarks;
@@ -365,28 +378,77 @@ std::vector<CComp*> EthernetInterfacesOf(const CZinkoDoc& doc) {
     return ListEthernetInterfaces(doc);
 }
 
-// Every interface's first entry for another one takes the LAN value: each interface's table is
-// walked once, not looked up for every other interface.
-void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuator) {
-    std::vector<CComp*> interfaces;
+// The first entries by which the listed interfaces name another one of them, in the order of
+// the list and of each table: each interface's table is walked once, not looked up for every
+// other interface.
+std::vector<std::pair<CComp*, std::size_t>> LinksBetween(const std::vector<CComp*>& interfaces) {
+    std::vector<std::pair<CComp*, std::size_t>> links;
     std::unordered_map<std::uint32_t, int> interfacesById;
-    for (CComp* comp : EthernetInterfacesOf(doc)) {
-        if (!IsLanRoutingEci(*comp) && comp != &sensor && comp != &actuator) continue;
-        interfaces.push_back(comp);
-        ++interfacesById[comp->id];
-    }
-    if (interfaces.size() < 2) return;
+    for (CComp* comp : interfaces) ++interfacesById[comp->id];
     for (CComp* comp : interfaces) {
         for (std::size_t i = 0; i < comp->neighbourEntries.size(); ++i) {
-            CNeighbourEntry& entry = *comp->neighbourEntries[i];
+            const CNeighbourEntry& entry = *comp->neighbourEntries[i];
             const auto other = interfacesById.find(entry.Adress);
             if (other == interfacesById.end()) continue;
             // An interface with the same id as this one counts only when it is another.
             if (other->second - (entry.Adress == comp->id ? 1 : 0) == 0) continue;
-            if (comp->FindNeighbour(entry.Adress) == static_cast<int>(i))
-                OverrideLink(doc, *comp, entry, kRssiLanLink);
+            if (comp->FindNeighbour(entry.Adress) == static_cast<int>(i)) links.emplace_back(comp, i);
         }
     }
+    return links;
+}
+
+// Whether the interfaces' tables and switches are still those the links were taken from.
+bool LanLinksHold(const RouteCalculationState& st) {
+    return st.lanLinksTaken &&
+           std::all_of(st.heldInterfaces.begin(), st.heldInterfaces.end(), [](const auto& held) {
+               const CComp& c = *held.comp;
+               return c.neighbourEdits == held.edits && c.neighbourEntries.size() == held.size &&
+                      c.neighbourEntries.data() == held.table && IsLanRoutingEci(c) == held.lanRouting;
+           });
+}
+
+// The links between the interfaces that route over the LAN, taken once while their tables stay.
+void TakeLanLinks(RouteCalculationState& st, const std::vector<CComp*>& all) {
+    if (LanLinksHold(st)) return;
+    std::vector<CComp*> routing;
+    st.heldInterfaces.clear();
+    for (CComp* comp : all) {
+        const bool lan = IsLanRoutingEci(*comp);
+        st.heldInterfaces.push_back({comp, comp->neighbourEdits, comp->neighbourEntries.size(),
+                                     comp->neighbourEntries.data(), lan});
+        if (lan) routing.push_back(comp);
+    }
+    st.lanRoutingInterfaces = routing.size();
+    st.lanLinks = LinksBetween(routing);
+    st.lanLinksTaken = true;
+}
+
+// Pairs of Ethernet interfaces that route over the LAN (or are the two ends) hear each other
+// over it for this calculation: every interface's first entry for another one takes the LAN
+// value.
+void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuator) {
+    const std::vector<CComp*>& all = EthernetInterfacesOf(doc);
+    auto joins = [](const CComp& end) {
+        return end.type == devicetypes::kEthernetCi && !IsLanRoutingEci(end);
+    };
+    RouteCalculationState* st = StateOf(doc);
+    std::vector<std::pair<CComp*, std::size_t>> own;
+    const std::vector<std::pair<CComp*, std::size_t>>* links = &own;
+    if (st && !joins(sensor) && !joins(actuator)) {
+        TakeLanLinks(*st, all);
+        if (st->lanRoutingInterfaces < 2) return;
+        links = &st->lanLinks;
+    } else {
+        std::vector<CComp*> interfaces;
+        for (CComp* comp : all) {
+            if (IsLanRoutingEci(*comp) || comp == &sensor || comp == &actuator)
+                interfaces.push_back(comp);
+        }
+        if (interfaces.size() < 2) return;
+        own = LinksBetween(interfaces);
+    }
+    for (const auto& [comp, i] : *links) OverrideLink(doc, *comp, *comp->neighbourEntries[i], kRssiLanLink);
     LinkValuesChanged(doc.State());
 }
 
