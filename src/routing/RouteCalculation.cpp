@@ -148,6 +148,16 @@ public:
     };
     std::vector<HeldInterface> heldInterfaces;
     std::vector<std::pair<CComp*, std::size_t>> lanLinks;
+    // The entries the calculation gave another value, with what tells whether their tables
+    // still hold them; one for each of the document's link overrides while all were given here.
+    struct GivenValue {
+        CNeighbourEntry* entry;
+        const CComp* comp;
+        std::uint32_t edits;
+        std::size_t size;
+        const void* table;
+    };
+    std::vector<GivenValue> givenValues;
     std::size_t lanRoutingInterfaces = 0;
     bool lanLinksTaken = false;
     // The devices a way may end at, as MayReach finds them, with their marks.
@@ -264,6 +274,10 @@ namespace {
 void OverrideLink(CZinkoDoc& doc, CComp& comp, CNeighbourEntry& entry, std::int32_t value) {
     entry.RssiOverride = value;
     doc.linkOverrides.emplace_back(&comp, entry.Adress);
+    if (RouteCalculationState* st = StateOf(doc)) {
+        st->givenValues.push_back({&entry, &comp, comp.neighbourEdits, comp.neighbourEntries.size(),
+                                   comp.neighbourEntries.data()});
+    }
 }
 
 // The device's first entry for the serial, if any, takes the value.
@@ -1023,8 +1037,41 @@ int RemoveRoutingEntriesEverywhere(CZinkoDoc& doc, std::uint32_t sensorId, std::
     });
 }
 
+namespace {
+
+// Takes back the values the calculation gave, entry by entry, when it recorded each and every
+// table still holds its entries (only a calculation gives a link another value); false when the
+// tables must be walked.
+bool TakeBackGivenValues(CZinkoDoc& doc, bool& changed) {
+    RouteCalculationState* st = StateOf(doc);
+    if (!st) return false;
+    std::vector<RouteCalculationState::GivenValue>& given = st->givenValues;
+    const bool holds =
+        given.size() == doc.linkOverrides.size() &&
+        std::all_of(given.begin(), given.end(), [](const auto& g) {
+            return g.comp->neighbourEdits == g.edits && g.comp->neighbourEntries.size() == g.size &&
+                   g.comp->neighbourEntries.data() == g.table;
+        });
+    if (holds) {
+        for (const auto& g : given) {
+            if (g.entry->RssiOverride == 0) continue;
+            g.entry->RssiOverride = 0;
+            changed = true;
+        }
+    }
+    given.clear();
+    return holds;
+}
+
+}  // namespace
+
 void ClearLinkOverrides(CZinkoDoc& doc) {
     bool changed = false;
+    if (TakeBackGivenValues(doc, changed)) {
+        doc.linkOverrides.clear();
+        if (changed) LinkValuesChanged(doc.State());
+        return;
+    }
     for (const auto& [comp, serial] : doc.linkOverrides) {
         for (const auto& entry : comp->neighbourEntries) {
             if (entry->Adress != serial || entry->RssiOverride == 0) continue;
