@@ -818,7 +818,11 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
             const std::int32_t q = std::max(link.value, graph.BackValue(node, link));
             if (q > usable || (q == kRssiLanLink && lanTaken)) continue;
             if (link.node == target) return true;
-            if (graph.CanRoute(link.node)) reach(link.node * 2 + (lanTaken || q == kRssiLanLink));
+            // The hop's value as the way takes it, which marks a LAN hop.
+            const std::int32_t value =
+                link.rssiOverride != 0 ? link.rssiOverride : std::max(link.rssi, q);
+            if (graph.CanRoute(link.node))
+                reach(link.node * 2 + (lanTaken || value == kRssiLanLink ? 1 : 0));
         }
         if (next + 1 == levelEnd) {
             --hops;
