@@ -789,11 +789,13 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
     }
 }
 
-// Whether any way of a search from S could reach T within `hops` links. A way ends at S or at a
+// Whether any way of a search from S could reach T within `hops` links, each of its hops taking a
+// value of at most `valueAtMost`. A way ends at S or at a
 // router linked to the device before both ways within the usable value, takes at most one LAN
 // link, and T must be the device its id names or a router. The search asks more of a hop than
 // this, so false proves that it offers no way to T at any stage and finds none.
-bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable, int hops) {
+bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable, int hops,
+              std::int32_t valueAtMost = kRssiUnreachable) {
     RouteGraph& graph = st.graph;
     const int target = graph.NodeOf(T.id);
     if (target < 0) return false;
@@ -817,10 +819,11 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
         for (RouteGraph::Link& link : graph.UsableLinksOf(node, usable).list) {
             const std::int32_t q = std::max(link.value, graph.BackValue(node, link));
             if (q > usable || (q == kRssiLanLink && lanTaken)) continue;
-            if (link.node == target) return true;
             // The hop's value as the way takes it, which marks a LAN hop.
             const std::int32_t value =
                 link.rssiOverride != 0 ? link.rssiOverride : std::max(link.rssi, q);
+            if (value > valueAtMost) continue;
+            if (link.node == target) return true;
             if (graph.CanRoute(link.node))
                 reach(link.node * 2 + (lanTaken || value == kRssiLanLink ? 1 : 0));
         }
@@ -830,6 +833,16 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
         }
     }
     return false;
+}
+
+// Whether the ways to T found so far hold the best one for good: a way found later has more hops,
+// so it wins only by a worst value more than 3 below the best one's when that is not good (see
+// SecondWayWinsAt), and no way with such values reaches T within the hop limit.
+bool NoLaterWayWins(RouteCalculationState& st, CComp& S, const CComp& T,
+                    const ReceptionThresholds& t) {
+    const std::int32_t worst = st.tree[st.tree.Best(t, st.found)].worst;
+    if (worst <= t.good) return true;
+    return !MayReach(st, S, T, t.usable, HopLimit(st.doc->State()), worst - 4);
 }
 
 // The search stages from the frontier's one way, as SearchWay describes them; the ways that run
@@ -861,6 +874,7 @@ void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp
             return true;
         });
         if (goodEnough || !anything) break;
+        if (!st.found.empty() && fromSource && NoLaterWayWins(st, S, T, t)) break;
     }
 }
 
