@@ -838,10 +838,14 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
 // Whether the ways to T found so far hold the best one for good: a way found later has more hops,
 // so it wins only by a worst value more than 3 below the best one's when that is not good (see
 // SecondWayWinsAt), and no way with such values reaches T within the hop limit.
+// `checked`: the best worst value that a walk already found beatable; the walk from S is the same
+// at every stage, so it is not made again for it.
 bool NoLaterWayWins(RouteCalculationState& st, CComp& S, const CComp& T,
-                    const ReceptionThresholds& t) {
+                    const ReceptionThresholds& t, std::int32_t& checked) {
     const std::int32_t worst = st.tree[st.tree.Best(t, st.found)].worst;
     if (worst <= t.good) return true;
+    if (worst == checked) return false;
+    checked = worst;
     return !MayReach(st, S, T, t.usable, HopLimit(st.doc->State()), worst - 4);
 }
 
@@ -854,6 +858,7 @@ void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp
     const ReceptionThresholds& t = ReceptionThresholdsOf(doc.State());
     const HopRules rules{T, group, t.usable};
     SearchTexts texts(doc, S, T);
+    std::int32_t beatable = -1;
     for (; stage <= HopLimit(doc.State()); ++stage) {
         // A long search that has not met T yet first makes sure that it still can.
         if (stage == kReachCheckStage && fromSource && st.found.empty() &&
@@ -874,7 +879,7 @@ void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp
             return true;
         });
         if (goodEnough || !anything) break;
-        if (!st.found.empty() && fromSource && NoLaterWayWins(st, S, T, t)) break;
+        if (!st.found.empty() && fromSource && NoLaterWayWins(st, S, T, t, beatable)) break;
     }
 }
 
