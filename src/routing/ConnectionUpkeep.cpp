@@ -492,6 +492,7 @@ int RecalcConnectionsVia(CZinkoDoc& doc, CComp* r, int mode) {
 
 bool RecalcAllConnections(CZinkoDoc& doc) {
     const RouteCalculationScope scope(doc);
+    const SensorIndexScope index(doc);
     bool failed = false;
     for (const auto& comp : doc.comps) {
         CComp& x = *comp;

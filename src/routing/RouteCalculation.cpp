@@ -98,6 +98,29 @@ void SetHopLimit(ProgramState& state, int limit) {
     RoutingStateOf(state).hopLimit = limit;
 }
 
+// A sensor's entries by the devices that hold them, as a recalculation of every connection looks
+// them up. A list names each device once, in the order of the project; a routing list may name a
+// device that holds none any more.
+struct SensorIndex {
+    std::unordered_map<std::uint32_t, std::vector<CComp*>> receivers;  // sensor entries by sensor
+    std::unordered_map<std::uint32_t, std::vector<CComp*>> routers;    // routing entries by sensor
+    bool delayClassesAssigned = false;
+
+    explicit SensorIndex(const CZinkoDoc& doc) {
+        for (const auto& comp : doc.comps) {
+            for (const auto& e : comp->sensorEntries) AddOnce(receivers[e->Adress], comp.get());
+            for (const auto& e : comp->routingEntries) AddOnce(routers[e->AdressFirst], comp.get());
+        }
+    }
+    static void AddOnce(std::vector<CComp*>& list, CComp* comp) {
+        if (list.empty() || list.back() != comp) list.push_back(comp);
+    }
+    void RouteAdded(std::uint32_t sensorId, CComp* router) {
+        std::vector<CComp*>& list = routers[sensorId];
+        if (std::find(list.begin(), list.end(), router) == list.end()) list.push_back(router);
+    }
+};
+
 // What the outermost scope holds: the numbered devices and the buffers that one search after
 // another reuses.
 class RouteCalculationState {
@@ -113,7 +136,67 @@ public:
     bool searching = false;  // the buffers belong to a search under way
     // The project's Ethernet interfaces, listed at their first use in the scope.
     std::optional<std::vector<CComp*>> ethernetInterfaces;
+    std::unique_ptr<SensorIndex> sensorIndex;  // while a SensorIndexScope holds one
+    // The entries by which the interfaces that route over the LAN list each other, with what
+    // tells whether their tables still hold them there.
+    struct HeldInterface {
+        const CComp* comp;
+        std::uint32_t edits;
+        std::size_t size;
+        const void* table;
+        bool lanRouting;
+    };
+    std::vector<HeldInterface> heldInterfaces;
+    std::vector<std::pair<CComp*, std::size_t>> lanLinks;
+    // The entries the calculation gave another value, with what tells whether their tables
+    // still hold them; one for each of the document's link overrides while all were given here.
+    struct GivenValue {
+        CNeighbourEntry* entry;
+        const CComp* comp;
+        std::uint32_t edits;
+        std::size_t size;
+        const void* table;
+    };
+    std::vector<GivenValue> givenValues;
+    std::size_t lanRoutingInterfaces = 0;
+    bool lanLinksTaken = false;
+    // The devices a way may end at, as MayReach finds them, with their marks.
+    std::vector<int> reached;
+    std::vector<std::uint32_t> reachMarks;
+    std::uint32_t reachMark = 0;
 };
+
+namespace {
+
+// The project's innermost calculation state, or null outside a scope.
+RouteCalculationState* StateOf(const CZinkoDoc& doc) {
+    for (RouteCalculationState* state = RoutingStateOf(doc.State()).calculation; state;
+         state = state->outer) {
+        if (state->doc == &doc) return state;
+    }
+    return nullptr;
+}
+
+SensorIndex* SensorIndexOf(const CZinkoDoc& doc) {
+    RouteCalculationState* state = StateOf(doc);
+    return state ? state->sensorIndex.get() : nullptr;
+}
+
+// A sensor table gains an entry: the index no longer knows every holder.
+void ForgetSensorIndex(const CZinkoDoc& doc) {
+    if (RouteCalculationState* state = StateOf(doc)) state->sensorIndex.reset();
+}
+
+}  // namespace
+
+SensorIndexScope::SensorIndexScope(CZinkoDoc& doc) : state_(StateOf(doc)) {
+    if (state_ && !state_->sensorIndex) state_->sensorIndex = std::make_unique<SensorIndex>(doc);
+    else state_ = nullptr;  // an outer holder keeps its own
+}
+
+SensorIndexScope::~SensorIndexScope() {
+    if (state_) state_->sensorIndex.reset();
+}
 
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
     RoutingState& routing = RoutingStateOf(doc_.State());
@@ -191,6 +274,10 @@ namespace {
 void OverrideLink(CZinkoDoc& doc, CComp& comp, CNeighbourEntry& entry, std::int32_t value) {
     entry.RssiOverride = value;
     doc.linkOverrides.emplace_back(&comp, entry.Adress);
+    if (RouteCalculationState* st = StateOf(doc)) {
+        st->givenValues.push_back({&entry, &comp, comp.neighbourEdits, comp.neighbourEntries.size(),
+                                   comp.neighbourEntries.data()});
+    }
 }
 
 // The device's first entry for the serial, if any, takes the value.
@@ -241,6 +328,7 @@ int CalculateConnection(CZinkoDoc& doc, CComp* sensor, std::uint32_t channel, CC
     if (!sensor || !actuator) return CZinkoDoc::kRouteNoWay;
     // A Celvana sensor talks to its Celvana router directly.
     if (sensor->type == 68 && channel == 0 && actuator->type == 69) {
+        if (newEntry) ForgetSensorIndex(doc);
         if (newEntry)
             EnterDirectConnection(doc.Services(), *sensor, channel, *actuator, actuatorChannel,
                                   false);
@@ -304,28 +392,77 @@ std::vector<CComp*> EthernetInterfacesOf(const CZinkoDoc& doc) {
     return ListEthernetInterfaces(doc);
 }
 
-// Every interface's first entry for another one takes the LAN value: each interface's table is
-// walked once, not looked up for every other interface.
-void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuator) {
-    std::vector<CComp*> interfaces;
+// The first entries by which the listed interfaces name another one of them, in the order of
+// the list and of each table: each interface's table is walked once, not looked up for every
+// other interface.
+std::vector<std::pair<CComp*, std::size_t>> LinksBetween(const std::vector<CComp*>& interfaces) {
+    std::vector<std::pair<CComp*, std::size_t>> links;
     std::unordered_map<std::uint32_t, int> interfacesById;
-    for (CComp* comp : EthernetInterfacesOf(doc)) {
-        if (!IsLanRoutingEci(*comp) && comp != &sensor && comp != &actuator) continue;
-        interfaces.push_back(comp);
-        ++interfacesById[comp->id];
-    }
-    if (interfaces.size() < 2) return;
+    for (CComp* comp : interfaces) ++interfacesById[comp->id];
     for (CComp* comp : interfaces) {
         for (std::size_t i = 0; i < comp->neighbourEntries.size(); ++i) {
-            CNeighbourEntry& entry = *comp->neighbourEntries[i];
+            const CNeighbourEntry& entry = *comp->neighbourEntries[i];
             const auto other = interfacesById.find(entry.Adress);
             if (other == interfacesById.end()) continue;
             // An interface with the same id as this one counts only when it is another.
             if (other->second - (entry.Adress == comp->id ? 1 : 0) == 0) continue;
-            if (comp->FindNeighbour(entry.Adress) == static_cast<int>(i))
-                OverrideLink(doc, *comp, entry, kRssiLanLink);
+            if (comp->FindNeighbour(entry.Adress) == static_cast<int>(i)) links.emplace_back(comp, i);
         }
     }
+    return links;
+}
+
+// Whether the interfaces' tables and switches are still those the links were taken from.
+bool LanLinksHold(const RouteCalculationState& st) {
+    return st.lanLinksTaken &&
+           std::all_of(st.heldInterfaces.begin(), st.heldInterfaces.end(), [](const auto& held) {
+               const CComp& c = *held.comp;
+               return c.neighbourEdits == held.edits && c.neighbourEntries.size() == held.size &&
+                      c.neighbourEntries.data() == held.table && IsLanRoutingEci(c) == held.lanRouting;
+           });
+}
+
+// The links between the interfaces that route over the LAN, taken once while their tables stay.
+void TakeLanLinks(RouteCalculationState& st, const std::vector<CComp*>& all) {
+    if (LanLinksHold(st)) return;
+    std::vector<CComp*> routing;
+    st.heldInterfaces.clear();
+    for (CComp* comp : all) {
+        const bool lan = IsLanRoutingEci(*comp);
+        st.heldInterfaces.push_back({comp, comp->neighbourEdits, comp->neighbourEntries.size(),
+                                     comp->neighbourEntries.data(), lan});
+        if (lan) routing.push_back(comp);
+    }
+    st.lanRoutingInterfaces = routing.size();
+    st.lanLinks = LinksBetween(routing);
+    st.lanLinksTaken = true;
+}
+
+// Pairs of Ethernet interfaces that route over the LAN (or are the two ends) hear each other
+// over it for this calculation: every interface's first entry for another one takes the LAN
+// value.
+void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuator) {
+    const std::vector<CComp*>& all = EthernetInterfacesOf(doc);
+    auto joins = [](const CComp& end) {
+        return end.type == devicetypes::kEthernetCi && !IsLanRoutingEci(end);
+    };
+    RouteCalculationState* st = StateOf(doc);
+    std::vector<std::pair<CComp*, std::size_t>> own;
+    const std::vector<std::pair<CComp*, std::size_t>>* links = &own;
+    if (st && !joins(sensor) && !joins(actuator)) {
+        TakeLanLinks(*st, all);
+        if (st->lanRoutingInterfaces < 2) return;
+        links = &st->lanLinks;
+    } else {
+        std::vector<CComp*> interfaces;
+        for (CComp* comp : all) {
+            if (IsLanRoutingEci(*comp) || comp == &sensor || comp == &actuator)
+                interfaces.push_back(comp);
+        }
+        if (interfaces.size() < 2) return;
+        own = LinksBetween(interfaces);
+    }
+    for (const auto& [comp, i] : *links) OverrideLink(doc, *comp, *comp->neighbourEntries[i], kRssiLanLink);
     LinkValuesChanged(doc.State());
 }
 
@@ -393,11 +530,12 @@ GroupList SplitByArea(const CZinkoDoc& doc, CGroup& g0, const std::vector<CLevel
     return groups;
 }
 
-// Deletes the routing entries that match, marking each table changed; returns how many.
-template <typename Match>
-int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
+// Deletes the routing entries of the devices that match, marking each table changed; returns how
+// many.
+template <typename Comps, typename Match>
+int RemoveRoutesIn(CZinkoDoc& doc, const Comps& comps, const Match& match) {
     int removed = 0;
-    for (const auto& comp : doc.comps) {
+    for (const auto& comp : comps) {
         const auto n =
             std::erase_if(comp->routingEntries, [&](const auto& e) { return match(*e); });
         if (n == 0) continue;
@@ -409,14 +547,27 @@ int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
     return removed;
 }
 
+// The same for every device of the project.
+template <typename Match>
+int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
+    return RemoveRoutesIn(doc, doc.comps, match);
+}
+
 // The sensor channel's routing entries, but those that lead to one of the kept receivers.
 void RemoveChannelRoutesExcept(CZinkoDoc& doc, std::uint32_t sensorId, std::uint32_t channel,
                                const std::vector<CComp*>& kept) {
-    RemoveRoutesWhere(doc, [&](const CRoutingEntry& e) {
+    const auto match = [&](const CRoutingEntry& e) {
         if (e.AdressFirst != sensorId || e.ChannelFirst != channel) return false;
         return std::none_of(kept.begin(), kept.end(),
                             [&](const CComp* r) { return r->id == e.AdressLast; });
-    });
+    };
+    SensorIndex* index = SensorIndexOf(doc);
+    if (!index) {
+        RemoveRoutesWhere(doc, match);
+        return;
+    }
+    const auto it = index->routers.find(sensorId);
+    if (it != index->routers.end()) RemoveRoutesIn(doc, it->second, match);
 }
 
 }  // namespace
@@ -435,6 +586,7 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
     // The entry that this calculation adds; only that one goes again when it fails.
     const CSensorEntry* added = nullptr;
     if (newEntry) {
+        ForgetSensorIndex(doc);
         const std::size_t before = A->sensorEntries.size();
         A->AddSensorEntry(UiOf(doc.Services()), S, c, a, 10, NewEntryFlags(*S, c, *A));
         if (A->sensorEntries.size() > before) added = A->sensorEntries.back().get();
@@ -596,6 +748,9 @@ private:
     std::string stageText_;
 };
 
+// The stage from which a search without a way to its target yet makes sure it can find one.
+constexpr int kReachCheckStage = 5;
+
 // What a way search asks of every hop it adds.
 struct HopRules {
     const CComp& T;
@@ -634,16 +789,81 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
     }
 }
 
+// Whether any way of a search from S could reach T within `hops` links, each of its hops taking a
+// value of at most `valueAtMost`. A way ends at S or at a
+// router linked to the device before both ways within the usable value, takes at most one LAN
+// link, and T must be the device its id names or a router. The search asks more of a hop than
+// this, so false proves that it offers no way to T at any stage and finds none.
+bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable, int hops,
+              std::int32_t valueAtMost = kRssiUnreachable) {
+    RouteGraph& graph = st.graph;
+    const int target = graph.NodeOf(T.id);
+    if (target < 0) return false;
+    if (graph.Comp(target) != &T && !graph.CanRoute(target)) return false;
+    // A place of the walk: the device's number, twice, and once more after a LAN link.
+    std::vector<int>& places = st.reached;
+    places.clear();
+    ++st.reachMark;
+    auto reach = [&](int place) {
+        const auto i = static_cast<std::size_t>(place);
+        if (i >= st.reachMarks.size()) st.reachMarks.resize(i + 1, 0);
+        if (st.reachMarks[i] == st.reachMark) return;
+        st.reachMarks[i] = st.reachMark;
+        places.push_back(place);
+    };
+    reach(graph.NodeOfComp(S) * 2);
+    std::size_t levelEnd = places.size();
+    for (std::size_t next = 0; next < places.size() && hops > 0; ++next) {
+        const int node = places[next] / 2;
+        const bool lanTaken = places[next] % 2 != 0;
+        for (RouteGraph::Link& link : graph.UsableLinksOf(node, usable).list) {
+            const std::int32_t q = std::max(link.value, graph.BackValue(node, link));
+            if (q > usable || (q == kRssiLanLink && lanTaken)) continue;
+            // The hop's value as the way takes it, which marks a LAN hop.
+            const std::int32_t value =
+                link.rssiOverride != 0 ? link.rssiOverride : std::max(link.rssi, q);
+            if (value > valueAtMost) continue;
+            if (link.node == target) return true;
+            if (graph.CanRoute(link.node))
+                reach(link.node * 2 + (lanTaken || value == kRssiLanLink ? 1 : 0));
+        }
+        if (next + 1 == levelEnd) {
+            --hops;
+            levelEnd = places.size();
+        }
+    }
+    return false;
+}
+
+// Whether the ways to T found so far hold the best one for good: a way found later has more hops,
+// so it wins only by a worst value more than 3 below the best one's when that is not good (see
+// SecondWayWinsAt), and no way with such values reaches T within the hop limit.
+// `checked`: the best worst value that a walk already found beatable; the walk from S is the same
+// at every stage, so it is not made again for it.
+bool NoLaterWayWins(RouteCalculationState& st, CComp& S, const CComp& T,
+                    const ReceptionThresholds& t, std::int32_t& checked) {
+    const std::int32_t worst = st.tree[st.tree.Best(t, st.found)].worst;
+    if (worst <= t.good) return true;
+    if (worst == checked) return false;
+    checked = worst;
+    return !MayReach(st, S, T, t.usable, HopLimit(st.doc->State()), worst - 4);
+}
+
 // The search stages from the frontier's one way, as SearchWay describes them; the ways that run
 // from S to T land in `found`.
-void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const CComp& T,
-                     const CGroup* group) {
+void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp& T,
+                     const CGroup* group, bool fromSource) {
     WayTree& tree = st.tree;
     const CZinkoDoc& doc = *st.doc;
     const ReceptionThresholds& t = ReceptionThresholdsOf(doc.State());
     const HopRules rules{T, group, t.usable};
     SearchTexts texts(doc, S, T);
+    std::int32_t beatable = -1;
     for (; stage <= HopLimit(doc.State()); ++stage) {
+        // A long search that has not met T yet first makes sure that it still can.
+        if (stage == kReachCheckStage && fromSource && st.found.empty() &&
+            !MayReach(st, S, T, t.usable, HopLimit(doc.State())))
+            break;
         texts.ShowStage(stage);
         tree.BeginStage(t);
         for (int way : st.frontier) OfferLongerWays(st, way, rules);
@@ -659,6 +879,7 @@ void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const
             return true;
         });
         if (goodEnough || !anything) break;
+        if (!st.found.empty() && fromSource && NoLaterWayWins(st, S, T, t, beatable)) break;
     }
 }
 
@@ -692,7 +913,7 @@ std::unique_ptr<CWay> SearchWay(CZinkoDoc& doc, CComp* S, std::uint32_t, CComp* 
     if (tree.FirstAddress(start) == S->id && tree[start].address == T->id)
         return tree.MakeWay(start);
     st->frontier.push_back(start);
-    RunSearchStages(*st, stage, *S, *T, group);
+    RunSearchStages(*st, stage, *S, *T, group, firstHop == nullptr);
     if (st->found.empty()) return nullptr;
     return tree.MakeWay(tree.Best(ReceptionThresholdsOf(doc.State()), st->found));
 }
@@ -736,35 +957,56 @@ std::size_t SplitGroup(CZinkoDoc& doc, CGroup& group, CGroup& rest) {
     return rest.receivers.size();
 }
 
+namespace {
+
+// The delay classes, once while an index is held: nothing a calculation does changes them again.
+void AssignDelayClassesForGroup(CZinkoDoc& doc) {
+    SensorIndex* index = SensorIndexOf(doc);
+    if (index && index->delayClassesAssigned) return;
+    doc.AssignDelayClasses(1);
+    if (index) index->delayClassesAssigned = true;
+}
+
+// Marks the device's entries of the group's sensor channel, as MarkGroupEntries describes.
+void MarkEntriesOf(CComp* x, int mode, CGroup& group, bool severalGroups) {
+    std::optional<bool> member;  // looked up at the first entry of the channel
+    for (const auto& e : x->sensorEntries) {
+        if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
+        if (!member) {
+            member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
+                     group.receivers.end();
+        }
+        if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
+        if ((mode == 1 || mode == 3) &&
+            std::find(group.receivers.begin(), group.receivers.end(), x) ==
+                group.receivers.end()) {
+            group.receivers.push_back(x);
+        }
+        if (mode != 2 || !*member) continue;
+        const std::uint32_t before = e->Flags;
+        e->Flags = (e->Flags & ~CSensorEntry::kFlagGroupMaster) | CSensorEntry::kFlagInGroup;
+        e->Flags = group.IsRouter(x) ? e->Flags | CSensorEntry::kFlagResender
+                                     : e->Flags & ~CSensorEntry::kFlagResender;
+        e->Flags = severalGroups ? e->Flags & ~CSensorEntry::kFlagAnswerInd
+                                 : e->Flags | CSensorEntry::kFlagAnswerInd;
+        if (e->Flags != before) x->SetBlocksPending(loadblocks::kSensorTable, 0);
+    }
+}
+
+}  // namespace
+
 bool MarkGroupEntries(CZinkoDoc& doc, int mode, CGroup& group, bool severalGroups) {
     if (mode == 2) {
-        doc.AssignDelayClasses(1);
+        AssignDelayClassesForGroup(doc);
         group.SelectRouters(ReceptionThresholdsOf(doc.State()));
     }
-    for (const auto& comp : doc.comps) {
-        CComp* x = comp.get();
-        std::optional<bool> member;  // looked up at the first entry of the channel
-        for (const auto& e : x->sensorEntries) {
-            if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
-            if (!member) {
-                member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
-                         group.receivers.end();
-            }
-            if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
-            if ((mode == 1 || mode == 3) &&
-                std::find(group.receivers.begin(), group.receivers.end(), x) ==
-                    group.receivers.end()) {
-                group.receivers.push_back(x);
-            }
-            if (mode != 2 || !*member) continue;
-            const std::uint32_t before = e->Flags;
-            e->Flags = (e->Flags & ~CSensorEntry::kFlagGroupMaster) | CSensorEntry::kFlagInGroup;
-            e->Flags = group.IsRouter(x) ? e->Flags | CSensorEntry::kFlagResender
-                                         : e->Flags & ~CSensorEntry::kFlagResender;
-            e->Flags = severalGroups ? e->Flags & ~CSensorEntry::kFlagAnswerInd
-                                     : e->Flags | CSensorEntry::kFlagAnswerInd;
-            if (e->Flags != before) x->SetBlocksPending(loadblocks::kSensorTable, 0);
+    if (const SensorIndex* index = SensorIndexOf(doc)) {
+        const auto it = index->receivers.find(group.sensor->id);
+        if (it != index->receivers.end()) {
+            for (CComp* x : it->second) MarkEntriesOf(x, mode, group, severalGroups);
         }
+    } else {
+        for (const auto& comp : doc.comps) MarkEntriesOf(comp.get(), mode, group, severalGroups);
     }
     return group.receivers.size() > 1;
 }
@@ -802,6 +1044,7 @@ bool EnterRoutedConnection(CZinkoDoc& doc, const CWay& way, CComp* S, std::uint3
         if (k == 1) flags |= CRoutingEntry::kFlagAnswer;
         if (router->FindRoutingEntry(firstId, c, next, 0, 0) < 0) {
             if (!router->AddRoutingEntry(firstId, c, next, target, a, flags)) return false;
+            if (SensorIndex* index = SensorIndexOf(doc)) index->RouteAdded(firstId, router);
             RoutingTablesChanged(doc.State());
         }
         router->SetBlocksPending(loadblocks::kRoutingTable, 0);
@@ -817,8 +1060,41 @@ int RemoveRoutingEntriesEverywhere(CZinkoDoc& doc, std::uint32_t sensorId, std::
     });
 }
 
+namespace {
+
+// Takes back the values the calculation gave, entry by entry, when it recorded each and every
+// table still holds its entries (only a calculation gives a link another value); false when the
+// tables must be walked.
+bool TakeBackGivenValues(CZinkoDoc& doc, bool& changed) {
+    RouteCalculationState* st = StateOf(doc);
+    if (!st) return false;
+    std::vector<RouteCalculationState::GivenValue>& given = st->givenValues;
+    const bool holds =
+        given.size() == doc.linkOverrides.size() &&
+        std::all_of(given.begin(), given.end(), [](const auto& g) {
+            return g.comp->neighbourEdits == g.edits && g.comp->neighbourEntries.size() == g.size &&
+                   g.comp->neighbourEntries.data() == g.table;
+        });
+    if (holds) {
+        for (const auto& g : given) {
+            if (g.entry->RssiOverride == 0) continue;
+            g.entry->RssiOverride = 0;
+            changed = true;
+        }
+    }
+    given.clear();
+    return holds;
+}
+
+}  // namespace
+
 void ClearLinkOverrides(CZinkoDoc& doc) {
     bool changed = false;
+    if (TakeBackGivenValues(doc, changed)) {
+        doc.linkOverrides.clear();
+        if (changed) LinkValuesChanged(doc.State());
+        return;
+    }
     for (const auto& [comp, serial] : doc.linkOverrides) {
         for (const auto& entry : comp->neighbourEntries) {
             if (entry->Adress != serial || entry->RssiOverride == 0) continue;

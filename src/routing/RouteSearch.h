@@ -42,5 +42,20 @@ private:
     std::unique_ptr<RouteCalculationState> state_;  // only in the outermost scope
 };
 
+// Held by a recalculation of every connection, inside a scope: the devices that hold a sensor's
+// entries and those that hold its routing entries are looked up instead of walking every device,
+// and the delay classes are assigned once. While it is held, no sensor table may gain an entry
+// for another sensor but through a calculation, and the delay classes and what they depend on stay.
+class SensorIndexScope {
+public:
+    explicit SensorIndexScope(CZinkoDoc& doc);
+    ~SensorIndexScope();
+    SensorIndexScope(const SensorIndexScope&) = delete;
+    SensorIndexScope& operator=(const SensorIndexScope&) = delete;
+
+private:
+    RouteCalculationState* state_;
+};
+
 // Shows a text of the way search in the progress window.
 void ShowSearchText(const ProgramServices& services, const std::string& text);
