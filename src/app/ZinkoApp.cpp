@@ -62,16 +62,14 @@
 
 namespace {
 
-// While the gateway is open the idle turns poll it. Between turns the loop waits on the port for
-// at most this long while nothing else is to be done; input from the gateway or the user ends
-// the wait at once.
-constexpr int kGatewayIdleRestMs = 250;
 // Devices in test operation are timed by the turns, and the USB gateway gives us no descriptor
 // to wait on: there the loop rests only this long.
 constexpr int kGatewayPollRestMs = 10;
 
 // The rest after an idle turn that asked for more while the gateway is open. A running (or
-// requested) read-in or load goes on at once: its steps wait on the radio themselves.
+// requested) read-in or load goes on at once: its steps wait on the radio themselves. With
+// nothing timed to do, the loop sleeps on the serial port until the gateway sends something or
+// the user acts: a pulled gateway hangs the line up, which wakes the loop as data does.
 IdleDriver::Wait GatewayIdleWait(ProgramState& state, bool testOperation) {
     const CZinkoDoc* doc = LiveDocument(state);
     // A read-in or load that lost its gateway still runs its end (the user's "Abbrechen", the
@@ -81,7 +79,7 @@ IdleDriver::Wait GatewayIdleWait(ProgramState& state, bool testOperation) {
     if (doc && HasTransferStepWork(*doc)) return {};
     const int fd = GatewayInputDescriptor(state);
     const bool timed = fd < 0 || testOperation;
-    return {fd, timed ? kGatewayPollRestMs : kGatewayIdleRestMs};
+    return {fd, timed ? kGatewayPollRestMs : IdleDriver::kUntilReadable};
 }
 
 constexpr const char* kRecentSection = "Recent File List";

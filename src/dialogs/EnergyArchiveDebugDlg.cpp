@@ -154,7 +154,7 @@ void CEnergyArchiveDebugDlg::OnSendData() {
     const QString path = AskFile(this, false);
     if (path.isEmpty()) return;
     // The values are read into a copy, so a file that cannot be read leaves the buffer alone.
-    auto buffer = comp_.roomManager.energyArchive;
+    EnergyArchiveBuffer::Bytes buffer = comp_.roomManager.energyArchive.View();
     archivedebug::PutTimeStamp(buffer, date.year(), date.month(), date.day(), hour);
     if (!archivedebug::ReadArchiveValues(StdStr(path), buffer)) {
         ShowMessage(ui_, kFileNotOpened, MB_OK | MB_ICONERROR, StdStr(path));

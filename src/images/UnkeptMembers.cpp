@@ -1,8 +1,11 @@
 #include "images/UnkeptMembers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "images/HeldRanges.h"
 #include "images/ImageEncoding.h"
@@ -72,8 +75,17 @@ void TakeBackOwnSerial(CComp& c) {
     c.ownSerial = static_cast<std::int32_t>(ImageGetU32(c.parameterImage, imageaddr::kOwnSerial));
 }
 
+// Looked at for every device a project file holds, and an image is mostly zeros: eight bytes
+// at a time.
 bool HoldsNothing(const CComp& c) {
-    return std::all_of(c.parameterImage.begin(), c.parameterImage.end(),
+    const std::vector<std::uint8_t>& image = c.parameterImage;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= image.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, image.data() + at, sizeof word);
+        if (word != 0) return false;
+    }
+    return std::all_of(image.begin() + static_cast<std::ptrdiff_t>(at), image.end(),
                        [](std::uint8_t b) { return b == 0; });
 }
 

@@ -195,7 +195,7 @@ void CComp::CopyFrom(const CComp& source, bool withIdentity) {
         // What stays this component's own, whatever is copied.
         const std::uint32_t ownNeighbourEdits = neighbourEdits;
         const std::uint32_t ownRoutingEdits = routingEdits;
-        const auto ownArchive = roomManager.energyArchive;
+        auto ownArchive = std::move(roomManager.energyArchive);
         if (withIdentity) {
             *this = source;
         } else {
@@ -221,7 +221,7 @@ void CComp::CopyFrom(const CComp& source, bool withIdentity) {
         }
         neighbourEdits = ownNeighbourEdits;
         routingEdits = ownRoutingEdits;
-        roomManager.energyArchive = ownArchive;
+        roomManager.energyArchive = std::move(ownArchive);
     }
     // The router switch and the tables may have changed.
     RoutesEdited();

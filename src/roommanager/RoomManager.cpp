@@ -1,6 +1,7 @@
 #include "roommanager/RoomManager.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "platform/Archive.h"
 #include "platform/SettingsReadOnce.h"
@@ -184,9 +185,9 @@ void CRoomManager::Reset(const DefaultCodes& codes) {
 
 void CRoomManager::CopyFrom(const CRoomManager& source) {
     if (&source == this) return;
-    const auto ownArchive = energyArchive;
+    auto ownArchive = std::move(energyArchive);
     *this = source;
-    energyArchive = ownArchive;
+    energyArchive = std::move(ownArchive);
 }
 
 void CRoomManager::SetAllChanged() {
@@ -336,7 +337,7 @@ void CRoomManager::Serialize(CArchive& ar) {
 }
 
 bool CRoomManager::ExportEnergyArchive(Ui& ui) const {
-    return ::ExportEnergyArchive(ui, energyArchive, archiveFileName);
+    return ::ExportEnergyArchive(ui, energyArchive.View(), archiveFileName);
 }
 
 bool CRoomManager::IsDeviceChannelUsed(std::int32_t kind, std::int32_t index,

@@ -198,7 +198,7 @@ public:
     std::array<std::int32_t, 5> hardwareVersion{};
 
     // --- one energy-archive exchange with the device; never in the project file ---
-    std::array<std::uint8_t, kEnergyArchiveBytes> energyArchive{};
+    EnergyArchiveBuffer energyArchive;
     std::uint8_t archiveState = 0;
     std::uint8_t archiveExportRequest = 0;
     std::int32_t archiveChannel = 0;  // 1..5

@@ -153,7 +153,7 @@ void IdleDriver::RunTurn() {
     // The first turn's request for more is the base work's; the application's starts at count 1.
     if (count >= 1 && waitPolicy_) {
         const Wait wait = waitPolicy_();
-        if (wait.timeoutMs > 0) {
+        if (wait.timeoutMs > 0 || (wait.timeoutMs == kUntilReadable && wait.fd >= 0)) {
             BeginWait(wait);
             return;
         }
@@ -172,7 +172,7 @@ void IdleDriver::BeginWait(const Wait& wait) {
     } else if (notifier_) {
         notifier_->setEnabled(false);
     }
-    waitTimer_.start(wait.timeoutMs);
+    if (wait.timeoutMs > 0) waitTimer_.start(wait.timeoutMs);
 }
 
 void IdleDriver::EndWait() {

@@ -29,7 +29,9 @@ public:
     // Returns true to ask for further idle turns.
     using Handler = std::function<bool(long count)>;
     // How to wait before the next turn after the handler asked for more: no wait when timeoutMs is
-    // 0 or less; otherwise until `fd` (when 0 or more) is readable or timeoutMs have passed.
+    // 0 or less; otherwise until `fd` (when 0 or more) is readable or timeoutMs have passed. With
+    // kUntilReadable only the descriptor (or input) ends the wait.
+    static constexpr int kUntilReadable = -1;
     struct Wait {
         int fd = -1;
         int timeoutMs = 0;

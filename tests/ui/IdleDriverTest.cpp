@@ -94,26 +94,32 @@ TEST(IdleDriver, WaitPolicyKeepsAnEndlessRequestFromSpinning) {
     EXPECT_LE(app.steps, 12);
 }
 
+// With a time-out and with none (a serial gateway at rest): the descriptor's data ends the wait.
 TEST(IdleDriver, DataOnTheDescriptorEndsTheWait) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    App app(true);
-    app.onStep = [&] {
-        char buffer[16];
-        if (app.steps > 1) (void)!read(fds[0], buffer, sizeof buffer);
-    };
-    app.idle.SetWaitPolicy([&] { return IdleDriver::Wait{fds[0], 10000}; });
-    app.idle.Start();
-    RunLoop(50);
-    EXPECT_EQ(app.steps, 1);
-    EXPECT_TRUE(app.idle.Waiting());
+    for (const int timeoutMs : {10000, IdleDriver::kUntilReadable}) {
+        SCOPED_TRACE(timeoutMs);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        App app(true);
+        app.onStep = [&] {
+            char buffer[16];
+            if (app.steps > 1) (void)!read(fds[0], buffer, sizeof buffer);
+        };
+        app.idle.SetWaitPolicy([&] { return IdleDriver::Wait{fds[0], timeoutMs}; });
+        app.idle.Start();
+        RunLoop(50);
+        EXPECT_EQ(app.steps, 1);
+        EXPECT_TRUE(app.idle.Waiting());
 
-    (void)!write(fds[1], "x", 1);
-    EXPECT_TRUE(RunLoopUntil([&] { return app.steps == 2; }, 1000));
-    RunLoop(50);
-    EXPECT_EQ(app.steps, 2);  // the data was read: waiting again
-    close(fds[0]);
-    close(fds[1]);
+        (void)!write(fds[1], "x", 1);
+        EXPECT_TRUE(RunLoopUntil([&] { return app.steps == 2; }, 1000));
+        RunLoop(50);
+        EXPECT_EQ(app.steps, 2);  // the data was read: waiting again
+        EXPECT_TRUE(app.idle.Waiting());
+        app.idle.Stop();
+        close(fds[0]);
+        close(fds[1]);
+    }
 }
 
 TEST(IdleDriver, InputEndsTheWaitAndStartsAtCountZero) {
