@@ -271,7 +271,17 @@ protected:
 
         // As the window says: on to the battery-powered devices, which are actuated when it asks.
         installation.ActuateWhenAsked({kButton, kSensor});
+        // What the window says as the click has been taken: the mains phase's advice, which names
+        // the button just clicked, is gone with its phase.
+        QString saidAtTheClick = "(no click)";
+        QPushButton* phaseButton = window->Control<QPushButton>(CTransferProgressDlg::kPhaseButton);
+        const QMetaObject::Connection atClick = QObject::connect(
+            phaseButton, &QPushButton::clicked, [&] { saidAtTheClick = ProgressStatus(); });
         ClickProgressButton(CTransferProgressDlg::kPhaseButton);
+        ASSERT_TRUE(ProcessUntil([&] { return saidAtTheClick != "(no click)"; }, kGuardMs));
+        QObject::disconnect(atClick);
+        EXPECT_FALSE(saidAtTheClick.contains(kToBattery))
+            << "the battery phase began with: " << saidAtTheClick.toStdString();
         const auto batteryRead = [&](std::uint32_t id) {
             const CComp* c = Device(id);
             // Its reachability is asked anew at every press: that block never counts as read.
