@@ -163,7 +163,12 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
     if (showMainWindow) {
         // The status bar hides its prompt under a message only while it is shown itself.
         frame_->show();
-        if (gatewaySearchPending_) AwaitFirstPaintForGatewaySearch();
+        if (gatewaySearchPending_) {
+            AwaitFirstPaintForGatewaySearch();
+        } else {
+            // The first start leaves the gateway closed: the status bar says so from the start.
+            ShowNoGatewayAfterSearch();
+        }
     }
     RefreshWindowTitle();
     InstallIdleDriver();
