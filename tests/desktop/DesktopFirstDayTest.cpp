@@ -226,7 +226,10 @@ protected:
         EXPECT_GE(status->geometry().top(), counter->geometry().bottom());
         EXPECT_LE(status->geometry().bottom(), tree->geometry().top());
         EXPECT_GE(status->width(), window->contentsRect().width() * 9 / 10);
-        EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+        // A new text is laid out with the layout's next pass: whole once that has run.
+        EXPECT_TRUE(ProcessUntil(
+            [&] { return status->height() >= status->heightForWidth(status->width()); }, kGuardMs))
+            << status->height() << " < " << status->heightForWidth(status->width());
         EXPECT_TRUE(status->isVisible());
     }
     // A new installation with two battery-powered devices beside the three mains-powered ones,
