@@ -160,7 +160,14 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
                             ".HLP");
     // The window is up by now: its status bar hides its prompt under the search's message only
     // while it is shown itself.
-    if (showMainWindow && gatewaySearchPending_) AwaitFirstPaintForGatewaySearch();
+    if (showMainWindow) {
+        if (gatewaySearchPending_) {
+            AwaitFirstPaintForGatewaySearch();
+        } else {
+            // The first start leaves the gateway closed: the status bar says so from the start.
+            ShowNoGatewayAfterSearch();
+        }
+    }
     RefreshWindowTitle();
     InstallIdleDriver();
     return true;
@@ -184,8 +191,8 @@ void CZinkoApp::QueueGatewaySearch() {
     QTimer::singleShot(0, this, [this] { SearchGatewayAfterStart(); });
 }
 
-// The search's waits handle the user's clicks meanwhile: commands that need the gateway, or that
-// would replace the project under it, are refused until it ended (see CurrentCommandContext),
+// The search's waits handle the user's clicks meanwhile: a command that needs the gateway, or that
+// would replace the project under it, is held and carried out once it ended (HoldCommandForSearch),
 // and closing the window ends it without its message; the program then ends as usual.
 void CZinkoApp::SearchGatewayAfterStart() {
     if (!gatewaySearchPending_) return;

@@ -3,6 +3,7 @@
 #include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "model/ProgressEciText.h"
+#include "model/TransferStates.h"
 #include "platform/ProgramServices.h"
 #include "platform/StringTable.h"
 
@@ -90,6 +91,12 @@ void TransferProgress::OnPhaseButton() {
     } else {
         state.phase = OperationPhase::Battery;
         SetPhasePicture(kPictureBattery);
+    }
+    // The read-in's advice belonged to the phase just left (it may name this very button): it goes
+    // until the next search turn says what to do in the new one.
+    if (ReadInState& readIn = ReadInProcess(state_); readIn.adviceShown) {
+        readIn.adviceShown = false;
+        texts.status.clear();
     }
     window_->SetPhaseButton(PhaseButtonText(), true);
     UpdateControls();

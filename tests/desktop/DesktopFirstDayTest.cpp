@@ -226,7 +226,10 @@ protected:
         EXPECT_GE(status->geometry().top(), counter->geometry().bottom());
         EXPECT_LE(status->geometry().bottom(), tree->geometry().top());
         EXPECT_GE(status->width(), window->contentsRect().width() * 9 / 10);
-        EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+        // A new text is laid out with the layout's next pass: whole once that has run.
+        EXPECT_TRUE(ProcessUntil(
+            [&] { return status->height() >= status->heightForWidth(status->width()); }, kGuardMs))
+            << status->height() << " < " << status->heightForWidth(status->width());
         EXPECT_TRUE(status->isVisible());
     }
     // A new installation with two battery-powered devices beside the three mains-powered ones,
@@ -271,7 +274,17 @@ protected:
 
         // As the window says: on to the battery-powered devices, which are actuated when it asks.
         installation.ActuateWhenAsked({kButton, kSensor});
+        // What the window says as the click has been taken: the mains phase's advice, which names
+        // the button just clicked, is gone with its phase.
+        QString saidAtTheClick = "(no click)";
+        QPushButton* phaseButton = window->Control<QPushButton>(CTransferProgressDlg::kPhaseButton);
+        const QMetaObject::Connection atClick = QObject::connect(
+            phaseButton, &QPushButton::clicked, [&] { saidAtTheClick = ProgressStatus(); });
         ClickProgressButton(CTransferProgressDlg::kPhaseButton);
+        ASSERT_TRUE(ProcessUntil([&] { return saidAtTheClick != "(no click)"; }, kGuardMs));
+        QObject::disconnect(atClick);
+        EXPECT_FALSE(saidAtTheClick.contains(kToBattery))
+            << "the battery phase began with: " << saidAtTheClick.toStdString();
         const auto batteryRead = [&](std::uint32_t id) {
             const CComp* c = Device(id);
             // Its reachability is asked anew at every press: that block never counts as read.

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "DesktopSupport.h"
+#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/ShellStrings.h"
@@ -277,6 +278,28 @@ TEST_F(DesktopStart, AProjectOnTheCommandLineSpeaksOverTheMainWindow) {
         EXPECT_TRUE(app->Frame()->isVisible());
         CloseProgram(app);
     }
+}
+
+// The very first start shows its welcome and leaves the gateway closed: the status bar says from
+// the start that no gateway is connected and how to connect one, as after a start that found none;
+// "Gateway" → "Verbinden" connects it and the line goes.
+TEST_F(DesktopStart, TheFirstStartSaysThatNoGatewayIsConnected) {
+    WriteSettings(1);
+    UseGatewayPort(gateway.PortPath());
+    app = StartProgram(nullptr, ProgramStart().OnSettingsLeft().Shown());
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !QApplication::activeModalWidget(); }, kGuardMs));
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_EQ(boxTexts[0].rfind("Herzlich Willkommen", 0), 0u) << boxTexts[0];
+    EXPECT_FALSE(app->Document()->IsGatewayConnected());
+    QLabel* pane = app->Frame()->GatewayLossPane();
+    ASSERT_TRUE(RunUntil([&] { return pane->isVisible(); }, kGuardMs))
+        << "nothing on screen says that no gateway is connected";
+    EXPECT_TRUE(app->Frame()->GatewayLossLine().contains("'Verbinden'"))
+        << app->Frame()->GatewayLossLine().toStdString();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    ASSERT_TRUE(RunUntil([&] { return app->Document()->IsGatewayConnected(); }, kGuardMs));
+    EXPECT_TRUE(RunUntil([&] { return pane->isHidden(); }, kGuardMs));
 }
 
 }  // namespace
