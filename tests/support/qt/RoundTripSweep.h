@@ -42,6 +42,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "routing/ConnectionUpkeep.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/DeviceMemoryReader.h"
@@ -61,10 +62,7 @@ struct LeftOutChange {
     const char* reason;
 };
 inline constexpr LeftOutChange kLeftOutChanges[] = {
-    {62, false,
-     "the meter interface's settings window with its first \"Aktiv\" box ticked: the load of "
-     "its parameter block, over a random memory, is armed but sends nothing and never ends, in "
-     "one sitting before any save"},
+    {-1, false, ""},  // none
 };
 
 // --- the fixture ---------------------------------------------------------------------------------
@@ -453,10 +451,9 @@ protected:
     bool IdleUntilLoaded() { return ::IdleUntilLoaded(*app, *doc); }
 
     // Takes the component off the plan and the device out of the installation's use.
+    // As the program removes a device: no load target or selection keeps pointing at it.
     void Forget(const CComp& comp) {
-        auto& comps = doc->comps;
-        comps.erase(std::find_if(comps.begin(), comps.end(),
-                                 [&comp](const auto& c) { return c.get() == &comp; }));
+        ASSERT_TRUE(DeleteComp(*doc, doc->FindCompById(comp.id)));
         app->Frame()->View()->UpdateAllViews();
     }
 
