@@ -19,19 +19,16 @@ namespace {
 using namespace roundtrip;
 using devicetypes::kMeterInterface;
 
-// The bytes where the device's memory changed, as "address: before -> after".
-std::vector<std::string> Changes(const Bytes& before, const Bytes& after) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
-        if (before[at] == after[at]) continue;
-        out.push_back(std::to_string(at) + ": " + std::to_string(before[at]) + " -> " +
-                      std::to_string(after[at]));
-    }
-    return out;
-}
-
 class MeterLoad : public RoundTripFixture {
 protected:
+    // A meter holding a random memory read in; its serial number.
+    std::uint32_t ReadInMeter() {
+        const std::uint32_t serial = nextSerial++;
+        AddDevice(serial, kMeterInterface, 0, PatternMemories().back().bytes);
+        ReadIn(serial, kMeterInterface);
+        EXPECT_EQ(readResult, 1);
+        return serial;
+    }
     // The box named `box` on the sheet's first page clicked, OK.
     void ClickOnFirstPage(CComp& meter, const QString& box) {
         ASSERT_TRUE(OpenFromPlan(meter, false, [&](Dialog& window) {
@@ -85,14 +82,8 @@ TEST_F(MeterLoad, AnActiveBoxTickedOverAnyMemoryLoadsItsByteAndEnds) {
 // alone while another meter waits with a change: that load, with nothing to write, ends at once
 // and leaves nothing armed; "Änderungen laden..." then loads the other meter and ends.
 TEST_F(MeterLoad, ALoadArmedForADeviceWithNothingToLearnEndsAndTheMenuLoadsTheOthers) {
-    const Memory memory = PatternMemories().back();
-    const std::uint32_t changed = nextSerial++;
-    const std::uint32_t untouched = nextSerial++;
-    for (const std::uint32_t serial : {changed, untouched}) {
-        AddDevice(serial, kMeterInterface, 0, memory.bytes);
-        ReadIn(serial, kMeterInterface);
-        ASSERT_EQ(readResult, 1);
-    }
+    const std::uint32_t changed = ReadInMeter();
+    const std::uint32_t untouched = ReadInMeter();
     const Bytes before = sim.DeviceMemory(changed, 0, kMemoryBytes);
     ClickOnFirstPage(*doc->FindCompById(changed), QStringLiteral("energyActive"));
     ASSERT_TRUE(OpenFromPlan(*doc->FindCompById(untouched), true,
@@ -111,13 +102,8 @@ TEST_F(MeterLoad, ALoadArmedForADeviceWithNothingToLearnEndsAndTheMenuLoadsTheOt
 // rules, or its request not yet run) is no business of "Änderungen laden...": the menu's load
 // serves every device with changes and ends.
 TEST_F(MeterLoad, TheMenusLoadIsEveryDevicesWhateverAWindowArmedBefore) {
-    const Memory memory = PatternMemories().back();
-    const std::uint32_t changed = nextSerial++;
-    const std::uint32_t armed = nextSerial++;
-    for (const std::uint32_t serial : {changed, armed}) {
-        AddDevice(serial, kMeterInterface, 0, memory.bytes);
-        ReadIn(serial, kMeterInterface);
-    }
+    const std::uint32_t changed = ReadInMeter();
+    const std::uint32_t armed = ReadInMeter();
     ASSERT_TRUE(OpenFromPlan(*doc->FindCompById(armed), true,
                              [&](Dialog& window) { PressOk(window); }));
     ASSERT_NE(doc->singleTarget, nullptr) << "the window's OK arms a load for its device";

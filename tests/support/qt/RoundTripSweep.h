@@ -394,6 +394,17 @@ protected:
         return copy.parameterImage;
     }
 
+    // The bytes where the device's memory changed, as "address: before -> after".
+    static std::vector<std::string> Changes(const Bytes& before, const Bytes& after) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
+            if (before[at] == after[at]) continue;
+            out.push_back(std::to_string(at) + ": " + std::to_string(before[at]) + " -> " +
+                          std::to_string(after[at]));
+        }
+        return out;
+    }
+
     // Memory writes the device got from its `from`-th request on, as "address,count".
     std::vector<std::string> MemoryWrites(std::uint32_t serial, std::size_t from = 0) const {
         std::vector<std::string> out;
