@@ -406,7 +406,7 @@ void CDocCommands::RegisterTransferCommands() {
     const std::pair<int, std::function<void(CZinkoDoc&)>> commands[] = {
         {cmd::kReadIn, [](CZinkoDoc& doc) { OnReadIn(doc); }},
         {cmd::kReadReception, [](CZinkoDoc& doc) { OnReadReceptionQuality(doc); }},
-        {cmd::kLoadChanges, [](CZinkoDoc& doc) { OnLoadChanges(doc); }},
+        {cmd::kLoadChanges, [](CZinkoDoc& doc) { OnLoadEveryChange(doc); }},
         {cmd::kLoadAll, [](CZinkoDoc& doc) { OnLoadAll(doc); }},
         {cmd::kResetAllDevices, [](CZinkoDoc& doc) { OnLoadBasicSettings(doc); }}};
     for (const auto& [id, arm] : commands) {

@@ -57,9 +57,14 @@ bool TakesPartInLoad(const CZinkoDoc& doc, const CComp& comp) {
     return !doc.singleTarget || doc.singleTarget == &comp || doc.selection.Find(&comp) >= 0;
 }
 
-// The pending components that a pass can still serve.
+bool OutOfThisLoad(const CZinkoDoc& doc, const CComp& comp) {
+    return CannotBeLoaded(doc, comp) || !TakesPartInLoad(doc, comp);
+}
+
+// The pending components that a pass can still serve: with a single target only the target
+// and the load's selection, so that a load for one device ends once that device has nothing left.
 int CountLoadableComponents(const CZinkoDoc& doc, int mode) {
-    return doc.CountPendingComponents(mode, &CannotBeLoaded);
+    return doc.CountPendingComponents(mode, &OutOfThisLoad);
 }
 
 // An invalid interface list cannot be loaded: said once, the load goes on without it.
@@ -271,6 +276,13 @@ void OnLoadChanges(CZinkoDoc& doc) {
         doc.singleTarget = nullptr;
         return;
     }
+    // A device armed by a window with nothing to learn, while others wait for a load of their
+    // own: no load for it, which could serve none of them and would never end.
+    if (doc.singleTarget && doc.selection.empty() &&
+        !doc.singleTarget->IsBlockPending(doc.State(), loadblocks::kAll)) {
+        doc.singleTarget = nullptr;
+        return;
+    }
     if (doc.HasUncomputedConnections(true) &&
         !AskYesNo(ui, transfer_text::kUncomputedConnections)) {
         if (AskYesNo(ui, transfer_text::kShowUncheckedConnections)) {
@@ -300,6 +312,17 @@ void OnLoadChanges(CZinkoDoc& doc) {
     SetLoadActive(doc.State(), true);
     doc.SetModifiedFlag();
     doc.loader = std::make_unique<CDeviceLoader>(doc);
+}
+
+void OnLoadEveryChange(CZinkoDoc& doc) {
+    // The menu's load is every device's: a target or selection that a window or the plan armed
+    // earlier (a request refused or not yet run) is not its business, and it serves that request.
+    if (!IsTransferRunning(doc.State()) && !doc.deferredReadInRequest) {
+        doc.singleTarget = nullptr;
+        doc.selection.clear();
+        doc.deferredLoadRequest = 0;
+    }
+    OnLoadChanges(doc);
 }
 
 void OnLoadAll(CZinkoDoc& doc) {

@@ -5,6 +5,8 @@ class CComp;
 class CZinkoDoc;
 
 void OnLoadChanges(CZinkoDoc& doc);
+// "Änderungen laden..." from the menu: the changes of every device.
+void OnLoadEveryChange(CZinkoDoc& doc);
 void OnLoadAll(CZinkoDoc& doc);
 void OnLoadBasicSettings(CZinkoDoc& doc);
 // Takes the component off the plan: its connections recalculated without it when asked,

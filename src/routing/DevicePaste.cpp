@@ -99,30 +99,14 @@ std::vector<CComp*> FindCompsById(const CZinkoDoc& doc, const std::vector<std::u
     return found;
 }
 
-namespace {
-
-// A copy is a device of its own: its serial number and its sample-case slot are not the
-// source's (taken out of the slot, a copy would be given the source's serial number), and no
-// serial number waits to be loaded into it.
-struct SampleCaseOf {
-    explicit SampleCaseOf(const CComp& c)
-        : slot(c.sampleSlot),
-          first(c.sampleFirst),
-          last(c.sampleLast),
-          serial(c.sampleSerial),
-          own(static_cast<std::int32_t>(c.id)) {}
-    void GiveBack(CComp& c) const {
-        c.sampleSlot = slot;
-        c.sampleFirst = first;
-        c.sampleLast = last;
-        c.sampleSerial = serial;
-        c.ownSerial = own;
-        c.pendingMask &= ~loadblocks::kSampleSerial;
-    }
-    std::int32_t slot, first, last, serial, own;
-};
-
-}  // namespace
+void GiveOwnSampleCase(CComp& copy) {
+    copy.sampleSlot = 0;
+    copy.sampleFirst = 0;
+    copy.sampleLast = 0;
+    copy.sampleSerial = 0;
+    copy.ownSerial = static_cast<std::int32_t>(copy.id);
+    copy.pendingMask &= ~loadblocks::kSampleSerial;
+}
 
 void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at) {
     if (doc.copyBuffer.ids.empty()) return;
@@ -154,9 +138,8 @@ void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at)
     for (const CComp* c : sources) {
         auto copy =
             std::make_unique<CComp>(doc.Services(), c->type, NextFreeCompId(doc, 0), true, 0);
-        const SampleCaseOf fresh(*copy);
         copy->CopyFrom(*c, false);
-        fresh.GiveBack(*copy);
+        GiveOwnSampleCase(*copy);
         copy->x = c->x + point.x - copied.reference.x;
         copy->y = c->y + point.y - copied.reference.y;
         copy->placed = 1;

@@ -98,6 +98,10 @@ bool RefuseTransferWithUnknownComps(const CZinkoDoc& doc);
 // loop, so neither the area node nor a component is held across it: when the area or a
 // copied device is gone afterwards (undo, a new project, a removal), nothing is pasted.
 void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at);
+// A copy with an id of its own (pasted, or renumbered from a template) is a device of its own:
+// not in the source's sample-case slot, its own id as its own serial number (taken out of a
+// slot it would otherwise be given the source's), and no serial number waiting to be loaded.
+void GiveOwnSampleCase(CComp& copy);
 // Inserts `count` virtual devices like the prototype; without one the virtual device
 // database chooses type, version and count. Into the area node when given; as with the
 // paste, an area gone after the pick inserts nothing.

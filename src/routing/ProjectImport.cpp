@@ -77,6 +77,7 @@ void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
         renumbered->CopyFrom(first, false);
         renumbered->id = id;
         renumbered->planned = 1;  // a template's devices are virtual ones
+        GiveOwnSampleCase(*renumbered);
         CComp& added = *renumbered;
         const std::uint32_t oldId = first.id;
         other.comps.push_back(std::move(renumbered));

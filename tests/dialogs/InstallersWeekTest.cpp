@@ -71,17 +71,6 @@ protected:
     // The device's memory now.
     Bytes Memory(std::uint32_t serial) const { return sim.DeviceMemory(serial, 0, kMemoryBytes); }
 
-    // The bytes where the device's memory changed, as "address: before -> after".
-    static std::vector<std::string> Changes(const Bytes& before, const Bytes& after) {
-        std::vector<std::string> out;
-        for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
-            if (before[at] == after[at]) continue;
-            out.push_back(std::to_string(at) + ": " + std::to_string(before[at]) + " -> " +
-                          std::to_string(after[at]));
-        }
-        return out;
-    }
-
     // The device-menu entry `text` chosen on the device's icon.
     void DeviceMenuCommand(const CComp& comp, const QString& text) {
         bool seen = false;

@@ -904,6 +904,37 @@ TEST_F(ImportTest, TemplateGivesEveryComponentANewIdUniqueInBothProjects) {
     EXPECT_EQ(doc->notes[0]->rect.top, other.notes[0]->rect.top + 200);
 }
 
+// A device of the other project sits in sample-case slot 2. Imported as a template, its
+// renumbered copy is a device of its own: no slot, its new id as its own serial number, no serial
+// number waiting. Imported as the real device, it keeps its slot and its own serial number.
+TEST_F(ImportTest, ATemplateCopyLeavesTheSampleCaseSlotButTheRealDeviceKeepsIt) {
+    TempDirForImport dir;
+    const fs::path file = dir.path / "koffer.vyr";
+    {
+        CZinkoDoc other(true, TestServices());
+        CComp& inSlot = AddComp(other, 16, 196700);
+        inSlot.SetSampleCaseSlot(2, 61500);
+        inSlot.pendingMask = 0;
+        ASSERT_TRUE(other.WriteProjectFile(file));
+    }
+    struct Case {
+        bool asTemplate;
+        bool ownIdentity;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.asTemplate ? "template" : "real devices");
+        Import(file, c.asTemplate, false, false);
+        const CComp& imported = *doc->comps.back();
+        ASSERT_EQ(imported.type, 16);
+        EXPECT_EQ(imported.id == 196700u, c.ownIdentity);
+        const auto newId = static_cast<std::int32_t>(imported.id);
+        EXPECT_EQ(imported.ownSerial, c.ownIdentity ? 196700 : newId);
+        EXPECT_EQ(imported.sampleSlot, c.ownIdentity ? 2 : 0);
+        EXPECT_EQ(imported.sampleSerial, c.ownIdentity ? 61500 : 0);
+        EXPECT_EQ(imported.pendingMask & loadblocks::kSampleSerial, 0u);
+    }
+}
+
 TEST_F(ImportTest, DifferingPasswordsGiveTheImportedDevicesTheOpenProjectsPassword) {
     SetProjectPassword(TestState(), "anders");
     Import(kProjects / "v163-mixed.vyr", false);

@@ -42,6 +42,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "routing/ConnectionUpkeep.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/DeviceMemoryReader.h"
@@ -61,10 +62,7 @@ struct LeftOutChange {
     const char* reason;
 };
 inline constexpr LeftOutChange kLeftOutChanges[] = {
-    {62, false,
-     "the meter interface's settings window with its first \"Aktiv\" box ticked: the load of "
-     "its parameter block, over a random memory, is armed but sends nothing and never ends, in "
-     "one sitting before any save"},
+    {-1, false, ""},  // none
 };
 
 // --- the fixture ---------------------------------------------------------------------------------
@@ -396,6 +394,17 @@ protected:
         return copy.parameterImage;
     }
 
+    // The bytes where the device's memory changed, as "address: before -> after".
+    static std::vector<std::string> Changes(const Bytes& before, const Bytes& after) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
+            if (before[at] == after[at]) continue;
+            out.push_back(std::to_string(at) + ": " + std::to_string(before[at]) + " -> " +
+                          std::to_string(after[at]));
+        }
+        return out;
+    }
+
     // Memory writes the device got from its `from`-th request on, as "address,count".
     std::vector<std::string> MemoryWrites(std::uint32_t serial, std::size_t from = 0) const {
         std::vector<std::string> out;
@@ -453,10 +462,9 @@ protected:
     bool IdleUntilLoaded() { return ::IdleUntilLoaded(*app, *doc); }
 
     // Takes the component off the plan and the device out of the installation's use.
+    // As the program removes a device: no load target or selection keeps pointing at it.
     void Forget(const CComp& comp) {
-        auto& comps = doc->comps;
-        comps.erase(std::find_if(comps.begin(), comps.end(),
-                                 [&comp](const auto& c) { return c.get() == &comp; }));
+        ASSERT_TRUE(DeleteComp(*doc, doc->FindCompById(comp.id)));
         app->Frame()->View()->UpdateAllViews();
     }
 
