@@ -126,71 +126,6 @@ protected:
         }
     }
 
-    // A change on page `page` of the device's settings sheet (or in its window when it has no
-    // pages): the first number field shown one up (or down, or 1 or 2), else the first tick box
-    // turned. The change made; none when the page took none.
-    std::optional<FieldChange> ChangeOnPage(CComp& comp, int page,
-                                            const std::optional<FieldChange>& change) {
-        std::optional<FieldChange> made;
-        OpenFromPlan(comp, false, [&](Dialog& window) {
-            QWidget* scope = &window;
-            if (auto* sheet = dynamic_cast<PropertySheet*>(&window)) {
-                if (page >= sheet->PageCount() || !sheet->SetActivePage(page)) return;
-                scope = sheet->Page(page);
-            }
-            const QList<QLineEdit*> fields = scope->findChildren<QLineEdit*>();
-            const QList<QCheckBox*> ticks = scope->findChildren<QCheckBox*>();
-            std::vector<FieldChange> tries;
-            if (change) {
-                tries.push_back(*change);
-            } else {
-                for (int i = 0; i < fields.size(); ++i) {
-                    QLineEdit* f = fields[i];
-                    bool number = false;
-                    const qlonglong value = f->text().toLongLong(&number);
-                    if (!number || !f->isVisibleTo(&window) || !f->isEnabled() || f->isReadOnly())
-                        continue;
-                    for (const qlonglong next : {value + 1, value - 1, qlonglong{1}, qlonglong{2}}) {
-                        if (next == value) continue;
-                        tries.push_back({"page " + std::to_string(page) + " field " +
-                                             f->objectName().toStdString() + " to " +
-                                             std::to_string(next),
-                                         false, i, QString::number(next)});
-                    }
-                    break;
-                }
-                for (int i = 0; i < ticks.size(); ++i) {
-                    if (!ticks[i]->isVisibleTo(&window) || !ticks[i]->isEnabled()) continue;
-                    tries.push_back({"page " + std::to_string(page) + " tick box " +
-                                         ticks[i]->text().toStdString(),
-                                     true, i, {}});
-                    break;
-                }
-            }
-            for (const FieldChange& t : tries) {
-                if (t.index >= (t.tick ? ticks.size() : fields.size())) continue;
-                const QString shown = t.tick ? QString() : fields[t.index]->text();
-                if (t.tick) {
-                    ticks[t.index]->click();
-                } else {
-                    fields[t.index]->setText(t.text);
-                }
-                ui.calls.clear();
-                PressOk(window);
-                if (!window.isVisible()) {
-                    made = t;
-                    return;
-                }
-                if (t.tick) {
-                    ticks[t.index]->click();
-                } else {
-                    fields[t.index]->setText(shown);
-                }
-            }
-        });
-        return made;
-    }
-
     int PagesOf(CComp& comp) {
         int pages = 1;
         OpenFromPlan(comp, false, [&](Dialog& window) {
@@ -257,7 +192,7 @@ TEST_F(WeekOtherWindows, EveryPageOfTheDivoZovavezChangedAcrossTheWeekWritesWhat
             SCOPED_TRACE("type " + std::to_string(type) + " page " + std::to_string(page));
             std::optional<FieldChange> made;
             ExpectTheWeekWritesWhatOneSittingDoes(type, version, memory, [&](CComp& comp) {
-                const std::optional<FieldChange> now = ChangeOnPage(comp, page, made);
+                const std::optional<FieldChange> now = ChangeFirstField(comp, false, made, page);
                 if (!made) made = now;
                 return now.has_value();
             });
