@@ -319,16 +319,19 @@ protected:
 
     // Makes `change` in the window, or finds the first change the window takes; the change made,
     // none when the window took none.
+    // On a sheet, the change is made on page `page` (none when the sheet has no such page).
     std::optional<FieldChange> ChangeFirstField(CComp& comp, bool oem,
-                                                const std::optional<FieldChange>& change) {
+                                                const std::optional<FieldChange>& change,
+                                                int page = 0) {
         std::optional<FieldChange> made;
         OpenFromPlan(comp, oem, [&](Dialog& window) {
             // A sheet opens where it was last left and makes a page's fields when it first shows
-            // it: its first page is the one looked at.
+            // it: the page asked for is shown and looked at.
             QWidget* scope = &window;
             if (auto* sheet = dynamic_cast<PropertySheet*>(&window); sheet && sheet->PageCount()) {
-                sheet->SetActivePage(0);
-                scope = sheet->Page(0);
+                if (page >= sheet->PageCount()) return;
+                sheet->SetActivePage(page);
+                scope = sheet->Page(page);
             }
             const QList<QLineEdit*> fields = scope->findChildren<QLineEdit*>();
             const QList<QCheckBox*> ticks = scope->findChildren<QCheckBox*>();
