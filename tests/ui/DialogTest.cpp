@@ -182,6 +182,7 @@ TEST(Dialog, ADialogInNoProgramHasASilentProgramOfItsOwn) {
     EXPECT_EQ(&inside.Program(), &TestServices());
 }
 
+#ifdef NDEBUG
 namespace {
 
 std::vector<QString>& CriticalMessages() {
@@ -194,6 +195,7 @@ void KeepCriticalMessages(QtMsgType type, const QMessageLogContext&, const QStri
 }
 
 }  // namespace
+#endif
 
 // Anywhere else a window in no program was made without its parent: it says so, naming its
 // class, and the running test fails on it (the debug build stops at an assertion instead).
