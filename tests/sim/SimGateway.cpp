@@ -160,7 +160,13 @@ bool SimGateway::IsPlugged() const {
 }
 
 void SimGateway::Replug() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // A pull the thread has not carried out yet ends first: carried out after this, it would take
+    // the line plugged back here.
+    if (unplugWanted_) {
+        Wake();
+        changed_.wait(lock, [this] { return !unplugWanted_; });
+    }
     if (masterFd_ >= 0) return;
     OpenLineLocked();
     Wake();
