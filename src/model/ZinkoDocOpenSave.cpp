@@ -436,8 +436,9 @@ void CZinkoDoc::OnRemovePassword() {
 }
 
 void CZinkoDoc::OnResetAllDevices() {
-    SetModifiedFlag();
+    // "Nein" leaves the project as it was: nothing to save, no undo step.
     if (!AskYesNo(UiOf(Services()), kResetAllQuestion)) return;
+    SetModifiedFlag();
     SetDocumentPassword(*this, "");
     for (const auto& c : comps) c->ResetDeviceData();
     deferredLoadRequest = 1;

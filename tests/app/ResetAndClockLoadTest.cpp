@@ -28,9 +28,11 @@
 #include "dialogs/RMTimeDateDlg.h"
 #include "images/ParameterImage.h"
 #include "model/LoadBlocks.h"
+#include "model/ModelServices.h"
 #include "model/LongOperations.h"
 #include "model/TelegramTypes.h"
 #include "model/TransferStates.h"
+#include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "sim/SimGateway.h"
@@ -176,6 +178,22 @@ TEST_F(ResetAllDevices, WithoutTheGatewayTheCommandIsGreyedAndEmptiesNothing) {
     EXPECT_TRUE(button->HasTarget(0));
     EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
     EXPECT_EQ(doc->deferredLoadRequest, 0);
+}
+
+// "Nein" to the question changes nothing: no mark, no undo step, no load, the tables and the
+// password stay.
+TEST_F(ResetAllDevices, AnsweredNoItLeavesTheProjectAsItWas) {
+    doc->SetModifiedFlag(false);
+    const int undo = ModelServicesOf(TestServices()).undoHistory->UndoIndex();
+    ui.Answer(IDNO);
+    ASSERT_TRUE(Enabled(cmd::kResetAllDevices));
+    app->Frame()->Action(cmd::kResetAllDevices)->trigger();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(ModelServicesOf(TestServices()).undoHistory->UndoIndex(), undo);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    EXPECT_EQ(actuator->sensorEntries.size(), 1u);
+    EXPECT_TRUE(button->HasTarget(0));
+    EXPECT_EQ(GetProjectPassword(TestState()), "geheim");
 }
 
 TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedStayPending) {
