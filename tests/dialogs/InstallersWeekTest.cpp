@@ -4,12 +4,8 @@
 // Divo-Zovavez's low-battery beeper, the device's own serial number in the sample case) comes
 // back from what the file keeps: the device gets only the change.
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +13,6 @@
 #include <vector>
 
 #include "app/DocCommands.h"
-#include "app/PlanListCtrl.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/DeviceDialog.h"
 #include "images/ParameterImage.h"
@@ -25,8 +20,7 @@
 #include "model/LoadBlocks.h"
 #include "roommanager/RoomManagerVersions.h"
 #include "rmpages/PropPageRMSicherheitAllg.h"
-#include "support/qt/RoundTripSweep.h"
-#include "ui/Commands.h"
+#include "support/qt/WeekFixture.h"
 #include "ui/PropertySheet.h"
 
 namespace installers_week_test {
@@ -38,66 +32,12 @@ using namespace roundtrip;
 constexpr int kRouter = 69;
 constexpr int kSwitchingActuator = 16;
 
-void PutLE(Bytes& memory, std::size_t at, std::uint32_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) {
-        memory[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-// The number of the device-menu entry named `text`, 0 when the menu has none.
-int EntryNamed(const PopupMenu& menu, const QString& text) {
-    for (const PopupMenu::Entry& e : menu.Entries()) {
-        if (!e.separator && e.text == text && e.enabled) return e.id;
-        if (e.submenu) {
-            if (const int id = EntryNamed(*e.submenu, text)) return id;
-        }
-    }
-    return 0;
-}
-
-class InstallersWeek : public RoundTripFixture {
+class InstallersWeek : public WeekFixture {
 protected:
-    // "Speichern" into the test's folder, then "Öffnen" of that file: the device as the opened
-    // project holds it.
-    CComp& SaveAndReopen(std::uint32_t id) {
-        const std::filesystem::path file = folder_ / "woche.vyr";
-        EXPECT_TRUE(doc->OnSaveDocument(file));
-        EXPECT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
-        CComp* comp = doc->FindCompById(id);
-        EXPECT_NE(comp, nullptr);
-        return *comp;
-    }
-
-    // The device's memory now.
-    Bytes Memory(std::uint32_t serial) const { return sim.DeviceMemory(serial, 0, kMemoryBytes); }
-
-    // The device-menu entry `text` chosen on the device's icon.
-    void DeviceMenuCommand(const CComp& comp, const QString& text) {
-        bool seen = false;
-        PopupMenu::SetTrackHook(TestState(), [&seen, text](const PopupMenu& menu) {
-            seen = true;
-            const int id = EntryNamed(menu, text);
-            EXPECT_NE(id, 0) << text.toStdString();
-            return id;
-        });
-        int item = -1;
-        ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
-        const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
-        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, QPointF(at), QPointF(plan->mapToGlobal(at)), Qt::RightButton,
-                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(plan, &click);
-        }
-        PopupMenu::SetTrackHook(TestState(), {});
-        EXPECT_TRUE(seen) << "no device menu";
-    }
-
     CDocCommands& Commands() {
         return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
     }
 
-    const std::filesystem::path folder_ = TempFolder();
 };
 
 // The router read in with WH factor 100 and delay factor 20: after a save and an opening its
@@ -106,10 +46,10 @@ protected:
 TEST_F(InstallersWeek, TheRoutersWhFactorComesBackFromTheDevicesImage) {
     const std::uint32_t serial = nextSerial++;
     Bytes memory(kMemoryBytes, 0);
-    PutLE(memory, imageaddr::kDelayClass, 1340, 2);  // class 32, which the load leaves alone
-    PutLE(memory, 222, 20, 2);
-    PutLE(memory, 224, 1000, 2);
-    PutLE(memory, 226, 100, 2);
+    PutLittleEndian(memory, imageaddr::kDelayClass, 1340, 2);  // class 32, which the load leaves alone
+    PutLittleEndian(memory, 222, 20, 2);
+    PutLittleEndian(memory, 224, 1000, 2);
+    PutLittleEndian(memory, 226, 100, 2);
     AddDevice(serial, kRouter, LayoutVersions(kRouter).back(), memory);
     ASSERT_EQ(ReadIn(serial, kRouter).celvanaRouter.whFactor, 100);
     ASSERT_EQ(readResult, 1);
@@ -123,16 +63,16 @@ TEST_F(InstallersWeek, TheRoutersWhFactorComesBackFromTheDevicesImage) {
         }));
     };
     type(CCelvanaRouterDlg::kDelayFactor, "21", "100");
-    Bytes before = Memory(serial);
+    Bytes before = MemoryOf(serial);
     LoadChanges();
-    EXPECT_EQ(Changes(before, Memory(serial)), std::vector<std::string>{"222: 20 -> 21"});
+    EXPECT_EQ(Changes(before, MemoryOf(serial)), std::vector<std::string>{"222: 20 -> 21"});
 
     type(CCelvanaRouterDlg::kWhFactor, "150", "100");
     CComp& again = SaveAndReopen(serial);
     EXPECT_EQ(again.celvanaRouter.whFactor, 150);
-    before = Memory(serial);
+    before = MemoryOf(serial);
     LoadChanges();
-    EXPECT_EQ(Changes(before, Memory(serial)), std::vector<std::string>{"226: 100 -> 150"});
+    EXPECT_EQ(Changes(before, MemoryOf(serial)), std::vector<std::string>{"226: 100 -> 150"});
 }
 
 // The Divo-Zovavez read in with the beeper on a weak battery on: after a save and an opening,
@@ -167,9 +107,9 @@ TEST_F(InstallersWeek, TheLowBatteryBeeperComesBackFromTheDevicesImage) {
             PressOk(window);
         }));
         ASSERT_TRUE(found) << "no page of the security settings";
-        const Bytes before = Memory(serial);
+        const Bytes before = MemoryOf(serial);
         LoadChanges();
-        const Bytes after = Memory(serial);
+        const Bytes after = MemoryOf(serial);
         EXPECT_EQ(after[kSecurityGeneral + 38], 1) << "the beeper";
         EXPECT_EQ(after[kSecurityGeneral + 15], 1) << "the code changeable";
         // The record's other bytes stay, but for those the builder sets by its own rule (its
@@ -192,7 +132,7 @@ TEST_F(InstallersWeek, ADeviceTakenOutOfTheSampleCaseAfterAnOpeningKeepsItsSeria
         SCOPED_TRACE("type " + std::to_string(type));
         const std::uint32_t serial = nextSerial++;
         Bytes memory(kMemoryBytes, 0);
-        PutLE(memory, imageaddr::kSampleSerial, serial, 4);
+        PutLittleEndian(memory, imageaddr::kSampleSerial, serial, 4);
         AddDevice(serial, type, LayoutVersions(type).back(), memory);
         ReadIn(serial, type);
         ASSERT_EQ(readResult, 1);
@@ -205,7 +145,7 @@ TEST_F(InstallersWeek, ADeviceTakenOutOfTheSampleCaseAfterAnOpeningKeepsItsSeria
         ASSERT_EQ(doc->FindCompById(serial)->sampleSerial, static_cast<std::int32_t>(serial));
         ASSERT_TRUE(IdleUntilLoaded());
         LoadChanges();
-        EXPECT_EQ(sim::GetLE(Memory(serial).data() + imageaddr::kSampleSerial, 4), serial)
+        EXPECT_EQ(sim::GetLE(MemoryOf(serial).data() + imageaddr::kSampleSerial, 4), serial)
             << "the serial number the device takes";
         Forget(*doc->FindCompById(serial));
     }
@@ -218,16 +158,16 @@ TEST_F(InstallersWeek, ProductionDataWrittenAfterAnOpeningKeepTheDevicesOwnSeria
         SCOPED_TRACE("type " + std::to_string(type));
         const std::uint32_t serial = nextSerial++;
         Bytes memory(kMemoryBytes, 0);
-        PutLE(memory, imageaddr::kDelayClass, 1340, 2);
-        PutLE(memory, imageaddr::kOwnSerial, serial, 4);
+        PutLittleEndian(memory, imageaddr::kDelayClass, 1340, 2);
+        PutLittleEndian(memory, imageaddr::kOwnSerial, serial, 4);
         AddDevice(serial, type, LayoutVersions(type).back(), memory);
         ReadIn(serial, type);
         ASSERT_EQ(readResult, 1);
         CComp& opened = SaveAndReopen(serial);
-        const Bytes before = Memory(serial);
+        const Bytes before = MemoryOf(serial);
         DeviceMenuCommand(opened, QString::fromUtf8("Fertigungsdaten schreiben"));
         ASSERT_TRUE(IdleUntilLoaded());
-        EXPECT_EQ(Changes(before, Memory(serial)), std::vector<std::string>{});
+        EXPECT_EQ(Changes(before, MemoryOf(serial)), std::vector<std::string>{});
         Forget(*doc->FindCompById(serial));
     }
 }

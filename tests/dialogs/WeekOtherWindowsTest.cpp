@@ -4,12 +4,8 @@
 // is a twin device of the same memory that gets the same treatment in one sitting: after the load
 // both hold the same bytes.
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,15 +16,13 @@
 #include <vector>
 
 #include "app/CommandIds.h"
-#include "app/PlanListCtrl.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "routing/DeviceTransfer.h"
 #include "tools/RfSettingsDlg.h"
 #include "support/TestPaths.h"
-#include "support/qt/RoundTripSweep.h"
-#include "ui/Commands.h"
+#include "support/qt/WeekFixture.h"
 #include "ui/PropertySheet.h"
 
 namespace week_other_windows_test {
@@ -38,20 +32,6 @@ namespace {
 using namespace roundtrip;
 
 constexpr int kRouter = 69;
-
-void PutLittleEndian(Bytes& memory, std::size_t at, std::uint32_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) memory[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-int EnabledEntryNamed(const PopupMenu& menu, const QString& text) {
-    for (const PopupMenu::Entry& e : menu.Entries()) {
-        if (!e.separator && e.text == text && e.enabled) return e.id;
-        if (e.submenu) {
-            if (const int id = EnabledEntryNamed(*e.submenu, text)) return id;
-        }
-    }
-    return 0;
-}
 
 Bytes SeededMemory(std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -65,67 +45,8 @@ Bytes SeededMemory(std::uint32_t seed) {
     return bytes;
 }
 
-class WeekOtherWindows : public RoundTripFixture {
+class WeekOtherWindows : public WeekFixture {
 protected:
-    CComp& SaveAndReopen(std::uint32_t id) {
-        const std::filesystem::path file = folder_ / "woche.vyr";
-        EXPECT_TRUE(doc->OnSaveDocument(file));
-        EXPECT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
-        CComp* comp = doc->FindCompById(id);
-        EXPECT_NE(comp, nullptr);
-        return *comp;
-    }
-
-    Bytes MemoryOf(std::uint32_t serial) const { return sim.DeviceMemory(serial, 0, kMemoryBytes); }
-
-    static std::vector<std::string> Changes(const Bytes& before, const Bytes& after) {
-        std::vector<std::string> out;
-        for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
-            if (before[at] == after[at]) continue;
-            out.push_back(std::to_string(at) + ": " + std::to_string(before[at]) + " -> " +
-                          std::to_string(after[at]));
-        }
-        return out;
-    }
-
-    // The device-menu entry `text` chosen on the device's icon; `act` works on the window it
-    // opens (none when it opens none).
-    void DeviceMenuCommand(const CComp& comp, const QString& text,
-                           const std::function<void(Dialog&)>& act = {}) {
-        bool seen = false;
-        PopupMenu::SetTrackHook(TestState(), [&seen, text](const PopupMenu& menu) {
-            seen = true;
-            const int id = EnabledEntryNamed(menu, text);
-            EXPECT_NE(id, 0) << text.toStdString();
-            return id;
-        });
-        bool opened = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!window || opened || !act) return;
-            opened = true;
-            act(*window);
-            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
-        });
-        poll.start(0);
-        int item = -1;
-        ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
-        const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
-        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, QPointF(at), QPointF(plan->mapToGlobal(at)), Qt::RightButton,
-                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(plan, &click);
-        }
-        poll.stop();
-        PopupMenu::SetTrackHook(TestState(), {});
-        EXPECT_TRUE(seen) << "no device menu";
-        if (act) {
-            EXPECT_TRUE(opened) << text.toStdString() << ": no window";
-        }
-    }
-
     int PagesOf(CComp& comp) {
         int pages = 1;
         OpenFromPlan(comp, false, [&](Dialog& window) {
@@ -168,7 +89,6 @@ protected:
         return acted;
     }
 
-    const std::filesystem::path folder_ = TempFolder();
 };
 
 // Every page of the Divo-Zovavez's sheet, not only its first: a change made after a save and an
@@ -431,7 +351,7 @@ TEST_F(WeekOtherWindows, AChangeSavedWaitingThenALoadCutByTheGatewayThenOpenedAn
         window.Control<QLineEdit>(CCelvanaRouterDlg::kDelayFactor)->setText("21");
         PressOk(window);
     }));
-    const std::filesystem::path file = folder_ / "woche.vyr";
+    const std::filesystem::path file = WeekFile();
     ASSERT_TRUE(doc->OnSaveDocument(file));
     sim.UnplugAtCommand(sim::kFrameSendTelegram, 2);
     LoadChanges();
