@@ -47,6 +47,19 @@ Bytes SeededMemory(std::uint32_t seed) {
 
 class WeekOtherWindows : public WeekFixture {
 protected:
+    // The device of one sitting and the device of the week hold the same bytes, but for their
+    // delay classes, which the program gives each device of its own.
+    void ExpectSameMemoryButTheDelayClass(std::uint32_t sitting, std::uint32_t week,
+                                          const std::string& what) const {
+        Bytes once = MemoryOf(sitting);
+        Bytes twice = MemoryOf(week);
+        for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
+            once[at] = twice[at] = 0;
+        }
+        EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
+            << "the device " << what << " across the week against the one " << what << " at once";
+    }
+
     int PagesOf(CComp& comp) {
         int pages = 1;
         OpenFromPlan(comp, false, [&](Dialog& window) {
@@ -76,13 +89,7 @@ protected:
             CComp& second = SaveAndReopen(week);
             EXPECT_TRUE(act(second));
             LoadChanges();
-            Bytes once = MemoryOf(sitting);
-            Bytes twice = MemoryOf(week);
-            for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
-                once[at] = twice[at] = 0;
-            }
-            EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
-                << "the device loaded across the week against the one loaded at once";
+            ExpectSameMemoryButTheDelayClass(sitting, week, "loaded");
         }
         ForgetById(sitting);
         ForgetById(week);
@@ -406,13 +413,7 @@ TEST_F(WeekOtherWindows, ADeviceReplacedAcrossTheWeekWritesWhatOneSittingDoes) {
         SaveAndReopen(new2);
         ASSERT_GE(ReplaceComp(*doc, old2, new2, true), 0);
         LoadChanges();
-        Bytes once = MemoryOf(new1);
-        Bytes twice = MemoryOf(new2);
-        for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
-            once[at] = twice[at] = 0;
-        }
-        EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
-            << "the device replaced across the week against the one replaced at once";
+        ExpectSameMemoryButTheDelayClass(new1, new2, "replaced");
         ForgetById(new2);
     }
 }
