@@ -350,7 +350,6 @@ void TakeRadioTestValues(CComp& c, const RadioTestValues& v) {
         c.Aux(13) = v.maxHops;
     }
     c.Aux(14) = v.ackTimeout;
-    c.pendingMask |= loadblocks::kRadioTest;
 }
 
 }  // namespace devicesettings

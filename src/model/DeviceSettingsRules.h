@@ -152,7 +152,7 @@ RadioTestValues RadioTestValuesOf(const CComp& comp);
 // The component's aux field that holds the value (CComp::Aux).
 int RadioTestAux(std::int32_t RadioTestValues::*member);
 // A mains-powered component takes all six values, a battery device only the ACK time-out (it
-// keeps its own timing); both get the block marked.
+// keeps its own timing). What a load must write the caller decides.
 void TakeRadioTestValues(CComp& comp, const RadioTestValues& values);
 
 }  // namespace devicesettings

@@ -7,6 +7,7 @@
 
 #include "model/DeviceSettingsRules.h"
 #include "model/DiagnosisTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -107,7 +108,11 @@ void OnOneToN(CZinkoDoc& doc) {
 }
 
 void ApplyRadioTestValuesToAll(CZinkoDoc& doc, const devicesettings::RadioTestValues& values) {
-    for (const auto& comp : doc.comps) devicesettings::TakeRadioTestValues(*comp, values);
+    // The test tool loads the values into every device, changed or not.
+    for (const auto& comp : doc.comps) {
+        devicesettings::TakeRadioTestValues(*comp, values);
+        comp->pendingMask |= loadblocks::kRadioTest;
+    }
     doc.radioTestValuesChanged = true;
     PushUndoSnapshot(doc.Services(), false);
 }

@@ -98,6 +98,7 @@ GivenToAll RadioTestValuesForAll(const CZinkoDoc& doc) {
         devices.now.emplace_back(*comp);
         devices.expected.emplace_back(*comp);
         devicesettings::TakeRadioTestValues(devices.expected.back(), first);
+        devices.expected.back().pendingMask |= loadblocks::kRadioTest;
     }
     return devices;
 }
