@@ -19,6 +19,7 @@
 #include "dialogs/CelvanaRouterDlg.h"
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
+#include "platform/Settings.h"
 #include "routing/DeviceTransfer.h"
 #include "tools/RfSettingsDlg.h"
 #include "support/TestPaths.h"
@@ -364,7 +365,9 @@ TEST_F(WeekOtherWindows, AChangeSavedWaitingThenALoadCutByTheGatewayThenOpenedAn
     LoadChanges();
     EXPECT_FALSE(sim.IsPlugged());
     sim.Replug();
-    UseGatewayPort(sim.PortPath());
+    // The line plugged back may get another pseudo-terminal number (other programs open theirs
+    // meanwhile): the program is pointed at the name that stays with the gateway.
+    SettingsOf(TestServices()).SetString("com", sim.StablePath());
     ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(file.string())));
     app->Frame()->UpdateCommandStates();
     if (!doc->IsGatewayConnected()) TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
