@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
@@ -76,11 +77,14 @@ std::unique_ptr<CGroup> MakeGroup(CComp* sensor, std::uint32_t channel,
     return group;
 }
 
-// Overrides live only for the length of one calculation.
+void TakeBackCalculationValues(CZinkoDoc& doc);
+
+// Overrides live only for the length of one calculation (but the LAN values that a
+// recalculation of every connection holds).
 class LinkOverrideScope {
 public:
     explicit LinkOverrideScope(CZinkoDoc& doc) : doc_(doc) {}
-    ~LinkOverrideScope() { ClearLinkOverrides(doc_); }
+    ~LinkOverrideScope() { TakeBackCalculationValues(doc_); }
     LinkOverrideScope(const LinkOverrideScope&) = delete;
     LinkOverrideScope& operator=(const LinkOverrideScope&) = delete;
 
@@ -160,6 +164,11 @@ public:
     std::vector<GivenValue> givenValues;
     std::size_t lanRoutingInterfaces = 0;
     bool lanLinksTaken = false;
+    // While a recalculation of every connection holds the index: the first `heldValues` of the
+    // given values are the LAN links' values, kept from one calculation to the next, and their
+    // entries.
+    std::size_t heldValues = 0;
+    std::unordered_set<const CNeighbourEntry*> heldEntries;
     // The devices a way may end at, as MayReach finds them, with their marks.
     std::vector<int> reached;
     std::vector<std::uint32_t> reachMarks;
@@ -182,20 +191,26 @@ SensorIndex* SensorIndexOf(const CZinkoDoc& doc) {
     return state ? state->sensorIndex.get() : nullptr;
 }
 
-// A sensor table gains an entry: the index no longer knows every holder.
-void ForgetSensorIndex(const CZinkoDoc& doc) {
-    if (RouteCalculationState* state = StateOf(doc)) state->sensorIndex.reset();
+// A sensor table gains an entry: the index no longer knows every holder, and the LAN values it
+// held go back before the new entry's flags read the tables.
+void ForgetSensorIndex(CZinkoDoc& doc) {
+    RouteCalculationState* state = StateOf(doc);
+    if (!state) return;
+    state->sensorIndex.reset();
+    if (state->heldValues > 0) ClearLinkOverrides(doc);
 }
 
 }  // namespace
 
-SensorIndexScope::SensorIndexScope(CZinkoDoc& doc) : state_(StateOf(doc)) {
+SensorIndexScope::SensorIndexScope(CZinkoDoc& doc) : doc_(doc), state_(StateOf(doc)) {
     if (state_ && !state_->sensorIndex) state_->sensorIndex = std::make_unique<SensorIndex>(doc);
     else state_ = nullptr;  // an outer holder keeps its own
 }
 
 SensorIndexScope::~SensorIndexScope() {
-    if (state_) state_->sensorIndex.reset();
+    if (!state_) return;
+    state_->sensorIndex.reset();
+    if (state_->heldValues > 0) ClearLinkOverrides(doc_);
 }
 
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
@@ -438,6 +453,32 @@ void TakeLanLinks(RouteCalculationState& st, const std::vector<CComp*>& all) {
     st.lanLinksTaken = true;
 }
 
+// The LAN values given before are still held: nothing but they was given since.
+bool LanValuesHeld(const CZinkoDoc& doc, const RouteCalculationState& st) {
+    return st.heldValues > 0 && st.givenValues.size() == st.heldValues &&
+           doc.linkOverrides.size() == st.heldValues;
+}
+
+// The held LAN values go back, so that the calculation starts from the tables' own values.
+void ReleaseHeldValues(CZinkoDoc& doc, const RouteCalculationState& st) {
+    if (st.heldValues > 0) ClearLinkOverrides(doc);
+}
+
+// A recalculation of every connection keeps the LAN values, when they are all that was given,
+// for the calculations after this one.
+void HoldLanValues(const CZinkoDoc& doc, RouteCalculationState& st) {
+    if (!st.sensorIndex || st.givenValues.size() != doc.linkOverrides.size()) return;
+    st.heldValues = st.givenValues.size();
+    st.heldEntries.clear();
+    for (const auto& given : st.givenValues) st.heldEntries.insert(given.entry);
+}
+
+void GiveLanValues(CZinkoDoc& doc, const std::vector<std::pair<CComp*, std::size_t>>& links) {
+    for (const auto& [comp, i] : links)
+        OverrideLink(doc, *comp, *comp->neighbourEntries[i], kRssiLanLink);
+    LinkValuesChanged(doc.State());
+}
+
 // Pairs of Ethernet interfaces that route over the LAN (or are the two ends) hear each other
 // over it for this calculation: every interface's first entry for another one takes the LAN
 // value.
@@ -447,23 +488,22 @@ void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuato
         return end.type == devicetypes::kEthernetCi && !IsLanRoutingEci(end);
     };
     RouteCalculationState* st = StateOf(doc);
-    std::vector<std::pair<CComp*, std::size_t>> own;
-    const std::vector<std::pair<CComp*, std::size_t>>* links = &own;
     if (st && !joins(sensor) && !joins(actuator)) {
+        if (LanValuesHeld(doc, *st)) return;
+        ReleaseHeldValues(doc, *st);
         TakeLanLinks(*st, all);
         if (st->lanRoutingInterfaces < 2) return;
-        links = &st->lanLinks;
-    } else {
-        std::vector<CComp*> interfaces;
-        for (CComp* comp : all) {
-            if (IsLanRoutingEci(*comp) || comp == &sensor || comp == &actuator)
-                interfaces.push_back(comp);
-        }
-        if (interfaces.size() < 2) return;
-        own = LinksBetween(interfaces);
+        GiveLanValues(doc, st->lanLinks);
+        HoldLanValues(doc, *st);
+        return;
     }
-    for (const auto& [comp, i] : *links) OverrideLink(doc, *comp, *comp->neighbourEntries[i], kRssiLanLink);
-    LinkValuesChanged(doc.State());
+    if (st) ReleaseHeldValues(doc, *st);
+    std::vector<CComp*> interfaces;
+    for (CComp* comp : all) {
+        if (IsLanRoutingEci(*comp) || comp == &sensor || comp == &actuator)
+            interfaces.push_back(comp);
+    }
+    if (interfaces.size() >= 2) GiveLanValues(doc, LinksBetween(interfaces));
 }
 
 using GroupList = std::vector<std::unique_ptr<CGroup>>;
@@ -530,6 +570,26 @@ GroupList SplitByArea(const CZinkoDoc& doc, CGroup& g0, const std::vector<CLevel
     return groups;
 }
 
+// The device's value for the serial as the tables give it outside a calculation: a LAN value held
+// from the calculation before does not count.
+std::int32_t ValueOutsideCalculation(const CZinkoDoc& doc, const CComp& comp,
+                                     std::uint32_t serial) {
+    const int i = comp.FindNeighbour(serial);
+    if (i < 0) return kRssiUnreachable;
+    const CNeighbourEntry& entry = *comp.neighbourEntries[static_cast<std::size_t>(i)];
+    const RouteCalculationState* st = StateOf(doc);
+    return st && st->heldEntries.count(&entry) ? entry.Rssi : entry.EffectiveRssi();
+}
+
+// The device's table was changed: when it is an interface's, the values given go back at the
+// calculation's end, the LAN values too, and the next calculation takes the LAN links anew.
+void StopHoldingValuesOf(const CZinkoDoc& doc, const CComp& changed) {
+    RouteCalculationState* st = StateOf(doc);
+    if (!st || st->heldValues == 0 || changed.type != devicetypes::kEthernetCi) return;
+    st->heldValues = 0;
+    st->heldEntries.clear();
+}
+
 // Deletes the routing entries of the devices that match, marking each table changed; returns how
 // many.
 template <typename Comps, typename Match>
@@ -575,8 +635,9 @@ void RemoveChannelRoutesExcept(CZinkoDoc& doc, std::uint32_t sensorId, std::uint
 int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
                            bool newEntry) {
     const RouteCalculationScope scope(doc);
-    // Whatever changed since the last calculation.
-    LinkValuesChanged(doc.State());
+    // Whatever changed since the last calculation; while the sensor index is held, link values
+    // change only by calculations, which say so.
+    if (!SensorIndexOf(doc)) LinkValuesChanged(doc.State());
     RoutingTablesChanged(doc.State());
     const LinkOverrideScope overrides(doc);
     GroupList groups;
@@ -593,7 +654,7 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
     } else if (IsInterfaceLikeSender(*S, c) && !IsInterfaceLikeReceiver(A->type)) {
         if (CSensorEntry* entry = SensorEntryOf(*A, *S, c, a)) {
             SetEntryFlag(*A, *entry, CSensorEntry::kFlagHomemanager,
-                         S->GetNeighbourRssi(A->id) < kRssiUnreachable);
+                         ValueOutsideCalculation(doc, *S, A->id) < kRssiUnreachable);
         }
     }
     auto dropAdded = [&] {
@@ -633,8 +694,9 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
 
     const CNeighbourEntry* commonFirst = nullptr;
     if (success && served.size() > 1) {
+        // The searches take the sorted table anew, as they take any edited one.
         S->SortNeighbourEntries();
-        LinkValuesChanged(doc.State());
+        StopHoldingValuesOf(doc, *S);
         if (!S->neighbourEntries.empty()) {
             const std::int32_t usable = ReceptionThresholdsOf(doc.State()).usable;
             success = false;
@@ -1083,6 +1145,8 @@ bool TakeBackGivenValues(CZinkoDoc& doc, bool& changed) {
         }
     }
     given.clear();
+    st->heldValues = 0;
+    st->heldEntries.clear();
     return holds;
 }
 
@@ -1105,6 +1169,17 @@ void ClearLinkOverrides(CZinkoDoc& doc) {
     doc.linkOverrides.clear();
     if (changed) LinkValuesChanged(doc.State());
 }
+
+namespace {
+
+// The calculation's end: the values it gave go back, but the LAN values held for the next one
+// when nothing else was given.
+void TakeBackCalculationValues(CZinkoDoc& doc) {
+    const RouteCalculationState* st = StateOf(doc);
+    if (!st || !LanValuesHeld(doc, *st)) ClearLinkOverrides(doc);
+}
+
+}  // namespace
 
 void SeparateAreas(CZinkoDoc& doc, const std::vector<CLevel*>& areas) {
     std::vector<std::vector<CComp*>> members(areas.size());
