@@ -851,6 +851,27 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
     }
 }
 
+// Whether the start links to the target, or to a router of a group that a router linked to the
+// target belongs to. A walk from the start reaches the target only then: every router it passes
+// is of the group of its first one, and the target lists the device of the last hop, as the hop's
+// value counts the target's own value for it (the unreachable value for a device not listed).
+bool RouterGroupsMeet(RouteGraph& graph, int start, int target, std::int32_t usable) {
+    if (usable >= kRssiUnreachable) return true;
+    std::vector<int> groups;
+    for (const RouteGraph::Link& link : graph.UsableLinksOf(start, usable).list) {
+        if (link.node == target) return true;
+        const int group = graph.RouterGroupOf(link.node, usable);
+        if (group >= 0) groups.push_back(group);
+    }
+    for (const auto& entry : graph.Comp(target)->neighbourEntries) {
+        const int node = graph.NodeOf(entry->Adress);
+        const int group = node < 0 ? -1 : graph.RouterGroupOf(node, usable);
+        if (group >= 0 && std::find(groups.begin(), groups.end(), group) != groups.end())
+            return true;
+    }
+    return false;
+}
+
 // Whether any way of a search from S could reach T within `hops` links, each of its hops taking a
 // value of at most `valueAtMost`. A way ends at S or at a
 // router linked to the device before both ways within the usable value, takes at most one LAN
@@ -897,6 +918,19 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
     return false;
 }
 
+// Whether no way from S can reach T within `hops` links, as MayReach tells it. A recalculation of
+// every connection keeps its values long enough for the router groups to pay: a target out of the
+// start's groups is known without a walk through the mesh.
+bool CannotReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable,
+                 int hops) {
+    RouteGraph& graph = st.graph;
+    const int target = graph.NodeOf(T.id);
+    if (st.sensorIndex && target >= 0 &&
+        !RouterGroupsMeet(graph, graph.NodeOfComp(S), target, usable))
+        return true;
+    return !MayReach(st, S, T, usable, hops);
+}
+
 // Whether the ways to T found so far hold the best one for good: a way found later has more hops,
 // so it wins only by a worst value more than 3 below the best one's when that is not good (see
 // SecondWayWinsAt), and no way with such values reaches T within the hop limit.
@@ -924,7 +958,7 @@ void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp
     for (; stage <= HopLimit(doc.State()); ++stage) {
         // A long search that has not met T yet first makes sure that it still can.
         if (stage == kReachCheckStage && fromSource && st.found.empty() &&
-            !MayReach(st, S, T, t.usable, HopLimit(doc.State())))
+            CannotReach(st, S, T, t.usable, HopLimit(doc.State())))
             break;
         texts.ShowStage(stage);
         tree.BeginStage(t);
