@@ -571,7 +571,8 @@ GroupList SplitByArea(const CZinkoDoc& doc, CGroup& g0, const std::vector<CLevel
 }
 
 // The device's value for the serial as the tables give it outside a calculation: a LAN value held
-// from the calculation before does not count.
+// from the calculation before does not count (only an interface's entry for another interface
+// holds one, which a receiver finds only when it shares that interface's id).
 std::int32_t ValueOutsideCalculation(const CZinkoDoc& doc, const CComp& comp,
                                      std::uint32_t serial) {
     const int i = comp.FindNeighbour(serial);
