@@ -9,6 +9,7 @@
 #include "bench/support/BenchProject.h"
 #include "model/EthernetCI.h"
 #include "routing/ConnectionUpkeep.h"
+#include "routing/RouteKinds.h"
 #include "routing/RouteTestSupport.h"
 
 namespace {
