@@ -873,12 +873,13 @@ bool RouterGroupsMeet(RouteGraph& graph, int start, int target, std::int32_t usa
     return false;
 }
 
-// Whether any way of a search from S could reach T within `hops` links, each of its hops taking a
-// value of at most `valueAtMost`. A way ends at S or at a
-// router linked to the device before both ways within the usable value, takes at most one LAN
-// link, and T must be the device its id names or a router. The search asks more of a hop than
-// this, so false proves that it offers no way to T at any stage and finds none.
-bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable, int hops,
+// Whether any way of a search could reach T within `hops` links from the start device (S, or the
+// first hop the search was given), each of its hops taking a value of at most `valueAtMost`. A
+// way ends at the start or at a router linked to the device before both ways within the usable
+// value, takes at most one LAN link, and T must be the device its id names or a router. The search
+// asks more of a hop than this, so false proves that it offers no way to T at any stage and finds
+// none.
+bool MayReach(RouteCalculationState& st, int start, const CComp& T, std::int32_t usable, int hops,
               std::int32_t valueAtMost = kRssiUnreachable) {
     RouteGraph& graph = st.graph;
     const int target = graph.NodeOf(T.id);
@@ -895,7 +896,7 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
         st.reachMarks[i] = st.reachMark;
         places.push_back(place);
     };
-    reach(graph.NodeOfComp(S) * 2);
+    reach(start * 2);
     std::size_t levelEnd = places.size();
     for (std::size_t next = 0; next < places.size() && hops > 0; ++next) {
         const int node = places[next] / 2;
@@ -919,17 +920,16 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
     return false;
 }
 
-// Whether no way from S can reach T within `hops` links, as MayReach tells it. A recalculation of
-// every connection keeps its values long enough for the router groups to pay: a target out of the
-// start's groups is known without a walk through the mesh.
-bool CannotReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable,
+// Whether no way from the start device can reach T within `hops` links, as MayReach tells it. A
+// recalculation of every connection keeps its values long enough for the router groups to pay: a
+// target out of the start's groups is known without a walk through the mesh.
+bool CannotReach(RouteCalculationState& st, int start, const CComp& T, std::int32_t usable,
                  int hops) {
     RouteGraph& graph = st.graph;
     const int target = graph.NodeOf(T.id);
-    if (st.sensorIndex && target >= 0 &&
-        !RouterGroupsMeet(graph, graph.NodeOfComp(S), target, usable))
+    if (st.sensorIndex && target >= 0 && !RouterGroupsMeet(graph, start, target, usable))
         return true;
-    return !MayReach(st, S, T, usable, hops);
+    return !MayReach(st, start, T, usable, hops);
 }
 
 // Whether the ways to T found so far hold the best one for good: a way found later has more hops,
@@ -943,7 +943,8 @@ bool NoLaterWayWins(RouteCalculationState& st, CComp& S, const CComp& T,
     if (worst <= t.good) return true;
     if (worst == checked) return false;
     checked = worst;
-    return !MayReach(st, S, T, t.usable, HopLimit(st.doc->State()), worst - 4);
+    return !MayReach(st, st.graph.NodeOfComp(S), T, t.usable, HopLimit(st.doc->State()),
+                     worst - 4);
 }
 
 // The search stages from the frontier's one way, as SearchWay describes them; the ways that run
@@ -956,10 +957,13 @@ void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp
     const HopRules rules{T, group, t.usable};
     SearchTexts texts(doc, S, T);
     std::int32_t beatable = -1;
+    // The device the ways go on from (S, or the first hop given) and the links left to them.
+    const int from = tree[st.frontier.front()].key;
+    const int linksLeft = HopLimit(doc.State()) - stage + 1;
     for (; stage <= HopLimit(doc.State()); ++stage) {
         // A long search that has not met T yet first makes sure that it still can.
-        if (stage == kReachCheckStage && fromSource && st.found.empty() &&
-            CannotReach(st, S, T, t.usable, HopLimit(doc.State())))
+        if (stage == kReachCheckStage && from >= 0 && st.found.empty() &&
+            CannotReach(st, from, T, t.usable, linksLeft))
             break;
         texts.ShowStage(stage);
         tree.BeginStage(t);
