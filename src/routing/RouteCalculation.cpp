@@ -943,8 +943,7 @@ bool NoLaterWayWins(RouteCalculationState& st, CComp& S, const CComp& T,
     if (worst <= t.good) return true;
     if (worst == checked) return false;
     checked = worst;
-    return !MayReach(st, st.graph.NodeOfComp(S), T, t.usable, HopLimit(st.doc->State()),
-                     worst - 4);
+    return !MayReach(st, st.graph.NodeOfComp(S), T, t.usable, HopLimit(st.doc->State()), worst - 4);
 }
 
 // The search stages from the frontier's one way, as SearchWay describes them; the ways that run
