@@ -81,7 +81,8 @@ public:
     // belongs to, -1 for any other device: routers joined by a link within `usable` both ways
     // (as a way takes it) share a group. A way from a router runs through routers of its group
     // only, so two groups that a device does not both touch keep it from a way. Worked out for
-    // the whole project once per period of unchanged values.
+    // the whole project once per period of unchanged values: only for a holder that changes
+    // link values only in place (ValuesChanged) and edits no table's values meanwhile.
     int RouterGroupOf(int node, std::int32_t usable);
 
     // Routing entries were added or removed: whether a device can route is worked out again.
