@@ -5,6 +5,7 @@
 #include "routing/ConnectionUpkeep.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -490,6 +491,53 @@ int RecalcConnectionsVia(CZinkoDoc& doc, CComp* r, int mode) {
     return removed;
 }
 
+namespace {
+
+// The project's routing entries counted by the two ends of their connection, for many look-ups
+// that would each walk every table.
+class ConnectionEntryCounts {
+public:
+    explicit ConnectionEntryCounts(const CZinkoDoc& doc) {
+        for (const auto& comp : doc.comps) {
+            for (const auto& e : comp->routingEntries)
+                ++counts_[{e->AdressFirst, e->ChannelFirst, e->AdressLast, e->ChannelLast}];
+        }
+    }
+    // What CountConnectionEntries counts both ways: an entry of either direction, once.
+    int BothWays(std::uint32_t a, std::uint32_t channelA, std::uint32_t b,
+                 std::uint32_t channelB) const {
+        int count = Count({a, channelA, b, channelB});
+        if (a != b || channelA != channelB) count += Count({b, channelB, a, channelA});
+        return count;
+    }
+
+private:
+    using Ends = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+    int Count(const Ends& ends) const {
+        const auto it = counts_.find(ends);
+        return it == counts_.end() ? 0 : it->second;
+    }
+    std::map<Ends, int> counts_;
+};
+
+// Each radiator thermostat keeps how many routing entries serve its connections.
+void StoreThermostatRouteCounts(CZinkoDoc& doc) {
+    std::optional<ConnectionEntryCounts> counts;
+    for (const auto& comp : doc.comps) {
+        if (comp->type != devicetypes::kRadiatorThermostat) continue;
+        std::int32_t& stored = comp->heizVentil.RoutedConnectionCount();
+        for (const auto& e : comp->sensorEntries) {
+            if (!counts) counts.emplace(doc);
+            const int count = counts->BothWays(e->Adress, e->ChannelSensor, comp->id, e->ChannelAktor);
+            if (count == stored) continue;
+            stored = count;
+            comp->SetBlocksPending(loadblocks::kParameters, 0);
+        }
+    }
+}
+
+}  // namespace
+
 bool RecalcAllConnections(CZinkoDoc& doc) {
     const RouteCalculationScope scope(doc);
     const SensorIndexScope index(doc);
@@ -520,17 +568,7 @@ bool RecalcAllConnections(CZinkoDoc& doc) {
             }
         }
     }
-    for (const auto& comp : doc.comps) {
-        if (comp->type != devicetypes::kRadiatorThermostat) continue;
-        std::int32_t& stored = comp->heizVentil.RoutedConnectionCount();
-        for (const auto& e : comp->sensorEntries) {
-            const int count = CountConnectionEntries(doc, e->Adress, e->ChannelSensor, comp->id,
-                                                     e->ChannelAktor, true);
-            if (count == stored) continue;
-            stored = count;
-            comp->SetBlocksPending(loadblocks::kParameters, 0);
-        }
-    }
+    StoreThermostatRouteCounts(doc);
     return failed;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
@@ -76,11 +77,14 @@ std::unique_ptr<CGroup> MakeGroup(CComp* sensor, std::uint32_t channel,
     return group;
 }
 
-// Overrides live only for the length of one calculation.
+void TakeBackCalculationValues(CZinkoDoc& doc);
+
+// Overrides live only for the length of one calculation (but the LAN values that a
+// recalculation of every connection holds).
 class LinkOverrideScope {
 public:
     explicit LinkOverrideScope(CZinkoDoc& doc) : doc_(doc) {}
-    ~LinkOverrideScope() { ClearLinkOverrides(doc_); }
+    ~LinkOverrideScope() { TakeBackCalculationValues(doc_); }
     LinkOverrideScope(const LinkOverrideScope&) = delete;
     LinkOverrideScope& operator=(const LinkOverrideScope&) = delete;
 
@@ -160,6 +164,11 @@ public:
     std::vector<GivenValue> givenValues;
     std::size_t lanRoutingInterfaces = 0;
     bool lanLinksTaken = false;
+    // While a recalculation of every connection holds the index: the first `heldValues` of the
+    // given values are the LAN links' values, kept from one calculation to the next, and their
+    // entries.
+    std::size_t heldValues = 0;
+    std::unordered_set<const CNeighbourEntry*> heldEntries;
     // The devices a way may end at, as MayReach finds them, with their marks.
     std::vector<int> reached;
     std::vector<std::uint32_t> reachMarks;
@@ -182,20 +191,26 @@ SensorIndex* SensorIndexOf(const CZinkoDoc& doc) {
     return state ? state->sensorIndex.get() : nullptr;
 }
 
-// A sensor table gains an entry: the index no longer knows every holder.
-void ForgetSensorIndex(const CZinkoDoc& doc) {
-    if (RouteCalculationState* state = StateOf(doc)) state->sensorIndex.reset();
+// A sensor table gains an entry: the index no longer knows every holder, and the LAN values it
+// held go back before the new entry's flags read the tables.
+void ForgetSensorIndex(CZinkoDoc& doc) {
+    RouteCalculationState* state = StateOf(doc);
+    if (!state) return;
+    state->sensorIndex.reset();
+    if (state->heldValues > 0) ClearLinkOverrides(doc);
 }
 
 }  // namespace
 
-SensorIndexScope::SensorIndexScope(CZinkoDoc& doc) : state_(StateOf(doc)) {
+SensorIndexScope::SensorIndexScope(CZinkoDoc& doc) : doc_(doc), state_(StateOf(doc)) {
     if (state_ && !state_->sensorIndex) state_->sensorIndex = std::make_unique<SensorIndex>(doc);
     else state_ = nullptr;  // an outer holder keeps its own
 }
 
 SensorIndexScope::~SensorIndexScope() {
-    if (state_) state_->sensorIndex.reset();
+    if (!state_) return;
+    state_->sensorIndex.reset();
+    if (state_->heldValues > 0) ClearLinkOverrides(doc_);
 }
 
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
@@ -438,6 +453,32 @@ void TakeLanLinks(RouteCalculationState& st, const std::vector<CComp*>& all) {
     st.lanLinksTaken = true;
 }
 
+// The LAN values given before are still held: nothing but they was given since.
+bool LanValuesHeld(const CZinkoDoc& doc, const RouteCalculationState& st) {
+    return st.heldValues > 0 && st.givenValues.size() == st.heldValues &&
+           doc.linkOverrides.size() == st.heldValues;
+}
+
+// The held LAN values go back, so that the calculation starts from the tables' own values.
+void ReleaseHeldValues(CZinkoDoc& doc, const RouteCalculationState& st) {
+    if (st.heldValues > 0) ClearLinkOverrides(doc);
+}
+
+// A recalculation of every connection keeps the LAN values, when they are all that was given,
+// for the calculations after this one.
+void HoldLanValues(const CZinkoDoc& doc, RouteCalculationState& st) {
+    if (!st.sensorIndex || st.givenValues.size() != doc.linkOverrides.size()) return;
+    st.heldValues = st.givenValues.size();
+    st.heldEntries.clear();
+    for (const auto& given : st.givenValues) st.heldEntries.insert(given.entry);
+}
+
+void GiveLanValues(CZinkoDoc& doc, const std::vector<std::pair<CComp*, std::size_t>>& links) {
+    for (const auto& [comp, i] : links)
+        OverrideLink(doc, *comp, *comp->neighbourEntries[i], kRssiLanLink);
+    LinkValuesChanged(doc.State());
+}
+
 // Pairs of Ethernet interfaces that route over the LAN (or are the two ends) hear each other
 // over it for this calculation: every interface's first entry for another one takes the LAN
 // value.
@@ -447,23 +488,22 @@ void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuato
         return end.type == devicetypes::kEthernetCi && !IsLanRoutingEci(end);
     };
     RouteCalculationState* st = StateOf(doc);
-    std::vector<std::pair<CComp*, std::size_t>> own;
-    const std::vector<std::pair<CComp*, std::size_t>>* links = &own;
     if (st && !joins(sensor) && !joins(actuator)) {
+        if (LanValuesHeld(doc, *st)) return;
+        ReleaseHeldValues(doc, *st);
         TakeLanLinks(*st, all);
         if (st->lanRoutingInterfaces < 2) return;
-        links = &st->lanLinks;
-    } else {
-        std::vector<CComp*> interfaces;
-        for (CComp* comp : all) {
-            if (IsLanRoutingEci(*comp) || comp == &sensor || comp == &actuator)
-                interfaces.push_back(comp);
-        }
-        if (interfaces.size() < 2) return;
-        own = LinksBetween(interfaces);
+        GiveLanValues(doc, st->lanLinks);
+        HoldLanValues(doc, *st);
+        return;
     }
-    for (const auto& [comp, i] : *links) OverrideLink(doc, *comp, *comp->neighbourEntries[i], kRssiLanLink);
-    LinkValuesChanged(doc.State());
+    if (st) ReleaseHeldValues(doc, *st);
+    std::vector<CComp*> interfaces;
+    for (CComp* comp : all) {
+        if (IsLanRoutingEci(*comp) || comp == &sensor || comp == &actuator)
+            interfaces.push_back(comp);
+    }
+    if (interfaces.size() >= 2) GiveLanValues(doc, LinksBetween(interfaces));
 }
 
 using GroupList = std::vector<std::unique_ptr<CGroup>>;
@@ -530,6 +570,27 @@ GroupList SplitByArea(const CZinkoDoc& doc, CGroup& g0, const std::vector<CLevel
     return groups;
 }
 
+// The device's value for the serial as the tables give it outside a calculation: a LAN value held
+// from the calculation before does not count (only an interface's entry for another interface
+// holds one, which a receiver finds only when it shares that interface's id).
+std::int32_t ValueOutsideCalculation(const CZinkoDoc& doc, const CComp& comp,
+                                     std::uint32_t serial) {
+    const int i = comp.FindNeighbour(serial);
+    if (i < 0) return kRssiUnreachable;
+    const CNeighbourEntry& entry = *comp.neighbourEntries[static_cast<std::size_t>(i)];
+    const RouteCalculationState* st = StateOf(doc);
+    return st && st->heldEntries.count(&entry) ? entry.Rssi : entry.EffectiveRssi();
+}
+
+// The device's table was changed: when it is an interface's, the values given go back at the
+// calculation's end, the LAN values too, and the next calculation takes the LAN links anew.
+void StopHoldingValuesOf(const CZinkoDoc& doc, const CComp& changed) {
+    RouteCalculationState* st = StateOf(doc);
+    if (!st || st->heldValues == 0 || changed.type != devicetypes::kEthernetCi) return;
+    st->heldValues = 0;
+    st->heldEntries.clear();
+}
+
 // Deletes the routing entries of the devices that match, marking each table changed; returns how
 // many.
 template <typename Comps, typename Match>
@@ -575,8 +636,9 @@ void RemoveChannelRoutesExcept(CZinkoDoc& doc, std::uint32_t sensorId, std::uint
 int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
                            bool newEntry) {
     const RouteCalculationScope scope(doc);
-    // Whatever changed since the last calculation.
-    LinkValuesChanged(doc.State());
+    // Whatever changed since the last calculation; while the sensor index is held, link values
+    // change only by calculations, which say so.
+    if (!SensorIndexOf(doc)) LinkValuesChanged(doc.State());
     RoutingTablesChanged(doc.State());
     const LinkOverrideScope overrides(doc);
     GroupList groups;
@@ -593,7 +655,7 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
     } else if (IsInterfaceLikeSender(*S, c) && !IsInterfaceLikeReceiver(A->type)) {
         if (CSensorEntry* entry = SensorEntryOf(*A, *S, c, a)) {
             SetEntryFlag(*A, *entry, CSensorEntry::kFlagHomemanager,
-                         S->GetNeighbourRssi(A->id) < kRssiUnreachable);
+                         ValueOutsideCalculation(doc, *S, A->id) < kRssiUnreachable);
         }
     }
     auto dropAdded = [&] {
@@ -633,8 +695,9 @@ int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, 
 
     const CNeighbourEntry* commonFirst = nullptr;
     if (success && served.size() > 1) {
+        // The searches take the sorted table anew, as they take any edited one.
         S->SortNeighbourEntries();
-        LinkValuesChanged(doc.State());
+        StopHoldingValuesOf(doc, *S);
         if (!S->neighbourEntries.empty()) {
             const std::int32_t usable = ReceptionThresholdsOf(doc.State()).usable;
             success = false;
@@ -789,12 +852,34 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
     }
 }
 
-// Whether any way of a search from S could reach T within `hops` links, each of its hops taking a
-// value of at most `valueAtMost`. A way ends at S or at a
-// router linked to the device before both ways within the usable value, takes at most one LAN
-// link, and T must be the device its id names or a router. The search asks more of a hop than
-// this, so false proves that it offers no way to T at any stage and finds none.
-bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t usable, int hops,
+// Whether the start links to the target, or to a router of a group that a router linked to the
+// target belongs to. A walk from the start reaches the target only then: every router it passes
+// is of the group of its first one, and the target lists the device of the last hop, as the hop's
+// value counts the target's own value for it (the unreachable value for a device not listed).
+bool RouterGroupsMeet(RouteGraph& graph, int start, int target, std::int32_t usable) {
+    if (usable >= kRssiUnreachable) return true;
+    std::vector<int> groups;
+    for (const RouteGraph::Link& link : graph.UsableLinksOf(start, usable).list) {
+        if (link.node == target) return true;
+        const int group = graph.RouterGroupOf(link.node, usable);
+        if (group >= 0) groups.push_back(group);
+    }
+    for (const auto& entry : graph.Comp(target)->neighbourEntries) {
+        const int node = graph.NodeOf(entry->Adress);
+        const int group = node < 0 ? -1 : graph.RouterGroupOf(node, usable);
+        if (group >= 0 && std::find(groups.begin(), groups.end(), group) != groups.end())
+            return true;
+    }
+    return false;
+}
+
+// Whether any way of a search could reach T within `hops` links from the start device (S, or the
+// first hop the search was given), each of its hops taking a value of at most `valueAtMost`. A
+// way ends at the start or at a router linked to the device before both ways within the usable
+// value, takes at most one LAN link, and T must be the device its id names or a router. The search
+// asks more of a hop than this, so false proves that it offers no way to T at any stage and finds
+// none.
+bool MayReach(RouteCalculationState& st, int start, const CComp& T, std::int32_t usable, int hops,
               std::int32_t valueAtMost = kRssiUnreachable) {
     RouteGraph& graph = st.graph;
     const int target = graph.NodeOf(T.id);
@@ -811,7 +896,7 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
         st.reachMarks[i] = st.reachMark;
         places.push_back(place);
     };
-    reach(graph.NodeOfComp(S) * 2);
+    reach(start * 2);
     std::size_t levelEnd = places.size();
     for (std::size_t next = 0; next < places.size() && hops > 0; ++next) {
         const int node = places[next] / 2;
@@ -835,6 +920,18 @@ bool MayReach(RouteCalculationState& st, CComp& S, const CComp& T, std::int32_t 
     return false;
 }
 
+// Whether no way from the start device can reach T within `hops` links, as MayReach tells it. A
+// recalculation of every connection keeps its values long enough for the router groups to pay: a
+// target out of the start's groups is known without a walk through the mesh.
+bool CannotReach(RouteCalculationState& st, int start, const CComp& T, std::int32_t usable,
+                 int hops) {
+    RouteGraph& graph = st.graph;
+    const int target = graph.NodeOf(T.id);
+    if (st.sensorIndex && target >= 0 && !RouterGroupsMeet(graph, start, target, usable))
+        return true;
+    return !MayReach(st, start, T, usable, hops);
+}
+
 // Whether the ways to T found so far hold the best one for good: a way found later has more hops,
 // so it wins only by a worst value more than 3 below the best one's when that is not good (see
 // SecondWayWinsAt), and no way with such values reaches T within the hop limit.
@@ -846,7 +943,7 @@ bool NoLaterWayWins(RouteCalculationState& st, CComp& S, const CComp& T,
     if (worst <= t.good) return true;
     if (worst == checked) return false;
     checked = worst;
-    return !MayReach(st, S, T, t.usable, HopLimit(st.doc->State()), worst - 4);
+    return !MayReach(st, st.graph.NodeOfComp(S), T, t.usable, HopLimit(st.doc->State()), worst - 4);
 }
 
 // The search stages from the frontier's one way, as SearchWay describes them; the ways that run
@@ -859,10 +956,13 @@ void RunSearchStages(RouteCalculationState& st, int stage, CComp& S, const CComp
     const HopRules rules{T, group, t.usable};
     SearchTexts texts(doc, S, T);
     std::int32_t beatable = -1;
+    // The device the ways go on from (S, or the first hop given) and the links left to them.
+    const int from = tree[st.frontier.front()].key;
+    const int linksLeft = HopLimit(doc.State()) - stage + 1;
     for (; stage <= HopLimit(doc.State()); ++stage) {
         // A long search that has not met T yet first makes sure that it still can.
-        if (stage == kReachCheckStage && fromSource && st.found.empty() &&
-            !MayReach(st, S, T, t.usable, HopLimit(doc.State())))
+        if (stage == kReachCheckStage && from >= 0 && st.found.empty() &&
+            CannotReach(st, from, T, t.usable, linksLeft))
             break;
         texts.ShowStage(stage);
         tree.BeginStage(t);
@@ -1083,6 +1183,8 @@ bool TakeBackGivenValues(CZinkoDoc& doc, bool& changed) {
         }
     }
     given.clear();
+    st->heldValues = 0;
+    st->heldEntries.clear();
     return holds;
 }
 
@@ -1105,6 +1207,17 @@ void ClearLinkOverrides(CZinkoDoc& doc) {
     doc.linkOverrides.clear();
     if (changed) LinkValuesChanged(doc.State());
 }
+
+namespace {
+
+// The calculation's end: the values it gave go back, but the LAN values held for the next one
+// when nothing else was given.
+void TakeBackCalculationValues(CZinkoDoc& doc) {
+    const RouteCalculationState* st = StateOf(doc);
+    if (!st || !LanValuesHeld(doc, *st)) ClearLinkOverrides(doc);
+}
+
+}  // namespace
 
 void SeparateAreas(CZinkoDoc& doc, const std::vector<CLevel*>& areas) {
     std::vector<std::vector<CComp*>> members(areas.size());

@@ -1,5 +1,7 @@
 #include "routing/RouteGraph.h"
 
+#include <algorithm>
+
 #include "model/RoutingRecords.h"
 #include "model/ZinkoDoc.h"
 #include "routing/RouteKinds.h"
@@ -56,6 +58,47 @@ void RouteGraph::TakeLinks(int node, std::int32_t usable) {
         if (value > usable || named < 0) continue;
         links.list.push_back(
             {entry.Adress, named, value, kUnknown, 0, entry.Rssi, entry.RssiOverride});
+    }
+}
+
+int RouteGraph::RouterGroupOf(int node, std::int32_t usable) {
+    if (groupsPeriod_ != period_ || groupsUsable_ != usable ||
+        groupParent_.size() != comps_.size())
+        WorkOutRouterGroups(usable);
+    return GroupRoot(node);
+}
+
+int RouteGraph::GroupRoot(int node) {
+    int root = node;
+    while (root >= 0 && groupParent_[static_cast<std::size_t>(root)] != root)
+        root = groupParent_[static_cast<std::size_t>(root)];
+    // Later look-ups of the nodes on the way go to the root at once.
+    while (node >= 0 && node != root) {
+        const int up = groupParent_[static_cast<std::size_t>(node)];
+        groupParent_[static_cast<std::size_t>(node)] = root;
+        node = up;
+    }
+    return root;
+}
+
+void RouteGraph::WorkOutRouterGroups(std::int32_t usable) {
+    groupsPeriod_ = period_;
+    groupsUsable_ = usable;
+    groupParent_.assign(comps_.size(), -1);
+    for (std::size_t i = 0; i < comps_.size(); ++i) {
+        if (RoutesWithRoom(*comps_[i])) groupParent_[i] = static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < comps_.size(); ++i) {
+        if (groupParent_[i] < 0) continue;
+        const int node = static_cast<int>(i);
+        for (Link& link : UsableLinksOf(node, usable).list) {
+            if (groupParent_[static_cast<std::size_t>(link.node)] < 0 ||
+                std::max(link.value, BackValue(node, link)) > usable)
+                continue;
+            const int a = GroupRoot(node);
+            const int b = GroupRoot(link.node);
+            if (a != b) groupParent_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+        }
     }
 }
 

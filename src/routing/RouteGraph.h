@@ -77,6 +77,14 @@ public:
     // Link values or the order of a table changed: the links taken so far no longer count.
     void ValuesChanged() { ++period_; }
 
+    // The group of routers (devices that route whenever their table has room) that the node
+    // belongs to, -1 for any other device: routers joined by a link within `usable` both ways
+    // (as a way takes it) share a group. A way from a router runs through routers of its group
+    // only, so two groups that a device does not both touch keep it from a way. Worked out for
+    // the whole project once per period of unchanged values: only for a holder that changes
+    // link values only in place (ValuesChanged) and edits no table's values meanwhile.
+    int RouterGroupOf(int node, std::int32_t usable);
+
     // Routing entries were added or removed: whether a device can route is worked out again.
     void RoutesChanged() { ++routesPeriod_; }
     bool CanRoute(int node) {
@@ -96,6 +104,8 @@ private:
 
     void TakeLinks(int node, std::int32_t usable);
     bool WorkOutCanRoute(std::size_t node) const;
+    void WorkOutRouterGroups(std::int32_t usable);
+    int GroupRoot(int node);
 
     std::vector<CComp*> comps_;
     std::unordered_map<std::uint32_t, CComp*> compsById_;
@@ -111,4 +121,9 @@ private:
     };
     std::vector<RouteMark> routes_;
     std::uint32_t routesPeriod_ = 1;
+    // The router groups as a forest of nodes (a root stands for its group; -1: no router), the
+    // period and threshold they were worked out for.
+    std::vector<int> groupParent_;
+    std::uint32_t groupsPeriod_ = 0;
+    std::int32_t groupsUsable_ = 0;
 };

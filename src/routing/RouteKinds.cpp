@@ -62,6 +62,10 @@ bool CanRoute(const CComp& comp) {
            comp.GetFreeRoutingEntries(kFreeAnyEntries, kRoutingReserve) > 0;
 }
 
+bool RoutesWithRoom(const CComp& comp) {
+    return comp.HasRoutingTable() && (comp.aux27 != 0 || IsLanRoutingEci(comp));
+}
+
 bool IsRealComp(const CComp* comp) {
     return comp && !comp->IsSpecialKind32To40();
 }

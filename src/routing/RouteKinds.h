@@ -36,6 +36,8 @@ inline constexpr int kRoutingReserve = 2;
 // A router with room for another radio entry (or a LAN-routing interface with room for a LAN
 // entry), keeping the reserve free.
 bool CanRoute(const CComp& comp);
+// A device that routes whenever its table has room: every device that CanRoute accepts is one.
+bool RoutesWithRoom(const CComp& comp);
 // Any of the devices that sensor entries and targets may name, except the placeholders of devices
 // a read-in could not recognise: those count as missing.
 bool IsRealComp(const CComp* comp);

@@ -44,8 +44,10 @@ private:
 
 // Held by a recalculation of every connection, inside a scope: the devices that hold a sensor's
 // entries and those that hold its routing entries are looked up instead of walking every device,
-// and the delay classes are assigned once. While it is held, no sensor table may gain an entry
-// for another sensor but through a calculation, and the delay classes and what they depend on stay.
+// the delay classes are assigned once, and the LAN links between the interfaces keep their value
+// from one calculation to the next (taken back when the scope ends). While it is held, no sensor
+// table may gain an entry for another sensor but through a calculation, the delay classes and
+// what they depend on stay, and link values and neighbour tables change only by calculations.
 class SensorIndexScope {
 public:
     explicit SensorIndexScope(CZinkoDoc& doc);
@@ -54,6 +56,7 @@ public:
     SensorIndexScope& operator=(const SensorIndexScope&) = delete;
 
 private:
+    CZinkoDoc& doc_;
     RouteCalculationState* state_;
 };
 

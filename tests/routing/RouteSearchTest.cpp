@@ -130,6 +130,31 @@ TEST_F(RouteTest, LongChainsNeedTheLargerHopLimits) {
     }
 }
 
+TEST_F(RouteTest, SearchGivenItsFirstHopReachesAsFarAsTheHopLimit) {
+    // S, its given first hop F, four routers and T in a row: six links. From the fifth stage on a
+    // search makes sure it can still reach T, here with the links left after the first hop.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp* previous = &Add(kRouter, 0x30001, "F");
+    Link(s, *previous, 60);
+    for (std::uint32_t i = 2; i <= 5; ++i) {
+        CComp& r = Add(kRouter, 0x30000 + i, "R");
+        Link(*previous, r, 60);
+        previous = &r;
+    }
+    CComp& t = Add(kSwitch, 0x20001, "T");
+    Link(*previous, t, 60);
+    const CNeighbourEntry* first = s.neighbourEntries.front().get();
+    for (const int limit : {6, 5}) {
+        SCOPED_TRACE(limit);
+        SetHopLimit(TestState(), limit);
+        const auto way = SearchWay(*doc, &s, 0, &t, 0, first, nullptr);
+        ASSERT_EQ(way != nullptr, limit == 6);
+        if (way) {
+            EXPECT_EQ(way->Hops.size(), 7u);
+        }
+    }
+}
+
 TEST_F(RouteTest, ChainTooLongForAnyLimitFails) {
     CComp* previous = &Add(kButton, 0x10001, "S");
     CComp& s = *previous;
