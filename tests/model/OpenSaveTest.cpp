@@ -711,13 +711,15 @@ TEST_F(PasswordCommands, ResetAllDevicesOnlyOnYes) {
     SetProjectPassword(TestState(), "pw");
     CComp& c = Add(live, 16, "A");
     c.sensorEntries.push_back(std::make_unique<CSensorEntry>(5, 0, 0, 10, 0));
+    live.SetModifiedFlag(false);
     ui.Answer(IDNO);
     live.OnResetAllDevices();
     EXPECT_EQ(c.sensorEntries.size(), 1u);
-    EXPECT_TRUE(live.IsModified());
+    EXPECT_FALSE(live.IsModified()) << "nothing changed, nothing to save";
 
     ui.Answer(IDYES);
     live.OnResetAllDevices();
+    EXPECT_TRUE(live.IsModified());
     EXPECT_TRUE(c.sensorEntries.empty());
     EXPECT_NE(c.pendingMask, 0u);
     EXPECT_EQ(GetProjectPassword(TestState()), "");
