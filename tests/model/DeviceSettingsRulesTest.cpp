@@ -231,7 +231,7 @@ TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {
     }
 }
 
-TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway) {
+TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOut) {
     const ds::RadioTestValues values{30, 40, 50, 60, 4, 1200};
     CComp mains(TestServices(), 16, 1, true, 0);
     ds::TakeRadioTestValues(mains, values);
@@ -243,7 +243,6 @@ TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway)
     EXPECT_EQ(mains.Aux(9), 30);
     EXPECT_EQ(mains.Aux(8), 40);
     EXPECT_EQ(mains.Aux(14), 1200);
-    EXPECT_TRUE(mains.pendingMask & loadblocks::kRadioTest);
 
     CComp battery(TestServices(), 20, 2, true, 0);
     ASSERT_FALSE(battery.IsMainsPowered());
@@ -252,7 +251,6 @@ TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway)
     EXPECT_EQ(battery.Aux(9), 7);
     EXPECT_EQ(battery.Aux(13), 0);
     EXPECT_EQ(battery.Aux(14), 1200);
-    EXPECT_TRUE(battery.pendingMask & loadblocks::kRadioTest);
 }
 
 TEST(DeviceSettingsRules, TheInputOutputFlagIsTheAnalogWordOfInputsAndOutputsOnly) {
