@@ -5,11 +5,11 @@
 // new number is reported by name and numbers, and the load goes on until it is ended.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/DocCommands.h"
 #include "comm/MemoryStrings.h"
