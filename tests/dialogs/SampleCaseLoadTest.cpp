@@ -173,7 +173,30 @@ TEST_F(SampleCaseLoad, InTheSlotTheDeviceAnswersUnderTheSlotsNumberAndTakenOutUn
                   std::vector<std::string>{})
             << "the device out of the slot against the device read in";
         if (HasFailure()) return;
-        Forget(*doc->FindCompById(own));
+        ForgetById(own);
+    }
+}
+
+// A project of two devices: each takes its own number of the slot, in project order, and its
+// own number back when taken out; one load each time, which ends by itself.
+TEST_F(SampleCaseLoad, EveryDeviceOfTheProjectTakesItsOwnNumberOfTheSlot) {
+    const std::uint32_t first = ReadInActuator();
+    const std::uint32_t second = ReadInActuator();
+    MakeSampleCase(kSlot);
+    LoadNowOrAfterAnOpening(false);
+    for (const std::uint32_t i : {0u, 1u}) {
+        SCOPED_TRACE(i);
+        const std::uint32_t serial = kSlotSerial + i;
+        ExpectLoadedUnder(serial);
+        EXPECT_EQ(SlotBytesOf(serial),
+                  (SlotBytes{serial, kSlot, kSlotSerial, kSlotLast, i == 0 ? first : second}));
+    }
+    MakeSampleCase(0);
+    LoadNowOrAfterAnOpening(false);
+    for (const std::uint32_t own : {first, second}) {
+        ExpectLoadedUnder(own);
+        EXPECT_EQ(SlotBytesOf(own), (SlotBytes{own, 0, 0, 0, own}));
+        ForgetById(own);
     }
 }
 
