@@ -271,6 +271,8 @@ TEST_F(DeviceLoaderTest, TheDeviceChecksumIsSeededWithTheStartValue) {
 TEST_F(DeviceLoaderTest, AnUnansweredSerialNumberWriteNamesBothNumbers) {
     CComp& comp = AddComp(16, 6);
     comp.sampleSerial = 196700;
+    // The image holds the new number, as the load's image build leaves it.
+    for (std::size_t i = 0; i < 4; ++i) comp.parameterImage[4 + i] = (196700 >> (8 * i)) & 0xFF;
     sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     EXPECT_FALSE(loader.LoadDeviceConfig(comp, 10));
     EXPECT_EQ(comp.id, kLoadedDevice);
@@ -283,7 +285,10 @@ TEST_F(DeviceLoaderTest, AnUnansweredSerialNumberWriteNamesBothNumbers) {
                         name +
                         "' hat nun entweder die alte Seriennummer '196608' "
                         "(= 0x30000 ) oder die neue Seriennummer '196700' (= 0x3005c).");
-    EXPECT_EQ(Pieces().front(), "4,4");
+    // The first try reached the device, which took the new number and only its answer went
+    // missing; the repeat to the old number reached no device.
+    EXPECT_EQ(Pieces(196700), std::vector<std::string>{"4,4"});
+    EXPECT_EQ(Pieces(), std::vector<std::string>{});
 }
 
 // ---- the block plan ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "LinkTestSupport.h"
@@ -55,12 +56,40 @@ protected:
         return frame;
     }
 
+    // A request telegram of the tool to a device, and the device's answer; none when it gave
+    // none (looked for only briefly once everything the gateway had to send is on the line,
+    // unless `expected`).
+    std::optional<sim::Telegram> SendToDevice(std::uint8_t msgType, std::uint8_t dataType,
+                                              std::uint32_t device, const Bytes& payload,
+                                              bool expected) {
+        sim::Telegram t;
+        t.msgType = msgType;
+        t.origin = 4;
+        t.request = true;
+        t.srcSerial = sim::kToolSerial;
+        t.dstSerial = device;
+        t.dataType = dataType;
+        t.payload = payload;
+        GatewayWriteFrame(TestServices(), sim::MakeFrame(0x1B, sim::EncodeTelegram(t)));
+        EXPECT_TRUE(sim_.WaitUntilLineTaken());
+        EXPECT_TRUE(sim_.WaitUntilSent());
+        const std::vector<Bytes> frames = ReceiveFrames(1, expected ? kPatientMs : 200);
+        if (frames.empty()) return std::nullopt;
+        return sim::DecodeTelegram(Bytes(frames[0].begin() + 3, frames[0].end() - 5));
+    }
+
     sim::SimGateway sim_;
     FrameAssembler assembler_;
 };
 
 std::uint32_t ReadLE32(const Bytes& bytes, std::size_t at) {
     return sim::GetLE(&bytes[at], 4);
+}
+
+Bytes LE32(std::uint32_t value) {
+    Bytes out;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    return out;
 }
 
 TEST_F(SerialGateway, HandshakeAndIdentityReplies) {
@@ -238,6 +267,64 @@ TEST_F(SerialGateway, DeviceMemoryThroughTelegrams) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->dataType, sim::kDataMemory);
     EXPECT_EQ(answer->payload, (Bytes{0x41, 0x01, 2, 0xBB, 0xCC}));
+}
+
+// A device's serial number is the u32 at 4 of its memory: a write of those four bytes that gives
+// it a new number renumbers it, and the write's answer already comes from the new number, as does
+// every answer after it; the old number is silent. A write of part of the number, of the number it
+// has, or of another device's number leaves it as it was.
+TEST_F(SerialGateway, ADeviceWrittenANewSerialNumberAnswersUnderIt) {
+    enum class Number { New, Own, Other };
+    const struct {
+        const char* name;
+        std::uint8_t address;
+        std::uint8_t before;  // bytes written before the number
+        std::uint8_t width;   // of the number written
+        Number written;
+    } cases[] = {
+        {"the number alone", 4, 0, 4, Number::New},
+        {"within a longer write", 2, 2, 4, Number::New},
+        {"three of its bytes", 5, 0, 3, Number::New},
+        {"the number it has", 4, 0, 4, Number::Own},
+        {"another device's number", 4, 0, 4, Number::Other},
+    };
+    std::uint32_t own = 197010;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        own += 10;
+        const std::uint32_t other = own + 1;
+        const std::uint32_t fresh = own + 0x10000;  // differs from it in its upper bytes
+        sim_.AddDevice(own);
+        sim_.AddDevice(other);
+        sim_.SetDeviceMemory(own, 4, LE32(own));
+        const std::uint32_t value =
+            c.written == Number::New ? fresh : c.written == Number::Own ? own : other;
+        const bool renumbered = c.written == Number::New && c.width == 4;
+        const std::uint32_t answerer = renumbered ? fresh : own;
+
+        Bytes write{c.address, 0, static_cast<std::uint8_t>(c.before + c.width)};
+        write.insert(write.end(), c.before, 9);
+        const Bytes number = LE32(value);
+        write.insert(write.end(), number.end() - c.width, number.end());
+        const auto answer = SendToDevice(sim::kMsgSetEeprom, sim::kDataMemory, own, write, true);
+        ASSERT_TRUE(answer.has_value()) << "the write went unanswered";
+        EXPECT_EQ(answer->srcSerial, answerer);
+
+        const Bytes read{4, 0, 4};
+        EXPECT_EQ(SendToDevice(sim::kMsgGetEeprom, sim::kDataMemoryReq, own, read, !renumbered)
+                      .has_value(),
+                  !renumbered)
+            << "under its old number";
+        const auto underNew =
+            SendToDevice(sim::kMsgGetEeprom, sim::kDataMemoryReq, fresh, read, renumbered);
+        ASSERT_EQ(underNew.has_value(), renumbered) << "under the new number";
+        if (underNew) {
+            EXPECT_EQ(underNew->srcSerial, fresh);
+            EXPECT_EQ(ReadLE32(underNew->payload, 3), fresh);
+            EXPECT_EQ(sim_.DeviceRequests(fresh).size(), 2u) << "its requests went with it";
+        }
+        EXPECT_EQ(sim_.DeviceMemory(other, 4, 4), Bytes(4, 0xFF)) << "the other device";
+    }
 }
 
 TEST_F(SerialGateway, DeviceFaults) {

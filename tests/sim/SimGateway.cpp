@@ -22,6 +22,7 @@ constexpr std::uint32_t kStatusDelayMs = 100;
 constexpr std::size_t kNameSize = 20;
 constexpr std::size_t kConfigSize = 30;
 constexpr std::size_t kMaxDeviceAnswerBytes = 200;
+constexpr std::uint32_t kDeviceSerialAddress = 4;
 constexpr std::uint32_t kMaxChecksumLength = 1u << 20;
 constexpr std::uint16_t kReceptionLevel = 620;  // -62.0 dB
 // The frame that WaitUntilLineTaken puts behind the program's bytes; no gateway command uses the
@@ -461,6 +462,7 @@ void SimGateway::AnswerDevice(std::uint32_t serial, Device& device, const Telegr
     device.requests.push_back(request);
     if (request.msgType == kMsgKill) ++device.restarts;
     std::uint32_t delayMs = 0;
+    // A write of a new serial number renumbers the device: `serial` is then the new one.
     Bytes answer = DeviceAnswer(serial, device, request, delayMs);
     if (answer.empty()) return;
     const auto rule = deviceFaults_.find(serial);
@@ -480,7 +482,7 @@ void SimGateway::AnswerDevice(std::uint32_t serial, Device& device, const Telegr
     Queue(std::move(frame), delayMs, true);
 }
 
-Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request,
+Bytes SimGateway::DeviceAnswer(std::uint32_t& serial, Device& device, const Telegram& request,
                                std::uint32_t& delayMs) {
     Telegram answer;
     answer.msgType = request.msgType;
@@ -492,8 +494,11 @@ Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Teleg
     answer.dstSerial = kToolSerial;
     switch (request.msgType) {
         case kMsgGetEeprom:
-        case kMsgSetEeprom:
-            return MemoryAnswer(device, request, answer);
+        case kMsgSetEeprom: {
+            Bytes out = MemoryAnswer(device, request, answer);
+            serial = answer.srcSerial;
+            return out;
+        }
         case kMsgGetCrc:
             return DeviceChecksumAnswer(device, request, answer);
         case kMsgProbe:
@@ -537,11 +542,35 @@ Bytes SimGateway::MemoryAnswer(Device& device, const Telegram& request, Telegram
                p.size() >= addressSize + 1 + count) {
         NoteWrite(address, count);
         device.memory.Write(address, &p[addressSize + 1], count);
+        answer.srcSerial = TakeWrittenSerialLocked(answer.srcSerial, address, count);
         answer.dataType = wide ? kDataMemory32Req : kDataMemoryReq;
     } else {
         return {};
     }
     return EncodeTelegram(answer);
+}
+
+// A device's serial number is the u32 at 4 of its memory. A write of all four bytes that gives
+// it another number renumbers it at once: the write is answered under the new number, and so is
+// every request after it; its memory, requests and faults go with it. A number another device
+// holds is not taken (both would answer it), and the device keeps its own.
+std::uint32_t SimGateway::TakeWrittenSerialLocked(std::uint32_t serial, std::uint32_t address,
+                                                  std::size_t count) {
+    const std::uint64_t end = std::uint64_t{address} + count;
+    if (address > kDeviceSerialAddress || end < kDeviceSerialAddress + 4u) return serial;
+    const auto device = devices_.find(serial);
+    if (device == devices_.end()) return serial;
+    const Bytes written = device->second.memory.Read(kDeviceSerialAddress, 4);
+    const std::uint32_t renumbered = GetLE(written.data(), 4);
+    if (renumbered == serial || devices_.count(renumbered) != 0) return serial;
+    auto node = devices_.extract(device);
+    node.key() = renumbered;
+    devices_.insert(std::move(node));
+    if (auto rule = deviceFaults_.extract(serial)) {
+        rule.key() = renumbered;
+        deviceFaults_.insert(std::move(rule));
+    }
+    return renumbered;
 }
 
 // Request: address, count (4 or 6), length (2 or 4 bytes), start value (2). The answer repeats

@@ -111,7 +111,9 @@ public:
     std::uint32_t Serial() const;
     Bytes Config() const;
 
-    // Simulated radio devices. Unwritten device memory reads as 0xFF.
+    // Simulated radio devices. Unwritten device memory reads as 0xFF. A device is known by its
+    // serial number; a memory write that gives it another one at 4 (the load of a new serial
+    // number) renumbers it, and it answers under the new number from that write's answer on.
     void AddDevice(std::uint32_t serial, std::uint8_t batteryState = 7);
     void SetDeviceMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes);
     Bytes DeviceMemory(std::uint32_t serial, std::uint32_t address, std::size_t count) const;
@@ -243,9 +245,12 @@ private:
     void HandleCommand(const Bytes& frame);
     void HandleRadio(const Bytes& telegram);
     void AnswerDevice(std::uint32_t serial, Device& device, const Telegram& request);
-    Bytes DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request,
+    Bytes DeviceAnswer(std::uint32_t& serial, Device& device, const Telegram& request,
                        std::uint32_t& delayMs);
     Bytes MemoryAnswer(Device& device, const Telegram& request, Telegram& answer);
+    // The device's serial number after a memory write: a new one written at 4 renumbers it.
+    std::uint32_t TakeWrittenSerialLocked(std::uint32_t serial, std::uint32_t address,
+                                          std::size_t count);
     Bytes DeviceChecksumAnswer(Device& device, const Telegram& request, Telegram& answer);
     // Applies a fault rule to an answer; false when the answer is to be left out.
     bool PassFault(FaultRule* rule, std::uint32_t& delayMs);

@@ -34,17 +34,27 @@ bool WithModal(const std::function<void()>& start, const std::function<void(W&)>
     return opened;
 }
 
-// Idle turns until no load is armed or running any more; false when one still is once `giveUp`
-// has passed.
-inline bool IdleUntilLoaded(CZinkoApp& app, const CZinkoDoc& doc,
-                            std::chrono::seconds giveUp = std::chrono::seconds(60)) {
+// Idle turns until `done` holds; false when it still does not once `giveUp` has passed.
+inline bool IdleUntil(CZinkoApp& app, const std::function<bool()>& done,
+                      std::chrono::seconds giveUp = std::chrono::seconds(60)) {
     const auto until = std::chrono::steady_clock::now() + giveUp;
     do {
         app.OnIdle(1);
         QApplication::processEvents();
-        if (!IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending &&
-            !doc.deferredLoadRequest)
-            return true;
+        if (done()) return true;
     } while (std::chrono::steady_clock::now() < until);
     return false;
+}
+
+// Idle turns until no load is armed or running any more; false when one still is once `giveUp`
+// has passed.
+inline bool IdleUntilLoaded(CZinkoApp& app, const CZinkoDoc& doc,
+                            std::chrono::seconds giveUp = std::chrono::seconds(60)) {
+    return IdleUntil(
+        app,
+        [&doc] {
+            return !IsLoadActive(TestState()) && !OperationState(TestState()).finishingPending &&
+                   !doc.deferredLoadRequest;
+        },
+        giveUp);
 }
