@@ -221,9 +221,6 @@ TEST_F(DeviceSettingsTest, AnActuatorsOkMarksItsBlocksOkAndLadenAlsoArmsItsLoadC
     }
 }
 
-// A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"
-// arms no load, and what waited for a load before still waits. The same holds for the members
-// of a group window and for the OEM window.
 // The plan's paints, gathered: what an OK asked to be painted again.
 class PaintsSeen : public QObject {
 public:
@@ -304,6 +301,9 @@ TEST_F(DeviceSettingsTest, AfterAnOkThePlanShowsWhatAWholeDrawingShows) {
     }
 }
 
+// A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"
+// arms no load, and what waited for a load before still waits. The same holds for the members
+// of a group window and for the OEM window.
 TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
     for (const DialogEnd end : {DialogEnd::Accepted, DialogEnd::AcceptedForLoad}) {
         for (const bool oem : {false, true}) {
