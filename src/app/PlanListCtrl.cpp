@@ -299,10 +299,12 @@ CComp* CPlanListCtrl::GetDragComp() const {
     return ItemComp(dragItem_);
 }
 
+// The item is found by the component's address: no other component is looked at.
 bool CPlanListCtrl::UpdateCompIcon(const CComp& comp) {
-    int index = -1;
-    if (!FindItemByCompId(comp.id, &index)) return false;
-    update(ItemBounds(index));
+    const auto item = std::find_if(items_.begin(), items_.end(),
+                                   [&comp](const Item& shown) { return shown.comp == &comp; });
+    if (item == items_.end()) return false;
+    update(ItemBounds(static_cast<int>(item - items_.begin())));
     return true;
 }
 
@@ -1124,7 +1126,7 @@ void CPlanListCtrl::PaintWhole() {
     if (!paintsHeld_) update();
 }
 
-// The items are made anew as UpdateAllViews makes them; what is painted again is the items of the
+// The items are made as UpdateAllViews makes them; what is painted again is the items of the
 // devices the window could change (their icons, names and channels) with the lines that touch
 // them, and any item that came, went, moved or changed its selection. Area frames, and the lines
 // of the routing and reception views, which a device's settings reach beyond its links, are
@@ -1134,27 +1136,47 @@ void CPlanListCtrl::UpdateViewsAfterWindow(const WindowCommit& commit) {
         UpdateAllViews();
         return;
     }
+    const WindowReach& reach = commit.Reach();
+    const std::unordered_set<std::uint32_t> ids(reach.ids.begin(), reach.ids.end());
+    const auto inReach = [&](std::uint32_t id) { return reach.wholeProject || ids.contains(id); };
+    std::optional<ItemsChanged> changes;
+    if (!reach.wholeProject) changes = RemakeReachedItems(commit);
+    if (!changes) changes = RemakeAllItems(inReach);
+    if (!changes) {
+        ForgetPictureImage();
+        update();
+        view_->viewport()->update();
+        return;
+    }
+    // The lines between reached devices (their links either way) lie in the box around them; a
+    // window that changed no record changed no line to a device outside it.
+    if (!changes->reached.isEmpty()) {
+        const QRect leaving = commit.ChangedAny() ? LinesLeavingReach(commit, inReach) : QRect();
+        changes->elsewhere += changes->reached.united(leaving);
+    }
+    update(changes->elsewhere);
+}
+
+bool CPlanListCtrl::LinesReachFar() const {
+    const int filter = Plan(StateOfPlan()).viewFilter;
+    return filter != kFilterNoConnections && filter != kFilterAllConnections &&
+           filter != kFilterUncomputed;
+}
+
+// Every item made anew by the view; nothing when the plan is to be painted whole.
+std::optional<CPlanListCtrl::ItemsChanged> CPlanListCtrl::RemakeAllItems(
+    const std::function<bool(std::uint32_t)>& inReach) {
     const std::vector<Item> before = items_;
     const bool framesBefore = !doc_->areaFrames.empty();
     {
         const QScopedValueRollback held(paintsHeld_, true);
         view_->OnDraw();
     }
-    const int filter = Plan(StateOfPlan()).viewFilter;
-    const bool linesReachFar = filter != kFilterNoConnections &&
-                               filter != kFilterAllConnections && filter != kFilterUncomputed;
-    if (framesBefore || !doc_->areaFrames.empty() || linesReachFar ||
+    if (framesBefore || !doc_->areaFrames.empty() || LinesReachFar() ||
         before.size() != items_.size()) {
-        ForgetPictureImage();
-        update();
-        view_->viewport()->update();
-        return;
+        return std::nullopt;
     }
-    const WindowReach& reach = commit.Reach();
-    const std::unordered_set<std::uint32_t> ids(reach.ids.begin(), reach.ids.end());
-    const auto inReach = [&](std::uint32_t id) { return reach.wholeProject || ids.contains(id); };
-    QRect reached;
-    QRegion changed;
+    ItemsChanged changes;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& was = before[i];
         const Item& now = items_[i];
@@ -1165,34 +1187,72 @@ void CPlanListCtrl::UpdateViewsAfterWindow(const WindowCommit& commit) {
             continue;
         const QRect area = ItemArea(was.position).united(ItemArea(now.position));
         if (isReached) {
-            reached |= area;
+            changes.reached |= area;
         } else {
-            changed += area;
+            changes.elsewhere += area;
         }
     }
-    // The lines between reached devices (their links either way) lie in the box around them.
-    if (!reached.isEmpty()) changed += reached.united(LinesLeavingReach(inReach));
-    update(changed);
+    return changes;
+}
+
+// The items of the devices in the reach made anew, the others kept as they are: a window changes
+// no device outside its reach, so those show as they did. Nothing (and the items untouched) when
+// the drawing would do more than that: a device came or went, a selection or a label edit is
+// under way, an area frame is drawn (or would be now around a reached device) or the lines reach
+// beyond the window's devices.
+std::optional<CPlanListCtrl::ItemsChanged> CPlanListCtrl::RemakeReachedItems(
+    const WindowCommit& commit) {
+    if (Modes(StateOfPlan()).selection || labelEdit_ || !doc_->areaFrames.empty() ||
+        LinesReachFar()) {
+        return std::nullopt;
+    }
+    std::vector<Item> items;
+    items.reserve(items_.size());
+    ItemsChanged changes;
+    std::size_t old = 0;
+    for (const auto& owned : doc_->comps) {
+        CComp* comp = owned.get();
+        if (old == items_.size() || items_[old].comp != comp) {
+            // Hidden before: still hidden, or the plan is drawn whole.
+            if (view_->ShowsComp(*comp)) return std::nullopt;
+            continue;
+        }
+        Item item = items_[old++];
+        const QPoint was = item.position;
+        if (commit.Reached(comp)) {
+            // A device that went from the plan, or that a frame would be drawn around now.
+            if (!view_->ShowsComp(*comp) || view_->InFramedArea(*comp)) return std::nullopt;
+            item.position = ShownPosition(*comp);
+            changes.reached |= ItemArea(was).united(ItemArea(item.position));
+        } else if (item.selected) {
+            changes.elsewhere += ItemArea(was);
+        }
+        // A drawing outside the selection mode selects nothing.
+        item.selected = false;
+        items.push_back(item);
+    }
+    if (old != items_.size()) return std::nullopt;  // a device went
+    items_ = std::move(items);
+    AbandonDrag();
+    EndConnectGesture();
+    view_->ClearAreaMarks();
+    return changes;
 }
 
 // A window may give a reached device a link to a device outside its reach: the line to that
 // device's item.
-QRect CPlanListCtrl::LinesLeavingReach(const std::function<bool(std::uint32_t)>& inReach) const {
+QRect CPlanListCtrl::LinesLeavingReach(const WindowCommit& commit,
+                                       const std::function<bool(std::uint32_t)>& inReach) const {
     if (Plan(StateOfPlan()).viewFilter == kFilterNoConnections) return {};
-    QRect area;
-    std::unordered_map<std::uint32_t, std::size_t> itemOf;  // made for the first such link
+    // The devices outside the reach that the tables of reached devices name, each with the
+    // positions of the items its lines start from.
+    std::unordered_map<std::uint32_t, std::vector<QPoint>> leaving;
     const auto addLine = [&](const Item& from, std::uint32_t id) {
-        if (id == 0 || inReach(id)) return;
-        if (itemOf.empty()) {
-            for (std::size_t i = 0; i < items_.size(); ++i) itemOf.emplace(items_[i].comp->id, i);
-        }
-        const auto to = itemOf.find(id);
-        if (to == itemOf.end()) return;
-        area |= ItemArea(from.position).united(ItemArea(items_[to->second].position));
+        if (id != 0 && !inReach(id)) leaving[id].push_back(from.position);
     };
     for (const Item& item : items_) {
+        if (!commit.Reached(item.comp)) continue;
         const CComp& comp = *item.comp;
-        if (!inReach(comp.id)) continue;
         if (comp.HasSensorTable()) {
             for (const auto& entry : comp.sensorEntries) addLine(item, entry->Adress);
         }
@@ -1201,6 +1261,14 @@ QRect CPlanListCtrl::LinesLeavingReach(const std::function<bool(std::uint32_t)>&
                 if (target->HoldsTarget()) addLine(item, target->AdressTarget);
             }
         }
+    }
+    QRect area;
+    for (const Item& item : items_) {
+        if (leaving.empty()) break;
+        const auto to = leaving.find(item.comp->id);
+        if (to == leaving.end()) continue;
+        for (const QPoint from : to->second) area |= ItemArea(from).united(ItemArea(item.position));
+        leaving.erase(to);  // a line goes to the first item of the id
     }
     return area;
 }

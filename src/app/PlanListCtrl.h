@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include "dialogs/DeviceDialogRegistry.h"
@@ -334,11 +335,23 @@ private:
     void UpdateAllViews();
     // The same after a device window's OK, painting again only what the window could change.
     void UpdateViewsAfterWindow(const WindowCommit& commit);
+    // What a window's OK changed of the plan: the items of the devices it reached, and the other
+    // items that came, went, moved or changed their selection.
+    struct ItemsChanged {
+        QRect reached;
+        QRegion elsewhere;
+    };
+    std::optional<ItemsChanged> RemakeAllItems(const std::function<bool(std::uint32_t)>& inReach);
+    std::optional<ItemsChanged> RemakeReachedItems(const WindowCommit& commit);
+    // Whether the plan's lines reach beyond the devices they join (the routing and reception
+    // views).
+    bool LinesReachFar() const;
     // The item's icon and the widest label it can have: what it covers whatever its name.
     QRect ItemArea(QPoint position) const;
     // The area of the lines from the devices a window reached to devices outside its reach (a
     // line between two reached devices lies in the box around their items).
-    QRect LinesLeavingReach(const std::function<bool(std::uint32_t)>& inReach) const;
+    QRect LinesLeavingReach(const WindowCommit& commit,
+                            const std::function<bool(std::uint32_t)>& inReach) const;
     // Asks for a paint of the area (of the whole plan), unless the items are being made anew for
     // a window's OK, which paints only what changed.
     void PaintArea(const QRect& area);

@@ -57,14 +57,37 @@ bool CZinkoView::PassesAreaFilter(const CComp& comp) const {
     return true;
 }
 
+bool CZinkoView::ShowsComp(const CComp& comp) const {
+    return !comp.wrongPassword && !comp.badVersion && PassesAreaFilter(comp);
+}
+
+CLevel* CZinkoView::FirstFramedArea() const {
+    if (!areaBarFlag || !areaBarFlag() || !selectedAreaNode) return nullptr;
+    CLevel* node = selectedAreaNode();
+    if (!node) return nullptr;
+    const bool treeVisible = areaBarVisible && areaBarVisible();
+    return node->number == 0 && treeVisible ? node : node->GetFirstChild();
+}
+
+bool CZinkoView::InFramedArea(const CComp& comp) const {
+    for (CLevel* area = FirstFramedArea(); area; area = area->nextSibling) {
+        if (area->HoldsComp(comp, false)) return true;
+    }
+    return false;
+}
+
+void CZinkoView::ClearAreaMarks() {
+    if (areaBarVisible && areaBarVisible() && clearAreaMarks) clearAreaMarks();
+}
+
 void CZinkoView::OnDraw() {
     plan_->RemoveAllComps();
-    if (areaBarVisible && areaBarVisible() && clearAreaMarks) clearAreaMarks();
+    ClearAreaMarks();
     if (!doc_) return;
     const bool selecting = Modes(doc_->State()).selection;
     const std::vector<CComp*> selected = plan_->Selection();
     for (const auto& comp : doc_->comps) {
-        if (comp->wrongPassword || comp->badVersion || !PassesAreaFilter(*comp)) continue;
+        if (!ShowsComp(*comp)) continue;
         plan_->AddComp(comp.get());
         if (selecting && std::find(selected.begin(), selected.end(), comp.get()) != selected.end()) {
             plan_->SelectItem(plan_->ItemCount() - 1, true);
@@ -76,12 +99,7 @@ void CZinkoView::OnDraw() {
 
 // Orange frames around the devices of each area below the node chosen in the area-tree bar.
 void CZinkoView::AddAreaFrames() {
-    if (!areaBarFlag || !areaBarFlag() || !selectedAreaNode) return;
-    CLevel* node = selectedAreaNode();
-    if (!node) return;
-    const bool treeVisible = areaBarVisible && areaBarVisible();
-    CLevel* start = node->number == 0 && treeVisible ? node : node->GetFirstChild();
-    for (CLevel* area = start; area; area = area->nextSibling) {
+    for (CLevel* area = FirstFramedArea(); area; area = area->nextSibling) {
         std::vector<CComp*> comps;
         area->CollectComps(comps, -1, false);
         QRect bounds;

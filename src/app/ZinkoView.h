@@ -38,6 +38,14 @@ public:
     void OnDraw();
     // The document's views show its current state: the plan is filled again and repainted.
     void UpdateAllViews();
+    // Whether the plan shows the component: its password and version known, inside the area
+    // filter.
+    bool ShowsComp(const CComp& comp) const;
+    // Whether a drawing puts a frame around an area the component lies in: the areas below the
+    // node chosen in the area-tree bar are framed around the devices the plan shows of them.
+    bool InFramedArea(const CComp& comp) const;
+    // The area-tree bar's bold marks go, as every drawing of the plan takes them away.
+    void ClearAreaMarks();
 
     // --- plan objects ---
     // The view owns the filters other windows give it; area filters (kind 1) restrict the plan.
@@ -76,6 +84,8 @@ public:
 
 private:
     bool PassesAreaFilter(const CComp& comp) const;
+    // The first of the areas a drawing frames (the others are its siblings); null for none.
+    CLevel* FirstFramedArea() const;
     void AddAreaFrames();
     void ScrollStep();
 

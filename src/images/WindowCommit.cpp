@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -258,16 +259,13 @@ bool TablesName(const CComp& comp, std::uint32_t id) {
     return false;
 }
 
-void AddLinkedIds(const CZinkoDoc& doc, const CComp& comp, std::vector<std::uint32_t>& ids) {
+void AddNamedIds(const CComp& comp, std::vector<std::uint32_t>& ids) {
     ids.push_back(comp.id);
     for (const auto& entry : comp.sensorEntries) {
         if (entry) ids.push_back(entry->Adress);
     }
     for (const auto& entry : comp.targetEntries) {
         if (entry) ids.push_back(entry->AdressTarget);
-    }
-    for (const auto& other : doc.comps) {
-        if (other.get() != &comp && TablesName(*other, comp.id)) ids.push_back(other->id);
     }
 }
 
@@ -281,10 +279,18 @@ WindowReach DeviceAndLinked(const CZinkoDoc& doc, const CComp& comp) {
     return DevicesAndLinked(doc, {&comp});
 }
 
+// The project's tables are walked once for all the devices.
 WindowReach DevicesAndLinked(const CZinkoDoc& doc, const std::vector<const CComp*>& comps) {
     std::vector<std::uint32_t> ids;
     for (const CComp* comp : comps) {
-        if (comp) AddLinkedIds(doc, *comp, ids);
+        if (comp) AddNamedIds(*comp, ids);
+    }
+    for (const auto& other : doc.comps) {
+        for (const CComp* comp : comps) {
+            if (comp && other.get() != comp && TablesName(*other, comp->id)) {
+                ids.push_back(other->id);
+            }
+        }
     }
     return WindowReach::Devices(std::move(ids));
 }
@@ -306,14 +312,22 @@ WindowCommit::WindowCommit(CZinkoDoc& doc, WindowReach reach)
 // pointer, to find them.
 void WindowCommit::Take() {
     held_.clear();
+    reached_.clear();
     const std::unordered_set<std::uint32_t> ids(reach_.ids.begin(), reach_.ids.end());
     for (const auto& comp : doc_.comps) {
         if (!reach_.wholeProject && !ids.contains(comp->id)) continue;
         held_.insert_or_assign(
             comp->id, Held{comp.get(), comp->pendingMask, RecordWithMarks(*comp, comp->pendingMask),
                            std::make_shared<const CComp>(*comp)});
+        if (!reach_.wholeProject) reached_.push_back(comp.get());
     }
+    std::sort(reached_.begin(), reached_.end(), std::less<>());
     TakeOutside();
+}
+
+bool WindowCommit::Reached(const CComp* comp) const {
+    return reach_.wholeProject ||
+           std::binary_search(reached_.begin(), reached_.end(), comp, std::less<>());
 }
 
 void WindowCommit::TakeOutside() {
@@ -343,11 +357,12 @@ const WindowCommit::Held* WindowCommit::HeldOf(const CComp& comp) const {
     return held == held_.end() || held->second.comp != &comp ? nullptr : &held->second;
 }
 
+// The project is walked by address: only a device the commit holds is looked at.
 std::vector<CComp*> WindowCommit::HeldDevices() const {
     std::vector<CComp*> devices;
     if (held_.empty()) return devices;
     for (const auto& comp : doc_.comps) {
-        if (HeldOf(*comp)) devices.push_back(comp.get());
+        if (Reached(comp.get()) && HeldOf(*comp)) devices.push_back(comp.get());
     }
     return devices;
 }
@@ -372,6 +387,7 @@ bool WindowCommit::MarkChanges() {
         if (CommitDevice(*comp, *HeldOf(*comp))) changed = true;
     }
     CheckOutside();
+    changedAny_ = changedAny_ || changed;
     return changed;
 }
 

@@ -84,6 +84,11 @@ public:
     bool Holds(const CComp& comp) const;
     // The devices the window may change, as it was opened with them.
     const WindowReach& Reach() const { return reach_; }
+    // Whether the device was one of the project's in the reach when the records were last taken
+    // (at opening or at the last Commit). Compared by address only, never followed.
+    bool Reached(const CComp* comp) const;
+    // Whether a Commit or CommitFinal of the window has found a record changed.
+    bool ChangedAny() const { return changedAny_; }
 
 private:
     struct Held {
@@ -111,6 +116,9 @@ private:
     // With the whole-project check: the records of the devices outside the reach, by id.
     std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> outside_;
     std::vector<const CComp*> about_;  // compared only, never followed
+    // The devices held at the last taking, by address (std::less order): compared only.
+    std::vector<const CComp*> reached_;
+    bool changedAny_ = false;
 };
 
 // The blocks a load writes from the image the builder makes of the record: those the commit

@@ -375,12 +375,16 @@ std::string CLevel::GetCaption(bool withPath) const {
 void CLevel::CollectComps(std::vector<CComp*>& comps, int compType, bool withSubAreas) const {
     comps.clear();
     if (!ownerDocument) return;
-    std::array<std::int32_t, 3> path{};
-    GetPath(path, withSubAreas ? -1 : 0);
     for (CComp* comp : ownerDocument->AreaTreeComps()) {
-        if (!comp->IsInArea(path[0], path[1], path[2])) continue;
+        if (!HoldsComp(*comp, withSubAreas)) continue;
         if (compType == -1 || comp->type == compType) comps.push_back(comp);
     }
+}
+
+bool CLevel::HoldsComp(const CComp& comp, bool withSubAreas) const {
+    std::array<std::int32_t, 3> path{};
+    GetPath(path, withSubAreas ? -1 : 0);
+    return comp.IsInArea(path[0], path[1], path[2]);
 }
 
 bool CLevel::HasAreaEci() const {

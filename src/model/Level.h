@@ -155,6 +155,8 @@ public:
     // --- components of the area ---
     // Every component of the project in this area (type -1: any type), in project order.
     void CollectComps(std::vector<CComp*>& comps, int compType, bool withSubAreas) const;
+    // Whether the component lies in this area (or in one below it).
+    bool HoldsComp(const CComp& comp, bool withSubAreas) const;
     // The area's own components include an Ethernet CI that serves as the area's interface.
     bool HasAreaEci() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <span>
 #include <tuple>
 
@@ -442,22 +443,28 @@ void CTelegramTestDlg::FillCombos() {
     for (int day = 0; day < 7; ++day) {
         AddComboItem(Control<QComboBox>(kWeekday), QStr(LoadString(kStrMonday + day)), day);
     }
-    FillAddresses(Control<QComboBox>(kSource), "0x00L");
-    FillAddresses(Control<QComboBox>(kTarget), "an alle");
-    FillAddresses(Control<QComboBox>(kSender), "0x00L");
-    FillAddresses(Control<QComboBox>(kReceiver), "0x00L");
+    // The project's devices are taken once, and listed by the four boxes together.
+    auto devices = std::make_shared<SharedEntryList::Entries>();
+    devices->reserve(doc->comps.size());
+    for (const auto& other : doc->comps) {
+        devices->emplace_back(QStr(other->GetName()), static_cast<int>(other->id));
+    }
+    FillAddresses(kSource, "0x00L", devices);
+    FillAddresses(kTarget, "an alle", devices);
+    FillAddresses(kSender, "0x00L", devices);
+    FillAddresses(kReceiver, "0x00L", devices);
 }
 
 // Address 0 first, then every component of the project by its name.
-void CTelegramTestDlg::FillAddresses(QComboBox* combo, const char* firstEntry) {
-    combo->clear();
-    std::vector<std::pair<QString, int>> entries;
-    entries.reserve(doc->comps.size() + 1);
-    entries.emplace_back(QString::fromUtf8(firstEntry), 0);
-    for (const auto& other : doc->comps) {
-        entries.emplace_back(QStr(other->GetName()), static_cast<int>(other->id));
+void CTelegramTestDlg::FillAddresses(int id, const char* firstEntry,
+                                     const std::shared_ptr<const SharedEntryList::Entries>& devices) {
+    QComboBox* combo = Control<QComboBox>(id);
+    auto* entries = new SharedEntryList({QString::fromUtf8(firstEntry), 0}, devices, combo);
+    if (auto* sized = dynamic_cast<ListSizedCombo*>(combo)) {
+        sized->SetEntries(entries);
+    } else {
+        combo->setModel(entries);
     }
-    AddComboItems(combo, entries);
 }
 
 // The channels of the component at the address, at least 100, and the first one chosen.

@@ -13,6 +13,7 @@
 // with a message and the fields go back to the last telegram that fitted.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -20,6 +21,7 @@
 #include "dialogs/DeviceDialog.h"
 #include "model/TestTelegram.h"
 #include "model/Testgerat.h"
+#include "ui/ListSizedCombo.h"
 
 class QComboBox;
 class QLabel;
@@ -101,7 +103,8 @@ private:
     QLabel* Label(const char* text, int id = 0);
 
     void FillCombos();
-    void FillAddresses(QComboBox* combo, const char* firstEntry);
+    void FillAddresses(int id, const char* firstEntry,
+                       const std::shared_ptr<const SharedEntryList::Entries>& devices);
     void FillChannels(int channelCombo, std::uint32_t address);
     void ExchangeAddress(DataExchange& dx, int id, std::uint32_t& address);
     void ExchangeNumber(DataExchange& dx);

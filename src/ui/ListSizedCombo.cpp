@@ -1,6 +1,7 @@
 #include "ui/ListSizedCombo.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 
 #include <QAbstractItemModel>
@@ -32,13 +33,24 @@ int TextWidth(const QFontMetrics& metrics, const QString& fontKey, const QString
 
 ListSizedCombo::ListSizedCombo(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QAbstractItemModel* entries = model();
+    MeasureAgainWhenChanged(model());
+}
+
+void ListSizedCombo::MeasureAgainWhenChanged(QAbstractItemModel* entries) {
     const auto forget = [this] { hint_.reset(); };
     connect(entries, &QAbstractItemModel::rowsInserted, this, forget);
     connect(entries, &QAbstractItemModel::rowsRemoved, this, forget);
     connect(entries, &QAbstractItemModel::dataChanged, this, forget);
     connect(entries, &QAbstractItemModel::modelReset, this, forget);
     connect(entries, &QAbstractItemModel::layoutChanged, this, forget);
+}
+
+void ListSizedCombo::SetEntries(QAbstractItemModel* entries) {
+    if (!entries || entries == model()) return;
+    setModel(entries);
+    MeasureAgainWhenChanged(entries);
+    hint_.reset();
+    updateGeometry();
 }
 
 void ListSizedCombo::changeEvent(QEvent* event) {
@@ -67,4 +79,29 @@ QSize ListSizedCombo::sizeHint() const {
     hint_ = style()->sizeFromContents(QStyle::CT_ComboBox, &option,
                                       QSize(WidestText(), textHeight), this);
     return *hint_;
+}
+
+SharedEntryList::SharedEntryList(std::pair<QString, int> first,
+                                 std::shared_ptr<const Entries> shared, QObject* parent)
+    : QAbstractListModel(parent), first_(std::move(first)), shared_(std::move(shared)) {
+    if (!shared_) shared_ = std::make_shared<const Entries>();
+}
+
+int SharedEntryList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shared_->size()) + 1;
+}
+
+QVariant SharedEntryList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() != 0 || index.row() < 0 ||
+        index.row() >= rowCount()) {
+        return {};
+    }
+    const auto& [text, number] =
+        index.row() == 0 ? first_ : (*shared_)[static_cast<std::size_t>(index.row() - 1)];
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return text;
+        case Qt::UserRole: return number;
+        default: return {};
+    }
 }

@@ -99,6 +99,19 @@ protected:
         }
     }
 
+    // What the screen shows of the plan is what a whole paint draws.
+    void ExpectTheScreenShowsAWholePaint() {
+        const QRect shown = plan->visibleRegion().boundingRect();
+        const QPoint origin = plan->mapTo(app->Frame(), shown.topLeft());
+        const QImage onScreen = app->Frame()
+                                    ->screen()
+                                    ->grabWindow(app->Frame()->winId(), origin.x(), origin.y(),
+                                                 shown.width(), shown.height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, whole);
+    }
     CComp& Place(int type, const std::string& name, int version = 0) {
         CComp& comp =
             AddComp(*doc, type, 100 + 80 * static_cast<int>(doc->comps.size()), 100, name);
@@ -208,9 +221,6 @@ TEST_F(DeviceSettingsTest, AnActuatorsOkMarksItsBlocksOkAndLadenAlsoArmsItsLoadC
     }
 }
 
-// A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"
-// arms no load, and what waited for a load before still waits. The same holds for the members
-// of a group window and for the OEM window.
 // The plan's paints, gathered: what an OK asked to be painted again.
 class PaintsSeen : public QObject {
 public:
@@ -243,19 +253,57 @@ TEST_F(DeviceSettingsTest, AnOkPaintsAgainOnlyTheItemsTheWindowCouldChange) {
     EXPECT_TRUE(seen.painted.contains(plan->ItemBounds(item)));
     ASSERT_TRUE(plan->FindItemByCompId(far.id, &farItem));
     EXPECT_FALSE(seen.painted.intersects(plan->ItemBounds(farItem)));
-    // What the screen shows of the plan is what a whole paint draws.
-    const QRect shown = plan->visibleRegion().boundingRect();
-    const QPoint origin = plan->mapTo(app->Frame(), shown.topLeft());
-    const QImage onScreen = app->Frame()
-                                ->screen()
-                                ->grabWindow(app->Frame()->winId(), origin.x(), origin.y(),
-                                             shown.width(), shown.height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-    const QImage whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(onScreen, whole);
+    ExpectTheScreenShowsAWholePaint();
 }
 
+// After a window's OK the plan holds the items a whole drawing makes, and the screen shows what a
+// whole paint draws, whatever the window changed of the devices it could reach: nothing, a name
+// that moves the item off the plan's edge, a link to a device outside the reach (its line), a
+// device that the plan no longer shows.
+TEST_F(DeviceSettingsTest, AfterAnOkThePlanShowsWhatAWholeDrawingShows) {
+    struct Case {
+        const char* what;
+        std::function<void(CComp& sensor, CComp& linked, CComp& far)> edit;
+    };
+    const Case cases[] = {
+        {"nothing", [](CComp&, CComp&, CComp&) {}},
+        {"a longer name at the edge",
+         [](CComp& sensor, CComp&, CComp&) { sensor.name += " mit einem sehr langen Namen"; }},
+        {"a link to a device outside the reach",
+         [](CComp&, CComp& linked, CComp& far) { linked.AppendSensorEntry(far.id, 0, 0); }},
+        {"the device hidden", [](CComp& sensor, CComp&, CComp&) { sensor.wrongPassword = 1; }},
+        {"a linked device hidden", [](CComp&, CComp& linked, CComp&) { linked.badVersion = 1; }},
+    };
+    const auto items = [this] {
+        std::vector<std::pair<const CComp*, QPoint>> shown;
+        for (int i = 0; i < plan->ItemCount(); ++i) {
+            shown.emplace_back(plan->ItemComp(i), plan->ItemPosition(i));
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->DeleteAllComps();
+        CComp& sensor = AddComp(*doc, 23, 0, 100, "Fühler");
+        CComp& linked = AddComp(*doc, 16, 200, 100, "Licht");
+        CComp& far = AddComp(*doc, 16, 620, 380, "Licht Keller");
+        ASSERT_FALSE(sensor.targetEntries.empty());
+        sensor.targetEntries[0]->AdressTarget = linked.id;
+        app->Frame()->View()->UpdateAllViews();
+        QApplication::processEvents();
+        Fake(164, DialogEnd::Accepted, [&](DeviceDialogRequest&) { c.edit(sensor, linked, far); });
+        plan->OpenDeviceSettings(sensor);
+        QApplication::processEvents();
+        const auto afterOk = items();
+        ExpectTheScreenShowsAWholePaint();
+        app->Frame()->View()->UpdateAllViews();
+        EXPECT_EQ(afterOk, items());
+    }
+}
+
+// A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"
+// arms no load, and what waited for a load before still waits. The same holds for the members
+// of a group window and for the OEM window.
 TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
     for (const DialogEnd end : {DialogEnd::Accepted, DialogEnd::AcceptedForLoad}) {
         for (const bool oem : {false, true}) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QComboBox>
 #include <QFont>
 #include <QStringList>
@@ -65,6 +67,32 @@ TEST(ListSizedCombo, MeasuresAnewAfterItsEntriesOrItsFontChanged) {
     boxes.ours.setPlaceholderText("Bitte ein Gerät mit sehr langem Namen wählen");
     boxes.qts.setPlaceholderText("Bitte ein Gerät mit sehr langem Namen wählen");
     boxes.ExpectSameSize();
+}
+
+// Boxes that list one shared list of entries, each with its own first entry, list and measure as
+// Qt's box filled with the same entries one by one; each box's choice is its own.
+TEST(ListSizedCombo, BoxesSharingEntriesListAndMeasureAsFilledOnes) {
+    auto shared = std::make_shared<SharedEntryList::Entries>();
+    for (int i = 1; i < kNames.size(); ++i) shared->emplace_back(kNames[i], 196608 + i);
+    for (const QString& first : {QString("0x00L"), QString("an alle mit einem langen Text")}) {
+        SCOPED_TRACE(first.toStdString());
+        Boxes boxes;
+        ListSizedCombo other(&boxes.parent);
+        boxes.qts.addItem(first, 0);
+        for (const auto& [text, number] : *shared) boxes.qts.addItem(text, number);
+        boxes.ours.SetEntries(new SharedEntryList({first, 0}, shared, &boxes.ours));
+        other.SetEntries(new SharedEntryList({first, 0}, shared, &other));
+        boxes.ExpectSameSize();
+        ASSERT_EQ(boxes.ours.count(), boxes.qts.count());
+        for (int i = 0; i < boxes.qts.count(); ++i) {
+            EXPECT_EQ(boxes.ours.itemText(i), boxes.qts.itemText(i)) << i;
+            EXPECT_EQ(boxes.ours.itemData(i), boxes.qts.itemData(i)) << i;
+        }
+        EXPECT_EQ(boxes.ours.findData(196610), 2);
+        boxes.ours.setCurrentIndex(3);
+        EXPECT_EQ(other.currentIndex(), 0);
+        EXPECT_EQ(boxes.ours.currentText(), kNames[3]);
+    }
 }
 
 }  // namespace
