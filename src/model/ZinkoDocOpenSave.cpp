@@ -68,10 +68,13 @@ std::int64_t Nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// FNV-1a in four lanes over the content taken 32 bytes at a time (each lane one little-endian
-// word of every block), the bytes after the last whole block into the first lane, and the lanes
-// folded at the end. Four lanes keep the multiplications from waiting on each other. A file read
-// in pieces hashes as it does whole, as long as every piece but the last holds whole blocks.
+// The content taken 32 bytes at a time: each half of a block, its words keyed and its position
+// in the second, multiplied into 128 bits whose halves (and the words themselves, which a zero
+// factor would lose) are added to that half's sum. The products do not wait on each other, so a
+// file hashes at about the speed it is read. The bytes after the last whole block go into a
+// third state by FNV-1a, eight bytes (then one byte) at a time, into which the end mixes the
+// sums and the length. A file read in pieces hashes as it does whole, as long as every piece but
+// the last holds whole blocks.
 class ContentHasher {
 public:
     static constexpr std::size_t kBlock = 32;
@@ -79,32 +82,43 @@ public:
     void Add(std::span<const std::uint8_t> bytes) {
         std::size_t at = 0;
         for (; at + kBlock <= bytes.size(); at += kBlock) {
-            for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, bytes.data() + at + 8 * lane, 8);
-                Mix(lanes_[lane], word);
-            }
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + at, sizeof words);
+            sums_[0] +=
+                Fold(words[0] ^ kKeys[0], words[1] ^ kKeys[1] ^ blocks_) ^ words[0] ^ words[1];
+            sums_[1] +=
+                Fold(words[2] ^ kKeys[2], words[3] ^ kKeys[3] ^ blocks_) ^ words[2] ^ words[3];
+            ++blocks_;
         }
         for (; at + 8 <= bytes.size(); at += 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + at, 8);
-            Mix(lanes_[0], word);
+            Mix(tail_, word);
         }
-        for (; at < bytes.size(); ++at) Mix(lanes_[0], bytes[at]);
+        for (; at < bytes.size(); ++at) Mix(tail_, bytes[at]);
+        length_ += bytes.size();
     }
     std::uint64_t Hash() const {
-        std::uint64_t hash = lanes_[0];
-        for (std::size_t lane = 1; lane < kLanes; ++lane) Mix(hash, lanes_[lane]);
+        std::uint64_t hash = tail_;
+        for (const std::uint64_t value : {sums_[0], sums_[1], length_}) Mix(hash, value);
         return hash;
     }
 
 private:
-    static constexpr std::size_t kLanes = kBlock / 8;
     static void Mix(std::uint64_t& hash, std::uint64_t value) {
         hash = (hash ^ value) * 1099511628211ull;
     }
-    std::uint64_t lanes_[kLanes] = {14695981039346656037ull, 14695981039346656037ull ^ 1,
-                                    14695981039346656037ull ^ 2, 14695981039346656037ull ^ 3};
+    // The product's halves, folded.
+    static std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    }
+    static constexpr std::uint64_t kKeys[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                               0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull};
+    std::uint64_t sums_[2] = {0, 0};
+    std::uint64_t blocks_ = 0;
+    std::uint64_t tail_ = 14695981039346656037ull;
+    std::uint64_t length_ = 0;
 };
 
 std::uint64_t ContentHashOfBytes(std::span<const std::uint8_t> bytes) {
