@@ -2,6 +2,7 @@
 // Ethernet-interface list and the plan decorations, gated by the file's format version.
 
 #include <algorithm>
+#include <memory>
 
 #include "model/DocStringIds.h"
 #include "model/ModelServices.h"
@@ -124,14 +125,25 @@ void CZinkoDoc::ReadProject(CArchive& ar) {
     if (!secondary) PlaceNewComp();
 }
 
-// False when the array held a null element; the components read stay, without the gaps.
+// False when the array held a null element; the components read stay, without the gaps. Each
+// takes back what its image keeps for it as soon as it is read, while the image is fresh in the
+// processor's cache.
 bool CZinkoDoc::ReadComps(CArchive& ar) {
-    comps = ar.ReadObjectArray<CComp>(true);
-    const auto nulls = std::erase(comps, nullptr);
-    if (ModelServicesOf(Services()).takeBackUnkeptMembers) {
-        for (const auto& comp : comps) ModelServicesOf(Services()).takeBackUnkeptMembers(*comp);
+    const auto& takeBack = ModelServicesOf(Services()).takeBackUnkeptMembers;
+    const std::size_t count = ar.ReadCount(2);
+    comps.clear();
+    comps.reserve(count);
+    bool anyNull = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CComp> comp = ar.ReadOwnedObject<CComp>(true);
+        if (!comp) {
+            anyNull = true;
+            continue;
+        }
+        if (takeBack) takeBack(*comp);
+        comps.push_back(std::move(comp));
     }
-    return nulls == 0;
+    return !anyNull;
 }
 
 void CZinkoDoc::ExchangeAreaMaps(CArchive& ar) {
@@ -172,8 +184,7 @@ bool CZinkoDoc::ReadProjectFile(const std::filesystem::path& path,
                                 ProjectAsRead* asRead) {
     const std::string name = path.string();
     try {
-        CArchive ar = CArchive::OpenForReading(path);
-        if (readBytes) readBytes(ar.Bytes());
+        CArchive ar = CArchive::OpenForReading(path, readBytes);
         return ReadProjectArchive(ar, name, asRead);
     } catch (const std::exception&) {  // unreadable, or too big to hold in memory
         ShowMessage(UiOf(Services()), doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, name);

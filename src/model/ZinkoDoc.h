@@ -122,7 +122,8 @@ public:
     void Serialize(CArchive& ar) override;
     // Reads a project into a fresh document and takes it over only when the whole file was read;
     // any fault leaves this project as it was and is reported. True on success. `readBytes`, when
-    // given, sees the file's bytes as they were read, before the project is taken over.
+    // given, sees the file's bytes as they are read, in pieces in their order (every piece but
+    // the last a whole number of MiB), before the project is taken over.
     // `asRead`, when given, receives what the project was read from after a successful read.
     bool ReadProjectFile(const std::filesystem::path& path,
                          const std::function<void(std::span<const std::uint8_t>)>& readBytes = {},

@@ -317,13 +317,11 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     // The stamp holds the file's status from before the reading and the hash of the bytes read,
     // so the file is read once.
     const auto status = RegularFileStatus(path);
-    std::uint64_t hash = 0;
-    const auto hashBytes = [&hash](std::span<const std::uint8_t> bytes) {
-        hash = ContentHashOfBytes(bytes);
-    };
+    ContentHasher hasher;
+    const auto hashBytes = [&hasher](std::span<const std::uint8_t> piece) { hasher.Add(piece); };
     auto asRead = std::make_shared<ProjectAsRead>();
     if (!ReadProjectFile(path, hashBytes, asRead.get())) return false;
-    diskStamp = status ? std::optional(StampOf(*status, hash)) : std::nullopt;
+    diskStamp = status ? std::optional(StampOf(*status, hasher.Hash())) : std::nullopt;
     pathName = path;
     SetTitle(path.filename().string());
     SetModifiedFlag(false);

@@ -78,22 +78,36 @@ void PreferLargePages(std::vector<std::uint8_t>& buffer) {
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+// Fills `piece` from `fd` as far as the file goes; its size after is what was read.
+void ReadPiece(int fd, std::vector<std::uint8_t>& piece, std::size_t want) {
+    piece.resize(want);
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, piece.data() + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    piece.resize(got);
+}
+
 // Reads up to `size` bytes of `fd` into `bytes` (empty, its room reserved), in pieces of 1 MiB
 // through a buffer of its own: the bytes are written once, where they stay.
-void ReadWhole(int fd, std::size_t size, std::vector<std::uint8_t>& bytes) {
+void ReadWhole(int fd, std::size_t size, std::vector<std::uint8_t>& bytes,
+               const CArchive::PieceSeen& seePiece) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     static thread_local std::vector<std::uint8_t> piece(kPiece);
     while (bytes.size() < size) {
-        const ssize_t n = ::read(fd, piece.data(), std::min(kPiece, size - bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.insert(bytes.end(), piece.data(), piece.data() + n);
+        ReadPiece(fd, piece, std::min(kPiece, size - bytes.size()));
+        if (piece.empty()) return;
+        if (seePiece) seePiece(piece);
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
     }
 }
 
 }  // namespace
 
-CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
+CArchive CArchive::OpenForReading(const std::filesystem::path& path, const PieceSeen& seePiece) {
     // Only a regular file: a folder opens as a stream on this system and claims any size, and a
     // pipe's opening waits for a writer.
     struct stat st {};
@@ -112,7 +126,7 @@ CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
         throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
     }
     PreferLargePages(bytes);
-    ReadWhole(fd, size, bytes);
+    ReadWhole(fd, size, bytes, seePiece);
     ::close(fd);
     if (bytes.size() != size) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
     return CArchive(std::move(bytes));

@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +27,7 @@ public:
 
 // What a loading archive knows of the classes and objects read so far, by index (0 unused).
 // It lives apart from the archive so that the objects can point at it while the archive moves.
+// A project holds many objects: the entries grow in pieces, never moved to a larger place.
 class ArchiveLoadTable {
 public:
     struct Entry {
@@ -31,7 +35,7 @@ public:
         CObject* object;           // null for a class entry and for an object destroyed since
         bool isObject;
     };
-    std::vector<Entry> entries{{nullptr, nullptr, false}};
+    std::deque<Entry> entries{{nullptr, nullptr, false}};
 };
 
 class CArchive {
@@ -48,7 +52,11 @@ public:
     ~CArchive();
 
     // A loading archive over a whole file; throws ArchiveError when it cannot be read.
-    static CArchive OpenForReading(const std::filesystem::path& path);
+    // `seePiece`, when given, sees the bytes as they are read, piece after piece while they are
+    // fresh in the processor's cache: every piece but the last holds a whole number of MiB.
+    using PieceSeen = std::function<void(std::span<const std::uint8_t>)>;
+    static CArchive OpenForReading(const std::filesystem::path& path,
+                                   const PieceSeen& seePiece = {});
     // Writes the collected bytes to the file atomically (temporary file, flush, rename):
     // the old file stays as it was unless everything was written. Throws ArchiveError.
     void SaveTo(const std::filesystem::path& path) const;

@@ -1,9 +1,11 @@
 // Opening and saving projects, the backup copy, the target repair of old sensors, and the project
 // password commands with the password question at the end of a read-in.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -512,6 +514,37 @@ TEST_F(OpenProject, UnreadableFileLeavesTheOpenProjectUntouched) {
     EXPECT_EQ(doc.GetPathName(), dir.path / "alt.vyr");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ui.CountMessages(kOverwriteNotice), 0);
+}
+
+// A file of several MiB is hashed piece by piece as it is read, as a whole reading would hash
+// it: saved untouched, it is replaced without a question; changed by another program deep
+// inside, its size and time kept, it is replaced only after one.
+TEST_F(OpenProject, ALargeFileIsStampedAsAWholeReadingWould) {
+    for (std::size_t i = 0; i < 110; ++i) Add(source, 16, "Gerät").parameterImage[i] = 0x5A;
+    const fs::path path = Write(source);
+    const std::vector<std::uint8_t> saved = FileBytes(path);
+    ASSERT_GT(saved.size(), std::size_t{3} << 20);
+    ASSERT_NE(saved.size() % 32, 0u) << "a last piece that holds no whole number of blocks";
+
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.OnFileSave());
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 0);
+
+    const std::vector<std::uint8_t> resaved = FileBytes(path);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    std::vector<std::uint8_t> changed = resaved;
+    changed[(std::size_t{5} << 19) + 3] ^= 0x01;  // in the third MiB
+    WriteBytes(changed, path.filename().string());
+    const timespec same[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), same, 0), 0);
+    doc.SetModifiedFlag();
+    ui.Answer(IDNO);
+    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 1);
+    EXPECT_EQ(FileBytes(path), changed);
 }
 
 // --- target repair of old sensors ---
