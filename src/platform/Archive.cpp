@@ -78,17 +78,16 @@ void PreferLargePages(std::vector<std::uint8_t>& buffer) {
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-// Fills `piece` from `fd` as far as the file goes; its size after is what was read.
-void ReadPiece(int fd, std::vector<std::uint8_t>& piece, std::size_t want) {
-    piece.resize(want);
+// Fills `piece` from `fd` as far as the file goes; gives the number of bytes read.
+std::size_t ReadPiece(int fd, std::span<std::uint8_t> piece) {
     std::size_t got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, piece.data() + got, want - got);
+    while (got < piece.size()) {
+        const ssize_t n = ::read(fd, piece.data() + got, piece.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    piece.resize(got);
+    return got;
 }
 
 // Reads up to `size` bytes of `fd` into `bytes` (empty, its room reserved), in pieces of 1 MiB
@@ -96,9 +95,11 @@ void ReadPiece(int fd, std::vector<std::uint8_t>& piece, std::size_t want) {
 void ReadWhole(int fd, std::size_t size, std::vector<std::uint8_t>& bytes,
                const CArchive::PieceSeen& seePiece) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
-    static thread_local std::vector<std::uint8_t> piece(kPiece);
+    static thread_local std::vector<std::uint8_t> buffer(kPiece);
     while (bytes.size() < size) {
-        ReadPiece(fd, piece, std::min(kPiece, size - bytes.size()));
+        const std::span<const std::uint8_t> piece(
+            buffer.data(),
+            ReadPiece(fd, std::span(buffer).first(std::min(kPiece, size - bytes.size()))));
         if (piece.empty()) return;
         if (seePiece) seePiece(piece);
         bytes.insert(bytes.end(), piece.begin(), piece.end());
