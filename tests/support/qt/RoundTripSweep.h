@@ -82,7 +82,12 @@ protected:
         // They answer every request, however long a busy machine keeps the simulated gateway's
         // thread from running: only a hang outlasts the program's wait for an answer.
         timing.deviceAnswerExtraMs = sim::SimGateway::kHangGuardMs;
+        // The simulated gateway answers the start's connection too, however busy the machine:
+        // its replies are waited for as long while the program starts.
+        const int replyTimeoutMs = timing.replyTimeoutMs;
+        timing.replyTimeoutMs = static_cast<int>(sim::SimGateway::kHangGuardMs);
         StartProgram(sim.PortPath());
+        timing.replyTimeoutMs = replyTimeoutMs;
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
     // The fixture's reset puts the timing back and ends what a failed test left running.
