@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
@@ -33,6 +37,7 @@
 #include "model/LongOperations.h"
 #include "model/ModelServices.h"
 #include "model/TransferStates.h"
+#include "model/RoutingRecords.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
@@ -299,6 +304,102 @@ TEST_F(DeviceSettingsTest, AfterAnOkThePlanShowsWhatAWholeDrawingShows) {
         app->Frame()->View()->UpdateAllViews();
         EXPECT_EQ(afterOk, items());
     }
+}
+
+// A sensor's window reaches the actuator it feeds, whose table also names a second sensor outside
+// the window's reach: after the window changed that actuator's line to the second sensor (took it
+// away, turned it red, moved the actuator, took away the red) the screen shows what a whole
+// paint draws, in the views that show connections and at both zooms, and Undo and Redo of the
+// change show it too.
+TEST_F(DeviceSettingsTest, AfterAnOkTheLinesToDevicesOutsideTheReachShowAsAWholePaintDraws) {
+    const auto entryOf = [](CComp& actuator, const CComp& sensor) -> CSensorEntry* {
+        for (auto& entry : actuator.sensorEntries) {
+            if (entry && entry->Adress == sensor.id) return entry.get();
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        bool redBefore;
+        std::function<void(CComp& linked, CComp& other)> edit;
+    };
+    const Case cases[] = {
+        {"the line to the other sensor taken away", false,
+         [&](CComp& linked, CComp& other) {
+             std::erase_if(linked.sensorEntries,
+                           [&](const auto& entry) { return entry && entry->Adress == other.id; });
+         }},
+        {"the line to the other sensor turned red", false,
+         [&](CComp& linked, CComp& other) {
+             entryOf(linked, other)->Flags |= CSensorEntry::kFlagBadConn;
+         }},
+        {"the red taken from the line to the other sensor", true,
+         [&](CComp& linked, CComp& other) {
+             entryOf(linked, other)->Flags &= ~CSensorEntry::kFlagBadConn;
+         }},
+        {"the actuator moved", false, [](CComp& linked, CComp&) { linked.y += 160; }},
+    };
+    struct View {
+        const char* what;
+        int filter;
+        bool half;
+    };
+    const View views[] = {{"all connections", kFilterAllConnections, false},
+                          {"connections to look at", kFilterUncomputed, false},
+                          {"all connections at 50 %", kFilterAllConnections, true}};
+    const auto items = [this] {
+        std::vector<std::pair<const CComp*, QPoint>> shown;
+        for (int i = 0; i < plan->ItemCount(); ++i) {
+            shown.emplace_back(plan->ItemComp(i), plan->ItemPosition(i));
+        }
+        return shown;
+    };
+    const auto expectAWholeDrawing = [&] {
+        QApplication::processEvents();
+        ExpectTheScreenShowsAWholePaint();
+        const auto shown = items();
+        app->Frame()->View()->UpdateAllViews();
+        EXPECT_EQ(shown, items());
+    };
+    for (const View& view : views) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(view.what) + ": " + c.what);
+            app->Router().Execute(view.half ? cmd::kZoom50 : cmd::kZoom100);
+            doc->DeleteAllComps();
+            CComp& sensor = AddComp(*doc, 23, 40, 100, "Fühler");
+            CComp& linked = AddComp(*doc, 16, 300, 100, "Licht");
+            CComp& other = AddComp(*doc, 23, 700, 420, "Fühler Keller");
+            ASSERT_FALSE(sensor.targetEntries.empty());
+            sensor.targetEntries[0]->AdressTarget = linked.id;
+            const std::uint32_t red = c.redBefore ? CSensorEntry::kFlagBadConn : 0;
+            ASSERT_NE(linked.AppendSensorEntry(sensor.id, 0, 0), nullptr);
+            CSensorEntry* fromOther = linked.AppendSensorEntry(other.id, 0, 0);
+            ASSERT_NE(fromOther, nullptr);
+            fromOther->Flags |= red;
+            for (auto& entry : linked.sensorEntries) entry->Flags |= red;
+            Plan(TestState()).viewFilter = view.filter;
+            app->Frame()->View()->UpdateAllViews();
+            QApplication::processEvents();
+            Fake(164, DialogEnd::Accepted, [&](DeviceDialogRequest&) { c.edit(linked, other); });
+            plan->OpenDeviceSettings(sensor);
+            {
+                SCOPED_TRACE("after the OK");
+                expectAWholeDrawing();
+            }
+            app->Router().Execute(cmd::kEditUndo);
+            {
+                SCOPED_TRACE("after Undo");
+                expectAWholeDrawing();
+            }
+            app->Router().Execute(cmd::kEditRedo);
+            {
+                SCOPED_TRACE("after Redo");
+                expectAWholeDrawing();
+            }
+        }
+    }
+    app->Router().Execute(cmd::kZoom100);
+    Plan(TestState()).viewFilter = kFilterAllConnections;
 }
 
 // A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"
