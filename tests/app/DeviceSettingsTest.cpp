@@ -310,7 +310,8 @@ TEST_F(DeviceSettingsTest, AfterAnOkThePlanShowsWhatAWholeDrawingShows) {
 // the window's reach: after the window changed that actuator's line to the second sensor (took it
 // away, turned it red, moved the actuator, took away the red) the screen shows what a whole
 // paint draws, in the views that show connections and at both zooms, and Undo and Redo of the
-// change show it too.
+// change show it too. The routing and reception views, whose lines reach beyond a device's
+// links, are drawn whole.
 TEST_F(DeviceSettingsTest, AfterAnOkTheLinesToDevicesOutsideTheReachShowAsAWholePaintDraws) {
     const auto entryOf = [](CComp& actuator, const CComp& sensor) -> CSensorEntry* {
         for (auto& entry : actuator.sensorEntries) {
@@ -346,7 +347,9 @@ TEST_F(DeviceSettingsTest, AfterAnOkTheLinesToDevicesOutsideTheReachShowAsAWhole
     };
     const View views[] = {{"all connections", kFilterAllConnections, false},
                           {"connections to look at", kFilterUncomputed, false},
-                          {"all connections at 50 %", kFilterAllConnections, true}};
+                          {"all connections at 50 %", kFilterAllConnections, true},
+                          {"routing paths", kFilterGoodRoutes, false},
+                          {"reception", kFilterReception, false}};
     const auto items = [this] {
         std::vector<std::pair<const CComp*, QPoint>> shown;
         for (int i = 0; i < plan->ItemCount(); ++i) {
