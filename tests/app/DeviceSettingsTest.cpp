@@ -117,6 +117,30 @@ protected:
         const QImage whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(onScreen, whole);
     }
+    // A fresh project: a temperature sensor whose first target is the switching actuator beside
+    // it, and a third device of the kind given far from both.
+    struct ThreeDevices {
+        CComp& sensor;
+        CComp& linked;
+        CComp& third;
+    };
+    ThreeDevices SensorTargetingALight(int thirdType, const std::string& thirdName) {
+        doc->DeleteAllComps();
+        CComp& sensor = AddComp(*doc, 23, 0, 100, "Fühler");
+        CComp& linked = AddComp(*doc, 16, 200, 100, "Licht");
+        CComp& third = AddComp(*doc, thirdType, 620, 380, thirdName);
+        EXPECT_FALSE(sensor.targetEntries.empty());
+        if (!sensor.targetEntries.empty()) sensor.targetEntries[0]->AdressTarget = linked.id;
+        return {sensor, linked, third};
+    }
+    // The plan's items: each device with the place it is shown at.
+    std::vector<std::pair<const CComp*, QPoint>> ShownItems() const {
+        std::vector<std::pair<const CComp*, QPoint>> shown;
+        for (int i = 0; i < plan->ItemCount(); ++i) {
+            shown.emplace_back(plan->ItemComp(i), plan->ItemPosition(i));
+        }
+        return shown;
+    }
     CComp& Place(int type, const std::string& name, int version = 0) {
         CComp& comp =
             AddComp(*doc, type, 100 + 80 * static_cast<int>(doc->comps.size()), 100, name);
@@ -279,30 +303,18 @@ TEST_F(DeviceSettingsTest, AfterAnOkThePlanShowsWhatAWholeDrawingShows) {
         {"the device hidden", [](CComp& sensor, CComp&, CComp&) { sensor.wrongPassword = 1; }},
         {"a linked device hidden", [](CComp&, CComp& linked, CComp&) { linked.badVersion = 1; }},
     };
-    const auto items = [this] {
-        std::vector<std::pair<const CComp*, QPoint>> shown;
-        for (int i = 0; i < plan->ItemCount(); ++i) {
-            shown.emplace_back(plan->ItemComp(i), plan->ItemPosition(i));
-        }
-        return shown;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc->DeleteAllComps();
-        CComp& sensor = AddComp(*doc, 23, 0, 100, "Fühler");
-        CComp& linked = AddComp(*doc, 16, 200, 100, "Licht");
-        CComp& far = AddComp(*doc, 16, 620, 380, "Licht Keller");
-        ASSERT_FALSE(sensor.targetEntries.empty());
-        sensor.targetEntries[0]->AdressTarget = linked.id;
+        auto [sensor, linked, far] = SensorTargetingALight(16, "Licht Keller");
         app->Frame()->View()->UpdateAllViews();
         QApplication::processEvents();
         Fake(164, DialogEnd::Accepted, [&](DeviceDialogRequest&) { c.edit(sensor, linked, far); });
         plan->OpenDeviceSettings(sensor);
         QApplication::processEvents();
-        const auto afterOk = items();
+        const auto afterOk = ShownItems();
         ExpectTheScreenShowsAWholePaint();
         app->Frame()->View()->UpdateAllViews();
-        EXPECT_EQ(afterOk, items());
+        EXPECT_EQ(afterOk, ShownItems());
     }
 }
 
@@ -350,30 +362,19 @@ TEST_F(DeviceSettingsTest, AfterAnOkTheLinesToDevicesOutsideTheReachShowAsAWhole
                           {"all connections at 50 %", kFilterAllConnections, true},
                           {"routing paths", kFilterGoodRoutes, false},
                           {"reception", kFilterReception, false}};
-    const auto items = [this] {
-        std::vector<std::pair<const CComp*, QPoint>> shown;
-        for (int i = 0; i < plan->ItemCount(); ++i) {
-            shown.emplace_back(plan->ItemComp(i), plan->ItemPosition(i));
-        }
-        return shown;
-    };
     const auto expectAWholeDrawing = [&] {
         QApplication::processEvents();
         ExpectTheScreenShowsAWholePaint();
-        const auto shown = items();
+        const auto shown = ShownItems();
         app->Frame()->View()->UpdateAllViews();
-        EXPECT_EQ(shown, items());
+        EXPECT_EQ(shown, ShownItems());
     };
     for (const View& view : views) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(view.what) + ": " + c.what);
             app->Router().Execute(view.half ? cmd::kZoom50 : cmd::kZoom100);
-            doc->DeleteAllComps();
-            CComp& sensor = AddComp(*doc, 23, 40, 100, "Fühler");
-            CComp& linked = AddComp(*doc, 16, 300, 100, "Licht");
-            CComp& other = AddComp(*doc, 23, 700, 420, "Fühler Keller");
-            ASSERT_FALSE(sensor.targetEntries.empty());
-            sensor.targetEntries[0]->AdressTarget = linked.id;
+            auto [sensor, linked, other] = SensorTargetingALight(23, "Fühler Keller");
+            ASSERT_FALSE(HasFailure());
             const std::uint32_t red = c.redBefore ? CSensorEntry::kFlagBadConn : 0;
             ASSERT_NE(linked.AppendSensorEntry(sensor.id, 0, 0), nullptr);
             CSensorEntry* fromOther = linked.AppendSensorEntry(other.id, 0, 0);

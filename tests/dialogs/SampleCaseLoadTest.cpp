@@ -122,6 +122,17 @@ protected:
         EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
     }
 
+    // Taken out of the slot, loaded at once or after a save and an opening: the device answers
+    // under its own number with the memory it was read in with.
+    void TakeOutAndExpectAsReadIn(std::uint32_t own, const Bytes& held, bool reopen) {
+        MakeSampleCase(0);
+        LoadNowOrAfterAnOpening(reopen);
+        ExpectLoadedUnder(own);
+        EXPECT_EQ(Changes(held, sim.DeviceMemory(own, 0, kMemoryBytes)),
+                  std::vector<std::string>{})
+            << "the device out of the slot against the device read in";
+    }
+
     const std::filesystem::path folder_ = TempFolder();
 };
 
@@ -166,12 +177,7 @@ TEST_F(SampleCaseLoad, InTheSlotTheDeviceAnswersUnderTheSlotsNumberAndTakenOutUn
         }
 
         if (week.reopenInSlot) SaveAndReopen();
-        MakeSampleCase(0);
-        LoadNowOrAfterAnOpening(week.reopenBeforeLoadOut);
-        ExpectLoadedUnder(own);
-        EXPECT_EQ(Changes(held, sim.DeviceMemory(own, 0, kMemoryBytes)),
-                  std::vector<std::string>{})
-            << "the device out of the slot against the device read in";
+        TakeOutAndExpectAsReadIn(own, held, week.reopenBeforeLoadOut);
         if (HasFailure()) return;
         ForgetById(own);
     }
@@ -201,12 +207,7 @@ TEST_F(SampleCaseLoad, MovedFromSlotToSlotTheDeviceKeepsItsOwnNumber) {
         EXPECT_EQ(doc->FindCompById(kSlotSerial), nullptr) << "still known under the first slot";
 
         if (reopen) SaveAndReopen();
-        MakeSampleCase(0);
-        LoadNowOrAfterAnOpening(reopen);
-        ExpectLoadedUnder(own);
-        EXPECT_EQ(Changes(held, sim.DeviceMemory(own, 0, kMemoryBytes)),
-                  std::vector<std::string>{})
-            << "the device out of the slot against the device read in";
+        TakeOutAndExpectAsReadIn(own, held, reopen);
         if (HasFailure()) return;
         ForgetById(own);
     }
