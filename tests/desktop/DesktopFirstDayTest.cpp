@@ -349,12 +349,20 @@ protected:
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
         };
-        const QImage whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(ProcessUntil([&] { return onScreen() == whole; }, kGuardMs))
+        // Both taken anew while the program still paints what came before (a box going away).
+        QImage screen;
+        QImage whole;
+        EXPECT_TRUE(ProcessUntil(
+            [&] {
+                screen = onScreen();
+                whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+                return screen == whole;
+            },
+            kGuardMs))
             << name << ": the screen shows what a whole paint does not";
         const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
         if (folder.isEmpty()) return;
-        onScreen().save(folder + "/" + name + "-screen.png");
+        screen.save(folder + "/" + name + "-screen.png");
         whole.save(folder + "/" + name + "-whole.png");
     }
     bool HasRoute() const {
@@ -441,7 +449,9 @@ TEST_F(DesktopFirstDay, AfterADeviceWindowsOkTheScreenShowsThePlanAsAWholePaintD
     ASSERT_TRUE(RunUntil([&] { return TransferOver() && !QApplication::activeModalWidget(); },
                          kGuardMs));
     ASSERT_TRUE(Device(kInput) && Device(kActuator));
+    // The line, entered as the connection gesture's release enters it and draws the plan.
     main->View()->Plan()->connectDevices(*Device(kInput), false, *Device(kActuator), false);
+    main->View()->UpdateAllViews();
     ASSERT_TRUE(HasRoute());
     ASSERT_TRUE(RunUntil([&] { return !QApplication::activeModalWidget(); }, kGuardMs));
     ExpectTheScreenShowsAWholePaint("plan-before");
