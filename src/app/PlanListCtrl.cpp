@@ -1262,12 +1262,18 @@ QRect CPlanListCtrl::LinesLeavingReach(const WindowCommit& commit,
             }
         }
     }
+    // A line the window took away ran from a reached device, inside the box around their items
+    // that the caller paints as well, to a device the tables named before.
+    for (const std::uint32_t id : commit.NamedWhenTaken()) {
+        if (id != 0 && !inReach(id)) leaving.try_emplace(id);
+    }
     QRect area;
     for (const Item& item : items_) {
         if (leaving.empty()) break;
         const auto to = leaving.find(item.comp->id);
         if (to == leaving.end()) continue;
-        for (const QPoint from : to->second) area |= ItemArea(from).united(ItemArea(item.position));
+        area |= ItemArea(item.position);
+        for (const QPoint from : to->second) area |= ItemArea(from);
         leaving.erase(to);  // a line goes to the first item of the id
     }
     return area;

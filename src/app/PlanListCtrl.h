@@ -348,8 +348,9 @@ private:
     bool LinesReachFar() const;
     // The item's icon and the widest label it can have: what it covers whatever its name.
     QRect ItemArea(QPoint position) const;
-    // The area of the lines from the devices a window reached to devices outside its reach (a
-    // line between two reached devices lies in the box around their items).
+    // The area of the lines from the devices a window reached to devices outside its reach, and
+    // of those it took away (a line between two reached devices lies in the box around their
+    // items, which the caller paints with it).
     QRect LinesLeavingReach(const WindowCommit& commit,
                             const std::function<bool(std::uint32_t)>& inReach) const;
     // Asks for a paint of the area (of the whole plan), unless the items are being made anew for

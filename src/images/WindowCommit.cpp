@@ -319,9 +319,14 @@ void WindowCommit::Take() {
         held_.insert_or_assign(
             comp->id, Held{comp.get(), comp->pendingMask, RecordWithMarks(*comp, comp->pendingMask),
                            std::make_shared<const CComp>(*comp)});
-        if (!reach_.wholeProject) reached_.push_back(comp.get());
+        if (reach_.wholeProject) continue;
+        reached_.push_back(comp.get());
+        AddNamedIds(*comp, namedWhenTaken_);
     }
     std::sort(reached_.begin(), reached_.end(), std::less<>());
+    std::sort(namedWhenTaken_.begin(), namedWhenTaken_.end());
+    namedWhenTaken_.erase(std::unique(namedWhenTaken_.begin(), namedWhenTaken_.end()),
+                          namedWhenTaken_.end());
     TakeOutside();
 }
 

@@ -89,6 +89,10 @@ public:
     bool Reached(const CComp* comp) const;
     // Whether a Commit or CommitFinal of the window has found a record changed.
     bool ChangedAny() const { return changedAny_; }
+    // The devices the sensor entries and targets of the reached devices named whenever the
+    // records were taken (at opening and at each Commit), sorted: the lines a window took away
+    // ran to them.
+    const std::vector<std::uint32_t>& NamedWhenTaken() const { return namedWhenTaken_; }
 
 private:
     struct Held {
@@ -118,6 +122,7 @@ private:
     std::vector<const CComp*> about_;  // compared only, never followed
     // The devices held at the last taking, by address (std::less order): compared only.
     std::vector<const CComp*> reached_;
+    std::vector<std::uint32_t> namedWhenTaken_;
     bool changedAny_ = false;
 };
 

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
@@ -33,6 +37,7 @@
 #include "model/LongOperations.h"
 #include "model/ModelServices.h"
 #include "model/TransferStates.h"
+#include "model/RoutingRecords.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
@@ -111,6 +116,30 @@ protected:
                                     .convertToFormat(QImage::Format_RGB32);
         const QImage whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(onScreen, whole);
+    }
+    // A fresh project: a temperature sensor whose first target is the switching actuator beside
+    // it, and a third device of the kind given far from both.
+    struct ThreeDevices {
+        CComp& sensor;
+        CComp& linked;
+        CComp& third;
+    };
+    ThreeDevices SensorTargetingALight(int thirdType, const std::string& thirdName) {
+        doc->DeleteAllComps();
+        CComp& sensor = AddComp(*doc, 23, 0, 100, "Fühler");
+        CComp& linked = AddComp(*doc, 16, 200, 100, "Licht");
+        CComp& third = AddComp(*doc, thirdType, 620, 380, thirdName);
+        EXPECT_FALSE(sensor.targetEntries.empty());
+        if (!sensor.targetEntries.empty()) sensor.targetEntries[0]->AdressTarget = linked.id;
+        return {sensor, linked, third};
+    }
+    // The plan's items: each device with the place it is shown at.
+    std::vector<std::pair<const CComp*, QPoint>> ShownItems() const {
+        std::vector<std::pair<const CComp*, QPoint>> shown;
+        for (int i = 0; i < plan->ItemCount(); ++i) {
+            shown.emplace_back(plan->ItemComp(i), plan->ItemPosition(i));
+        }
+        return shown;
     }
     CComp& Place(int type, const std::string& name, int version = 0) {
         CComp& comp =
@@ -274,31 +303,107 @@ TEST_F(DeviceSettingsTest, AfterAnOkThePlanShowsWhatAWholeDrawingShows) {
         {"the device hidden", [](CComp& sensor, CComp&, CComp&) { sensor.wrongPassword = 1; }},
         {"a linked device hidden", [](CComp&, CComp& linked, CComp&) { linked.badVersion = 1; }},
     };
-    const auto items = [this] {
-        std::vector<std::pair<const CComp*, QPoint>> shown;
-        for (int i = 0; i < plan->ItemCount(); ++i) {
-            shown.emplace_back(plan->ItemComp(i), plan->ItemPosition(i));
-        }
-        return shown;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc->DeleteAllComps();
-        CComp& sensor = AddComp(*doc, 23, 0, 100, "Fühler");
-        CComp& linked = AddComp(*doc, 16, 200, 100, "Licht");
-        CComp& far = AddComp(*doc, 16, 620, 380, "Licht Keller");
-        ASSERT_FALSE(sensor.targetEntries.empty());
-        sensor.targetEntries[0]->AdressTarget = linked.id;
+        auto [sensor, linked, far] = SensorTargetingALight(16, "Licht Keller");
         app->Frame()->View()->UpdateAllViews();
         QApplication::processEvents();
         Fake(164, DialogEnd::Accepted, [&](DeviceDialogRequest&) { c.edit(sensor, linked, far); });
         plan->OpenDeviceSettings(sensor);
         QApplication::processEvents();
-        const auto afterOk = items();
+        const auto afterOk = ShownItems();
         ExpectTheScreenShowsAWholePaint();
         app->Frame()->View()->UpdateAllViews();
-        EXPECT_EQ(afterOk, items());
+        EXPECT_EQ(afterOk, ShownItems());
     }
+}
+
+// A sensor's window reaches the actuator it feeds, whose table also names a second sensor outside
+// the window's reach: after the window changed that actuator's line to the second sensor (took it
+// away, turned it red, moved the actuator, took away the red) the screen shows what a whole
+// paint draws, in the views that show connections and at both zooms, and Undo and Redo of the
+// change show it too. The routing and reception views, whose lines reach beyond a device's
+// links, are drawn whole.
+TEST_F(DeviceSettingsTest, AfterAnOkTheLinesToDevicesOutsideTheReachShowAsAWholePaintDraws) {
+    const auto entryOf = [](CComp& actuator, const CComp& sensor) -> CSensorEntry* {
+        for (auto& entry : actuator.sensorEntries) {
+            if (entry && entry->Adress == sensor.id) return entry.get();
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        bool redBefore;
+        std::function<void(CComp& linked, CComp& other)> edit;
+    };
+    const Case cases[] = {
+        {"the line to the other sensor taken away", false,
+         [&](CComp& linked, CComp& other) {
+             std::erase_if(linked.sensorEntries,
+                           [&](const auto& entry) { return entry && entry->Adress == other.id; });
+         }},
+        {"the line to the other sensor turned red", false,
+         [&](CComp& linked, CComp& other) {
+             entryOf(linked, other)->Flags |= CSensorEntry::kFlagBadConn;
+         }},
+        {"the red taken from the line to the other sensor", true,
+         [&](CComp& linked, CComp& other) {
+             entryOf(linked, other)->Flags &= ~CSensorEntry::kFlagBadConn;
+         }},
+        {"the actuator moved", false, [](CComp& linked, CComp&) { linked.y += 160; }},
+    };
+    struct View {
+        const char* what;
+        int filter;
+        bool half;
+    };
+    const View views[] = {{"all connections", kFilterAllConnections, false},
+                          {"connections to look at", kFilterUncomputed, false},
+                          {"all connections at 50 %", kFilterAllConnections, true},
+                          {"routing paths", kFilterGoodRoutes, false},
+                          {"reception", kFilterReception, false}};
+    const auto expectAWholeDrawing = [&] {
+        QApplication::processEvents();
+        ExpectTheScreenShowsAWholePaint();
+        const auto shown = ShownItems();
+        app->Frame()->View()->UpdateAllViews();
+        EXPECT_EQ(shown, ShownItems());
+    };
+    for (const View& view : views) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(view.what) + ": " + c.what);
+            app->Router().Execute(view.half ? cmd::kZoom50 : cmd::kZoom100);
+            auto [sensor, linked, other] = SensorTargetingALight(23, "Fühler Keller");
+            ASSERT_FALSE(HasFailure());
+            const std::uint32_t red = c.redBefore ? CSensorEntry::kFlagBadConn : 0;
+            ASSERT_NE(linked.AppendSensorEntry(sensor.id, 0, 0), nullptr);
+            CSensorEntry* fromOther = linked.AppendSensorEntry(other.id, 0, 0);
+            ASSERT_NE(fromOther, nullptr);
+            fromOther->Flags |= red;
+            for (auto& entry : linked.sensorEntries) entry->Flags |= red;
+            Plan(TestState()).viewFilter = view.filter;
+            app->Frame()->View()->UpdateAllViews();
+            QApplication::processEvents();
+            Fake(164, DialogEnd::Accepted, [&](DeviceDialogRequest&) { c.edit(linked, other); });
+            plan->OpenDeviceSettings(sensor);
+            {
+                SCOPED_TRACE("after the OK");
+                expectAWholeDrawing();
+            }
+            app->Router().Execute(cmd::kEditUndo);
+            {
+                SCOPED_TRACE("after Undo");
+                expectAWholeDrawing();
+            }
+            app->Router().Execute(cmd::kEditRedo);
+            {
+                SCOPED_TRACE("after Redo");
+                expectAWholeDrawing();
+            }
+        }
+    }
+    app->Router().Execute(cmd::kZoom100);
+    Plan(TestState()).viewFilter = kFilterAllConnections;
 }
 
 // A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"

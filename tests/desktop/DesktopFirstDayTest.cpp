@@ -8,11 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -34,6 +37,7 @@
 #include "app/ZinkoView.h"
 #include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
+#include "dialogs/DeviceDialog.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
@@ -117,6 +121,8 @@ protected:
     void Attend() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
+        // A device's window is worked by the test itself.
+        if (qobject_cast<DeviceDialog*>(modal)) return;
         if (std::find(handled.begin(), handled.end(), modal) != handled.end()) return;
         handled.push_back(modal);
         QTimer::singleShot(0, modal, [this, w = QPointer<QWidget>(modal)] {
@@ -314,6 +320,51 @@ protected:
         return text;
     }
     CComp* Device(std::uint32_t id) const { return doc->FindCompById(id); }
+    // Opens the device's settings through the plan; `act` works on the real window once it is up
+    // and ends it.
+    void WorkDeviceWindow(CComp& comp, const std::function<void(DeviceDialog&)>& act) {
+        bool seen = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<DeviceDialog*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible()) return;
+            look.stop();
+            seen = true;
+            act(*window);
+        });
+        look.start(10);
+        main->View()->Plan()->OpenDeviceSettings(comp);
+        EXPECT_TRUE(seen);
+    }
+    // What the X server shows of the plan becomes what a whole paint of it draws (with
+    // ZK_SNAPSHOT_DIR set, both are saved there as <name>-screen.png and <name>-whole.png).
+    void ExpectTheScreenShowsAWholePaint(const char* name) {
+        CPlanListCtrl* plan = main->View()->Plan();
+        const QRect shown = plan->visibleRegion().boundingRect();
+        ASSERT_FALSE(shown.isEmpty());
+        const QPoint origin = plan->mapTo(main, shown.topLeft());
+        const auto onScreen = [&] {
+            return main->screen()
+                ->grabWindow(main->winId(), origin.x(), origin.y(), shown.width(), shown.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        // Both taken anew while the program still paints what came before (a box going away).
+        QImage screen;
+        QImage whole;
+        EXPECT_TRUE(ProcessUntil(
+            [&] {
+                screen = onScreen();
+                whole = plan->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+                return screen == whole;
+            },
+            kGuardMs))
+            << name << ": the screen shows what a whole paint does not";
+        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+        if (folder.isEmpty()) return;
+        screen.save(folder + "/" + name + "-screen.png");
+        whole.save(folder + "/" + name + "-whole.png");
+    }
     bool HasRoute() const {
         const CComp* actuator = Device(kActuator);
         const CComp* input = Device(kInput);
@@ -381,6 +432,56 @@ TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
     ASSERT_TRUE(RunUntil([&] { return BoxSaid("Alle Daten sind in die Geräte geladen."); },
                          kGuardMs));
     EXPECT_EQ(doc->CountPendingComponents(CZinkoDoc::kAllDevices), 0);
+}
+
+// After the first day's connection has its route, the real windows of the input and of the
+// actuator, OK'd untouched and with a box of each ticked, leave the plan on the screen as a whole
+// paint draws it: the devices, their names and the line between them.
+TEST_F(DesktopFirstDay, AfterADeviceWindowsOkTheScreenShowsThePlanAsAWholePaintDrawsIt) {
+    TriggerEnabled(*main, cmd::kFileNew);
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kMainsRead); }, kGuardMs));
+    ClickBeenden();
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
+    TriggerEnabled(*main, cmd::kReadReception);
+    ASSERT_TRUE(RunUntil([&] { return BoxSaid("Die Empfangsqualität ist eingelesen."); },
+                         kGuardMs));
+    ASSERT_TRUE(RunUntil([&] { return TransferOver() && !QApplication::activeModalWidget(); },
+                         kGuardMs));
+    ASSERT_TRUE(Device(kInput) && Device(kActuator));
+    // The line, entered as the connection gesture's release enters it and draws the plan.
+    main->View()->Plan()->connectDevices(*Device(kInput), false, *Device(kActuator), false);
+    main->View()->UpdateAllViews();
+    ASSERT_TRUE(HasRoute());
+    ASSERT_TRUE(RunUntil([&] { return !QApplication::activeModalWidget(); }, kGuardMs));
+    ExpectTheScreenShowsAWholePaint("plan-before");
+
+    const auto ok = [](DeviceDialog& window) {
+        window.Control<QPushButton>(DeviceDialog::kOkOnly)->click();
+    };
+    const auto tickAndOk = [](DeviceDialog& window) {
+        for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+            if (box->isVisible() && box->isEnabled()) {
+                box->click();
+                break;
+            }
+        }
+        window.Control<QPushButton>(DeviceDialog::kOkOnly)->click();
+    };
+    const struct {
+        const char* name;
+        std::uint32_t device;
+        std::function<void(DeviceDialog&)> act;
+    } steps[] = {{"input-untouched", kInput, ok},
+                 {"input-ticked", kInput, tickAndOk},
+                 {"actuator-untouched", kActuator, ok},
+                 {"actuator-ticked", kActuator, tickAndOk}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        WorkDeviceWindow(*Device(step.device), step.act);
+        ASSERT_TRUE(RunUntil([&] { return !QApplication::activeModalWidget(); }, kGuardMs));
+        ExpectTheScreenShowsAWholePaint(step.name);
+    }
 }
 
 // A read-in with renaming: a letter refused in the first rename box, in the middle of a word whose

@@ -122,6 +122,17 @@ protected:
         EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
     }
 
+    // Taken out of the slot, loaded at once or after a save and an opening: the device answers
+    // under its own number with the memory it was read in with.
+    void TakeOutAndExpectAsReadIn(std::uint32_t own, const Bytes& held, bool reopen) {
+        MakeSampleCase(0);
+        LoadNowOrAfterAnOpening(reopen);
+        ExpectLoadedUnder(own);
+        EXPECT_EQ(Changes(held, sim.DeviceMemory(own, 0, kMemoryBytes)),
+                  std::vector<std::string>{})
+            << "the device out of the slot against the device read in";
+    }
+
     const std::filesystem::path folder_ = TempFolder();
 };
 
@@ -166,12 +177,37 @@ TEST_F(SampleCaseLoad, InTheSlotTheDeviceAnswersUnderTheSlotsNumberAndTakenOutUn
         }
 
         if (week.reopenInSlot) SaveAndReopen();
-        MakeSampleCase(0);
-        LoadNowOrAfterAnOpening(week.reopenBeforeLoadOut);
-        ExpectLoadedUnder(own);
-        EXPECT_EQ(Changes(held, sim.DeviceMemory(own, 0, kMemoryBytes)),
-                  std::vector<std::string>{})
-            << "the device out of the slot against the device read in";
+        TakeOutAndExpectAsReadIn(own, held, week.reopenBeforeLoadOut);
+        if (HasFailure()) return;
+        ForgetById(own);
+    }
+}
+
+// A device moved from one slot straight into another: it answers under the second slot's number
+// with its own number kept, and taken out it answers under its own with the memory it was read in
+// with; in one sitting, and with a save and an opening before each load and between them.
+TEST_F(SampleCaseLoad, MovedFromSlotToSlotTheDeviceKeepsItsOwnNumber) {
+    constexpr int kSecondSlot = 2;
+    constexpr std::uint32_t kSecondSerial = (3 * kSecondSlot + 6144) * 10;
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "saved at every step" : "one sitting");
+        ui.calls.clear();
+        const std::uint32_t own = ReadInActuator();
+        const Bytes held = sim.DeviceMemory(own, 0, kMemoryBytes);
+
+        MakeSampleCase(kSlot);
+        LoadNowOrAfterAnOpening(reopen);
+        ExpectLoadedUnder(kSlotSerial);
+        if (reopen) SaveAndReopen();
+        MakeSampleCase(kSecondSlot);
+        LoadNowOrAfterAnOpening(reopen);
+        ExpectLoadedUnder(kSecondSerial);
+        EXPECT_EQ(SlotBytesOf(kSecondSerial),
+                  (SlotBytes{kSecondSerial, kSecondSlot, kSecondSerial, kSecondSerial + 29, own}));
+        EXPECT_EQ(doc->FindCompById(kSlotSerial), nullptr) << "still known under the first slot";
+
+        if (reopen) SaveAndReopen();
+        TakeOutAndExpectAsReadIn(own, held, reopen);
         if (HasFailure()) return;
         ForgetById(own);
     }

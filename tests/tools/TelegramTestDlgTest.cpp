@@ -176,6 +176,46 @@ TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
     EXPECT_FALSE(LoadArmed());
 }
 
+// The four address boxes list the same devices, each with a choice of its own: a device chosen in
+// one leaves the others as they were, and OK keeps each box's device for the window's next
+// opening, a serial number with its top bit set included.
+TEST_F(TelegramTestDlgTest, EachAddressBoxKeepsItsOwnDevice) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    CComp& input = Place(53, "Impulseingang");
+    CComp& light = Place(16, "Licht");
+    CComp& blind = Place(16, "Jalousie");
+    CComp& high = Place(16, "Hohe Nummer");
+    high.id = 0x80A1B2C3u;
+    const std::pair<int, const CComp*> chosen[] = {
+        {D::kSource, &input}, {D::kTarget, &light}, {D::kSender, &blind}, {D::kReceiver, &high}};
+    const auto expectChosen = [&](Dialog& d, std::size_t upTo) {
+        for (std::size_t i = 0; i < std::size(chosen); ++i) {
+            const auto [id, comp] = chosen[i];
+            auto* box = d.Control<QComboBox>(id);
+            const QString expected =
+                i < upTo ? QString::fromStdString(comp->GetName()) : box->itemText(0);
+            EXPECT_EQ(box->currentText(), expected) << id;
+            if (i < upTo) {
+                EXPECT_EQ(box->currentData().toUInt(), comp->id) << id;
+            }
+        }
+    };
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kClass, 3);  // routed: the sender and receiver boxes show
+        for (std::size_t i = 0; i < std::size(chosen); ++i) {
+            Choose(d, chosen[i].first, static_cast<int>(chosen[i].second->id));
+            expectChosen(d, i + 1);
+        }
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_FALSE(stayedOpen);
+    OpenSettings(device, [&](DeviceDialog& d) {
+        expectChosen(d, std::size(chosen));
+        Press(d, IDCANCEL);
+    });
+}
+
 // Every list is as wide as its longest entry, and no narrower at its smallest: the sizes a plain
 // list with the same entries has, also with the project's long device names in the address lists.
 TEST_F(TelegramTestDlgTest, EveryListTakesTheSizesOfAPlainListWithItsEntries) {
