@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandIds.h"
@@ -69,21 +70,29 @@ protected:
         return pages;
     }
 
+    // Two devices of the type and version, holding the memories, read in and placed on the plan
+    // as the read-in places the devices it found: their serial numbers.
+    std::pair<std::uint32_t, std::uint32_t> ReadInPair(int type, int version, const Bytes& first,
+                                                       const Bytes& second) {
+        const std::uint32_t one = nextSerial++;
+        const std::uint32_t two = nextSerial++;
+        AddDevice(one, type, version, first);
+        AddDevice(two, type, version, second);
+        ReadIn(one, type);
+        EXPECT_EQ(readResult, 1);
+        ReadIn(two, type);
+        EXPECT_EQ(readResult, 1);
+        doc->PlaceNewComp();
+        return {one, two};
+    }
+
     // Two devices of the type and version hold the memory and are read in: the first gets
     // `act` and a load in one sitting, the second the same after the project was saved and
     // opened again. Afterwards both hold the same bytes but for their delay classes. False when
     // `act` found nothing to do.
     bool ExpectTheWeekWritesWhatOneSittingDoes(int type, int version, const Bytes& memory,
                                                const std::function<bool(CComp&)>& act) {
-        const std::uint32_t sitting = nextSerial++;
-        const std::uint32_t week = nextSerial++;
-        AddDevice(sitting, type, version, memory);
-        AddDevice(week, type, version, memory);
-        ReadIn(sitting, type);
-        EXPECT_EQ(readResult, 1);
-        ReadIn(week, type);
-        EXPECT_EQ(readResult, 1);
-        doc->PlaceNewComp();
+        const auto [sitting, week] = ReadInPair(type, version, memory, memory);
         bool acted = act(*doc->FindCompById(sitting));
         LoadChanges();
         if (acted) {
@@ -396,18 +405,7 @@ TEST_F(WeekOtherWindows, ADeviceReplacedAcrossTheWeekWritesWhatOneSittingDoes) {
         PutLittleEndian(newMemory, 226, 50, 2);
         oldMemory[19838] = 1;
         newMemory[19838] = 0;
-        const auto pair = [&] {
-            const std::uint32_t old = nextSerial++;
-            const std::uint32_t fresh = nextSerial++;
-            AddDevice(old, type, version, oldMemory);
-            AddDevice(fresh, type, version, newMemory);
-            ReadIn(old, type);
-            EXPECT_EQ(readResult, 1);
-            ReadIn(fresh, type);
-            EXPECT_EQ(readResult, 1);
-            doc->PlaceNewComp();  // as the read-in places the devices it found
-            return std::pair{old, fresh};
-        };
+        const auto pair = [&] { return ReadInPair(type, version, oldMemory, newMemory); };
         const auto [old1, new1] = pair();
         ASSERT_GE(ReplaceComp(*doc, old1, new1, true), 0);
         LoadChanges();
