@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -362,6 +363,44 @@ std::size_t ReadAsCat(const std::filesystem::path& path) {
     return total;
 }
 
+// The file's bytes read into memory of their own, as any opening that keeps them must: pages new
+// to the program, large ones where the system gives them (the cheapest it has), 1 MiB a read.
+double ReadIntoFreshMemory(const std::filesystem::path& path) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    const double start = ThreadCpuSeconds();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    const std::size_t room = (size + kLargePage - 1) / kLargePage * kLargePage;
+    void* memory = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return 0;
+    }
+    ::madvise(memory, room, MADV_HUGEPAGE);
+    auto* bytes = static_cast<std::uint8_t*>(memory);
+    std::size_t done = 0;
+    for (ssize_t n; done < size && (n = ::read(fd, bytes + done, std::min(
+                                         size - done, std::size_t{1} << 20))) > 0;)
+        done += static_cast<std::size_t>(n);
+    ::close(fd);
+    const double seconds = ThreadCpuSeconds() - start;
+    ::munmap(memory, room);
+    return seconds;
+}
+
+// The opened project's devices made anew, empty, of their own classes, and the set made before
+// them let go of: what reading any project of objects costs before it reads a single value.
+double MakeAndDropDevices(const CZinkoDoc& doc, std::vector<std::unique_ptr<CObject>>& made) {
+    const double start = ThreadCpuSeconds();
+    std::vector<std::unique_ptr<CObject>> fresh;
+    fresh.reserve(doc.comps.size());
+    for (const auto& comp : doc.comps) fresh.push_back(comp->GetRuntimeClass()->CreateObject());
+    made.swap(fresh);
+    fresh.clear();
+    return ThreadCpuSeconds() - start;
+}
+
 struct FileRun {
     double read = 0;
     double open = 0;
@@ -390,6 +429,9 @@ void BM_OpenProject(benchmark::State& state, int size, bool cold) {
     // also pays for the memory the program grows by, which the later ones find.
     bool opened = false;
     ReadThenOpen(path, false, opened);
+    std::vector<double> freshReads, makes;
+    std::vector<std::unique_ptr<CObject>> made;
+    MakeAndDropDevices(program->Doc(), made);
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
             bool ok = false;
@@ -400,6 +442,10 @@ void BM_OpenProject(benchmark::State& state, int size, bool cold) {
             }
             reads.push_back(run.read);
             opens.push_back(run.open);
+            if (!cold) {
+                freshReads.push_back(ReadIntoFreshMemory(path));
+                makes.push_back(MakeAndDropDevices(program->Doc(), made));
+            }
         }
     }
     current.size = 0;  // the measured windows' project is gone
@@ -410,6 +456,12 @@ void BM_OpenProject(benchmark::State& state, int size, bool cold) {
     benchgrowth::Note("Projekt öffnen (" + how + ")", size, open);
     benchgrowth::Note("Projekt öffnen ÷ lesen (" + how + ", Faktor)", size,
                       read > 0 ? open / read : 0);
+    if (!cold && read > 0) {
+        benchgrowth::Note("  in frischen Speicher lesen ÷ lesen (Faktor)", size,
+                          1000 * benchgrowth::Median(freshReads) / read);
+        benchgrowth::Note("  Geräte anlegen und verwerfen ÷ lesen (Faktor)", size,
+                          1000 * benchgrowth::Median(makes) / read);
+    }
     state.counters["read_ms"] = read;
     state.counters["open_ms"] = open;
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
