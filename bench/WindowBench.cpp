@@ -404,6 +404,7 @@ double MakeAndDropDevices(const CZinkoDoc& doc, std::vector<std::unique_ptr<CObj
 struct FileRun {
     double read = 0;
     double open = 0;
+    double paint = 0;  // of `open`: the paints the opening asked for
 };
 
 // One reading of the bytes and one opening, cold or warm, each timed alone.
@@ -416,8 +417,10 @@ FileRun ReadThenOpen(const std::filesystem::path& path, bool cold, bool& ok) {
     if (cold) DropFromCache(path);
     start = ThreadCpuSeconds();
     ok = program->OpenProject(path) && ok;
+    const double opened = ThreadCpuSeconds();
     BenchProgram::PaintPending();
     run.open = ThreadCpuSeconds() - start;
+    run.paint = start + run.open - opened;
     program->Messages().calls.clear();
     return run;
 }
@@ -429,7 +432,7 @@ void BM_OpenProject(benchmark::State& state, int size, bool cold) {
     // also pays for the memory the program grows by, which the later ones find.
     bool opened = false;
     ReadThenOpen(path, false, opened);
-    std::vector<double> freshReads, makes;
+    std::vector<double> freshReads, makes, paints;
     std::vector<std::unique_ptr<CObject>> made;
     MakeAndDropDevices(program->Doc(), made);
     for (auto _ : state) {
@@ -442,6 +445,7 @@ void BM_OpenProject(benchmark::State& state, int size, bool cold) {
             }
             reads.push_back(run.read);
             opens.push_back(run.open);
+            paints.push_back(run.paint);
             if (!cold) {
                 freshReads.push_back(ReadIntoFreshMemory(path));
                 makes.push_back(MakeAndDropDevices(program->Doc(), made));
@@ -457,6 +461,8 @@ void BM_OpenProject(benchmark::State& state, int size, bool cold) {
     benchgrowth::Note("Projekt öffnen ÷ lesen (" + how + ", Faktor)", size,
                       read > 0 ? open / read : 0);
     if (!cold && read > 0) {
+        benchgrowth::Note("  davon die Pläne zeichnen ÷ lesen (Faktor)", size,
+                          1000 * benchgrowth::Median(paints) / read);
         benchgrowth::Note("  in frischen Speicher lesen ÷ lesen (Faktor)", size,
                           1000 * benchgrowth::Median(freshReads) / read);
         benchgrowth::Note("  Geräte anlegen und verwerfen ÷ lesen (Faktor)", size,
