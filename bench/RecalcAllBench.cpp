@@ -134,6 +134,31 @@ BENCHMARK(BM_RecalcAllConnections)->Unit(benchmark::kMillisecond);
 
 constexpr int kRuns = 7;
 
+// Adds up the ways the searches offered, as their progress texts tell them (" %d Wege
+// gefunden." after every stage): the work the search walks the mesh for.
+class WaysOfferedCounter final : public Ui {
+public:
+    int MessageBox(int, const std::string&, unsigned type) override { return DefaultAnswer(type); }
+    void Beep(unsigned) override {}
+    void PumpMessages() override {}
+    void RedrawViews() override {}
+    void SelectComponent(std::uint32_t) override {}
+    void ProgressOpen(const std::string&) override {}
+    void ProgressSetText(const std::string& text) override {
+        static const std::string kTail = " Wege gefunden.";
+        const std::size_t tail = text.rfind(kTail);
+        if (tail == std::string::npos) return;
+        std::size_t digits = tail;
+        while (digits > 0 && text[digits - 1] >= '0' && text[digits - 1] <= '9') --digits;
+        if (digits < tail) offered += std::stod(text.substr(digits, tail - digits));
+    }
+    void ProgressSetRange(int) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressClose() override {}
+
+    double offered = 0;
+};
+
 // What the command does: the computed marks and the automatic routes go, then every connection
 // is calculated anew.
 double RecalcSeconds(CZinkoDoc& doc) {
@@ -156,6 +181,12 @@ void BM_RecalcProject(benchmark::State& state) {
     }
     const double median = benchgrowth::Median(runs) * 1000;
     const RouteWork work = CountRouteWork(doc);
+    // One more run, not timed, that counts what the searches offered.
+    WaysOfferedCounter counter;
+    Ui* const silent = BenchServices().ui;
+    BenchServices().ui = &counter;
+    RecalcSeconds(doc);
+    BenchServices().ui = silent;
     benchgrowth::Note("Alle Verbindungen neu berechnen", size, median);
     benchgrowth::Note("  Verbindungen", size, static_cast<double>(work.connections));
     benchgrowth::Note("  davon mit Weg", size, static_cast<double>(work.routed));
@@ -164,6 +195,9 @@ void BM_RecalcProject(benchmark::State& state) {
     if (work.hops > 0)
         benchgrowth::Note("  us je Verbindungs-Hop", size,
                           median * 1000 / static_cast<double>(work.hops));
+    benchgrowth::Note("  angebotene Wege (Summe der Stufen)", size, counter.offered);
+    if (counter.offered > 0)
+        benchgrowth::Note("  us je angebotenem Weg", size, median * 1000 / counter.offered);
     state.counters["median_ms"] = median;
     state.counters["connections"] = static_cast<double>(work.connections);
     state.counters["hops"] = static_cast<double>(work.hops);
