@@ -135,15 +135,10 @@ BENCHMARK(BM_RecalcAllConnections)->Unit(benchmark::kMillisecond);
 constexpr int kRuns = 7;
 
 // Adds up the ways the searches offered, as their progress texts tell them (" %d Wege
-// gefunden." after every stage): the work the search walks the mesh for.
-class WaysOfferedCounter final : public Ui {
+// gefunden." after every stage): the work the searches walk the mesh for.
+class WaysOfferedCounter final : public SilentUi {
 public:
-    int MessageBox(int, const std::string&, unsigned type) override { return DefaultAnswer(type); }
-    void Beep(unsigned) override {}
-    void PumpMessages() override {}
-    void RedrawViews() override {}
-    void SelectComponent(std::uint32_t) override {}
-    void ProgressOpen(const std::string&) override {}
+    bool ProgressShowsText() override { return true; }
     void ProgressSetText(const std::string& text) override {
         static const std::string kTail = " Wege gefunden.";
         const std::size_t tail = text.rfind(kTail);
@@ -152,9 +147,6 @@ public:
         while (digits > 0 && text[digits - 1] >= '0' && text[digits - 1] <= '9') --digits;
         if (digits < tail) offered += std::stod(text.substr(digits, tail - digits));
     }
-    void ProgressSetRange(int) override {}
-    void ProgressSetPos(int) override {}
-    void ProgressClose() override {}
 
     double offered = 0;
 };
@@ -187,6 +179,7 @@ void BM_RecalcProject(benchmark::State& state) {
     BenchServices().ui = &counter;
     RecalcSeconds(doc);
     BenchServices().ui = silent;
+    const double offered = counter.offered;
     benchgrowth::Note("Alle Verbindungen neu berechnen", size, median);
     benchgrowth::Note("  Verbindungen", size, static_cast<double>(work.connections));
     benchgrowth::Note("  davon mit Weg", size, static_cast<double>(work.routed));
@@ -195,9 +188,8 @@ void BM_RecalcProject(benchmark::State& state) {
     if (work.hops > 0)
         benchgrowth::Note("  us je Verbindungs-Hop", size,
                           median * 1000 / static_cast<double>(work.hops));
-    benchgrowth::Note("  angebotene Wege (Summe der Stufen)", size, counter.offered);
-    if (counter.offered > 0)
-        benchgrowth::Note("  us je angebotenem Weg", size, median * 1000 / counter.offered);
+    benchgrowth::Note("  angebotene Wege (Summe der Stufen)", size, offered);
+    if (offered > 0) benchgrowth::Note("  us je angebotenem Weg", size, median * 1000 / offered);
     state.counters["median_ms"] = median;
     state.counters["connections"] = static_cast<double>(work.connections);
     state.counters["hops"] = static_cast<double>(work.hops);

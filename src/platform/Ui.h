@@ -68,8 +68,23 @@ public:
     virtual bool ProgressCancelled() { return false; }
 };
 
-// The Ui of the given services; a silent one that takes every message's first answer when they
-// name none.
+// A Ui nobody sees: every message gets its first answer, everything else is let go of.
+class SilentUi : public Ui {
+public:
+    int MessageBox(int, const std::string&, unsigned type) override;
+    void Beep(unsigned) override {}
+    void PumpMessages() override {}
+    void RedrawViews() override {}
+    void SelectComponent(std::uint32_t) override {}
+    void ProgressOpen(const std::string&) override {}
+    void ProgressSetText(const std::string&) override {}
+    bool ProgressShowsText() override { return false; }
+    void ProgressSetRange(int) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressClose() override {}
+};
+
+// The Ui of the given services; a silent one when they name none.
 Ui& UiOf(const ProgramServices& services);
 
 // Shows the busy cursor for the lifetime of the object.
