@@ -585,7 +585,7 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
 }
 
 // Takes the adapter's port away while the user reads the first run's message.
-class PortTakingUi final : public Ui {
+class PortTakingUi final : public SilentUi {
 public:
     explicit PortTakingUi(std::string path) : path_(std::move(path)) {}
     ~PortTakingUi() override {
@@ -596,15 +596,6 @@ public:
         if (stringId == kIrdaTextInfoDone) held_ = PortOpen(CommStateOf(TestState()), path_, true);
         return IDOK;
     }
-    void Beep(unsigned) override {}
-    void PumpMessages() override {}
-    void RedrawViews() override {}
-    void SelectComponent(std::uint32_t) override {}
-    void ProgressOpen(const std::string&) override {}
-    void ProgressSetText(const std::string&) override {}
-    void ProgressSetRange(int) override {}
-    void ProgressSetPos(int) override {}
-    void ProgressClose() override {}
 
     std::vector<int> messages;
 

@@ -63,22 +63,13 @@ private:
 };
 
 // A Ui whose message pumping runs a test's action (the way a button press reaches a wait).
-class PumpingUi final : public Ui {
+class PumpingUi final : public SilentUi {
 public:
     explicit PumpingUi(std::function<void()> onPump) : onPump_(std::move(onPump)) {}
-    int MessageBox(int, const std::string&, unsigned type) override { return DefaultAnswer(type); }
-    void Beep(unsigned) override {}
     void PumpMessages() override {
         ++pumps;
         if (onPump_) onPump_();
     }
-    void RedrawViews() override {}
-    void SelectComponent(std::uint32_t) override {}
-    void ProgressOpen(const std::string&) override {}
-    void ProgressSetText(const std::string&) override {}
-    void ProgressSetRange(int) override {}
-    void ProgressSetPos(int) override {}
-    void ProgressClose() override {}
     // With `sleeps`, the Ui waits on the line as a window system does: until input or the rest's
     // end, each rest noted.
     bool PumpMessagesUntilInput(int fd, int ms) override {
