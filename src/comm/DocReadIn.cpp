@@ -165,11 +165,12 @@ bool AnnounceSearchTurn(CZinkoDoc& doc) {
 }
 
 // Whether the device was read completely, or cannot be read (a wrong password, a version this
-// program does not know).
+// program does not know). A battery device is asked for its reachability anew at every press;
+// one that announced itself and gave no answer holds only the marks of a device just found.
 bool IsDoneReading(const CComp& c) {
     if (c.planned || c.wrongPassword || c.badVersion) return true;
     return c.IsMainsPowered() ? c.readMask == kReadMaskAll
-                              : c.IsBlockRead(kBatteryKnownBlocks, false);
+                              : c.IsBlockRead(kBatteryKnownBlocks, true);
 }
 
 bool AllDoneReading(const CZinkoDoc& doc, bool mainsOnly) {

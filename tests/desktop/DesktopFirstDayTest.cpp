@@ -517,5 +517,45 @@ TEST_F(DesktopFirstDay, TheReadInLeadsToTheBatteryDevicesBeforeItOffersTheEnd) {
         EXPECT_NE(Device(id), nullptr) << id;
 }
 
+
+// A battery device pressed in the battery phase that announces itself and then does not answer is
+// sent back to sleep unread: it waits with its question mark, and the window must not say that
+// every device found is read. Pressed again it is read, the window says so, and the read-in ends
+// with exactly the devices read.
+TEST_F(DesktopFirstDay, ABatteryDeviceThatAnnouncedItselfWithoutAnsweringIsNotCalledRead) {
+    installation.AddDevice(kButton, 1, 5, 0, 4, 2);
+    TriggerEnabled(*main, cmd::kFileNew);
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kMainsRead); }, kGuardMs));
+    ClickProgressButton(CTransferProgressDlg::kPhaseButton);
+    // No battery device found yet: every one found is read.
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kAllRead); }, kGuardMs));
+
+    installation.ActuateWhenAsked({kButton}, 0, false);
+    ASSERT_TRUE(RunUntil([&] { return !installation.SentToSleep().empty(); }, kGuardMs));
+    ASSERT_NE(Device(kButton), nullptr);
+    EXPECT_NE(Device(kButton)->handledMark, 1) << "an unread device counts as handled";
+    // The turn after it, which says what to do next.
+    const std::uint32_t turn = OperationState(TestState()).turnCount;
+    ASSERT_TRUE(
+        RunUntil([&] { return OperationState(TestState()).turnCount > turn; }, kGuardMs));
+    EXPECT_FALSE(ProgressStatus().startsWith(kAllRead))
+        << "with the pressed device unread: " << Masks();
+
+    installation.ActuateWhenAsked({kButton});
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const CComp* button = Device(kButton);
+            return button && (button->readMask | loadblocks::kReachability) == loadblocks::kAll &&
+                   ProgressStatus().startsWith(kAllRead);
+        },
+        kGuardMs))
+        << Masks() << " status '" << ProgressStatus().toStdString() << "'";
+    ClickBeenden();
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
+    EXPECT_EQ(doc->comps.size(), 4u) << Masks();
+    EXPECT_EQ(Device(kButton)->type, 1);
+}
+
 }  // namespace
 }  // namespace desktop_first_day
