@@ -44,6 +44,7 @@
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
@@ -555,6 +556,31 @@ TEST_F(DesktopFirstDay, ABatteryDeviceThatAnnouncedItselfWithoutAnsweringIsNotCa
     ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
     EXPECT_EQ(doc->comps.size(), 4u) << Masks();
     EXPECT_EQ(Device(kButton)->type, 1);
+}
+
+
+// With "Empfangsqualität immer gleich mit einlesen", "Beenden" lets the clean-up read every
+// reception table. "überspringen" has nothing to skip while devices are searched: it is not
+// offered there, and a click on it there (where it is offered) must not cut the clean-up short.
+TEST_F(DesktopFirstDay, SkipInTheSearchLeavesTheCleanUpReadingEveryReceptionTable) {
+    SettingsOf(TestServices()).SetInt("rssi", 1);
+    TriggerEnabled(*main, cmd::kFileNew);
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kMainsRead); }, kGuardMs));
+    CTransferProgressDlg* window = ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    const bool offered =
+        window->Control<QPushButton>(CTransferProgressDlg::kSkipButton)->isVisible();
+    EXPECT_FALSE(offered) << "\"überspringen\" offered while the devices are searched";
+    if (offered) ClickProgressButton(CTransferProgressDlg::kSkipButton);
+    ClickBeenden();
+    ASSERT_TRUE(RunUntil([&] { return TransferOver() && !QApplication::activeModalWidget(); },
+                         kGuardMs));
+    ASSERT_TRUE(Device(kInput) && Device(kRouter) && Device(kActuator));
+    EXPECT_EQ(Device(kInput)->GetNeighbourRssi(kRouter), 60);
+    EXPECT_EQ(Device(kRouter)->GetNeighbourRssi(kInput), 60);
+    EXPECT_EQ(Device(kRouter)->GetNeighbourRssi(kActuator), 64);
+    EXPECT_EQ(Device(kActuator)->GetNeighbourRssi(kRouter), 64);
 }
 
 }  // namespace
