@@ -371,6 +371,12 @@ void TestMessagesStep(CZinkoDoc& doc) {
     }
 }
 
+// Whether the project holds a device that can be reached: planned devices have none yet.
+bool AnyDeviceOnTheAir(const CZinkoDoc& doc) {
+    return std::any_of(doc.comps.begin(), doc.comps.end(),
+                       [](const auto& c) { return CZinkoDoc::IsRadioDevice(c.get(), true); });
+}
+
 void ReadTablesStep(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess(doc.State());
     const int count = static_cast<int>(doc.comps.size());
@@ -388,7 +394,7 @@ void ReadTablesStep(CZinkoDoc& doc) {
         } else {
             SetStatusText(doc, {});
             ClearTaskBits(doc, CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
-            r.receptionReadWhole = !r.receptionTarget;
+            r.receptionReadWhole = !r.receptionTarget && AnyDeviceOnTheAir(doc);
             r.state = ReadInState::kFinish;
         }
     } else if (TakeSkip(doc.State())) {

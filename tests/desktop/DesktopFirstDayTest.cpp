@@ -583,5 +583,42 @@ TEST_F(DesktopFirstDay, SkipInTheSearchLeavesTheCleanUpReadingEveryReceptionTabl
     EXPECT_EQ(Device(kActuator)->GetNeighbourRssi(kRouter), 64);
 }
 
+
+// A project planned before the devices are in: its devices are virtual, and neither the load nor
+// the reception read says that it did for them what no device could take. "Alle Geräte laden..."
+// names the planned devices whose data wait, as the end of a load does; "Empfangsqualität
+// einlesen..." reads nothing and does not say that the reception quality is read.
+TEST_F(DesktopFirstDay, APlannedProjectIsNotToldThatItsDevicesAreLoadedOrMeasured) {
+    TriggerEnabled(*main, cmd::kFileNew);
+    AddComp(*doc, 16, 100, 100, "Licht Küche");
+    AddComp(*doc, 1, 300, 100, "Taster Küche");
+    main->View()->UpdateAllViews();
+    // The boxes a command brought, once it has ended and the boxes of its end are answered.
+    const auto boxesAfter = [&](int command, const std::function<bool()>& ended) {
+        const std::size_t before = boxes.texts.size();
+        TriggerEnabled(*main, command);
+        EXPECT_TRUE(RunUntil(
+            [&] { return ended() && TransferOver() && !QApplication::activeModalWidget(); },
+            kGuardMs));
+        return std::vector<std::string>(boxes.texts.begin() + static_cast<long>(before),
+                                        boxes.texts.end());
+    };
+
+    // The question, then how the load ended.
+    const std::vector<std::string> load =
+        boxesAfter(cmd::kLoadAll, [&] { return BoxSaid("Nichts zum Laden"); });
+    ASSERT_FALSE(load.empty());
+    EXPECT_TRUE(Contains(load.back(), "Nicht geladen sind die Daten der geplanten (virtuellen) "
+                                      "Geräte 'Licht Küche', 'Taster Küche'"))
+        << load.back();
+
+    const std::vector<std::string> reception = boxesAfter(cmd::kReadReception, [] {
+        return !IsReadInActive(TestState()) &&
+               ReadInProcess(TestState()).state == ReadInState::kIdle;
+    });
+    for (const std::string& text : reception)
+        EXPECT_FALSE(Contains(text, "Die Empfangsqualität ist eingelesen.")) << text;
+}
+
 }  // namespace
 }  // namespace desktop_first_day
