@@ -279,6 +279,9 @@ const MainRow* FindMainRow(int id) {
 bool SituationAllows(int id, const CommandContext& context) {
     const MainRow* row = FindMainRow(id);
     if (!row) return false;
+    // The search holds a port it has not yet found a gateway on: what needs one is not offered
+    // until the search connected it (the port may stay without).
+    if (context.gatewaySearch && row->where[0] == '-') return false;
     CommandContext afterSearch = context;
     afterSearch.gatewaySearch = false;
     return Allows(row->where, afterSearch);

@@ -211,13 +211,13 @@ std::string PlannedDevicesWaiting(CZinkoDoc& doc) {
     return names;
 }
 
-// Every device is loaded; the planned devices, which no load reaches, are named with the way
-// their data get to a device.
-void TellAllLoaded(CZinkoDoc& doc) {
-    std::string text = LoadString(transfer_text::kAllLoaded);
+// How a load ended (or that there was nothing to load); the planned devices, which no load
+// reaches, are named with the way their data get to a device.
+void TellLoadedWithPlannedDevices(CZinkoDoc& doc, int textId) {
+    std::string text = LoadString(textId);
     if (const std::string planned = PlannedDevicesWaiting(doc); !planned.empty())
         text += "\n\n" + Format(LoadString(transfer_text::kPlannedNotLoaded), planned);
-    UiOf(doc.Services()).MessageBox(transfer_text::kAllLoaded, text, MB_OK | MB_ICONINFORMATION);
+    UiOf(doc.Services()).MessageBox(textId, text, MB_OK | MB_ICONINFORMATION);
 }
 
 void EndLoad(CZinkoDoc& doc) {
@@ -243,7 +243,7 @@ void EndLoad(CZinkoDoc& doc) {
         if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
             ShowMessage(ui, transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
         } else {
-            TellAllLoaded(doc);
+            TellLoadedWithPlannedDevices(doc, transfer_text::kAllLoaded);
         }
     }
     // The clean-up above may have removed the device loaded on its own.
@@ -270,7 +270,7 @@ void OnLoadChanges(CZinkoDoc& doc) {
     Ui& ui = UiOf(doc.Services());
     if (!doc.IsGatewayConnected() || IsReadInActive(doc.State())) return;
     if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) == 0) {
-        ShowMessage(ui, transfer_text::kNothingToLoad, MB_OK | MB_ICONINFORMATION);
+        TellLoadedWithPlannedDevices(doc, transfer_text::kNothingToLoad);
         doc.selection.clear();
         // A device armed by "OK + Laden" with nothing to learn is no target of the next load.
         doc.singleTarget = nullptr;

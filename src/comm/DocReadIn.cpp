@@ -165,11 +165,12 @@ bool AnnounceSearchTurn(CZinkoDoc& doc) {
 }
 
 // Whether the device was read completely, or cannot be read (a wrong password, a version this
-// program does not know).
+// program does not know). A battery device is asked for its reachability anew at every press;
+// one that announced itself and gave no answer holds only the marks of a device just found.
 bool IsDoneReading(const CComp& c) {
     if (c.planned || c.wrongPassword || c.badVersion) return true;
     return c.IsMainsPowered() ? c.readMask == kReadMaskAll
-                              : c.IsBlockRead(kBatteryKnownBlocks, false);
+                              : c.IsBlockRead(kBatteryKnownBlocks, true);
 }
 
 bool AllDoneReading(const CZinkoDoc& doc, bool mainsOnly) {
@@ -370,6 +371,12 @@ void TestMessagesStep(CZinkoDoc& doc) {
     }
 }
 
+// Whether the project holds a device that can be reached: planned devices have none yet.
+bool AnyDeviceOnTheAir(const CZinkoDoc& doc) {
+    return std::any_of(doc.comps.begin(), doc.comps.end(),
+                       [](const auto& c) { return CZinkoDoc::IsRadioDevice(c.get(), true); });
+}
+
 void ReadTablesStep(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess(doc.State());
     const int count = static_cast<int>(doc.comps.size());
@@ -387,7 +394,7 @@ void ReadTablesStep(CZinkoDoc& doc) {
         } else {
             SetStatusText(doc, {});
             ClearTaskBits(doc, CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
-            r.receptionReadWhole = !r.receptionTarget;
+            r.receptionReadWhole = !r.receptionTarget && AnyDeviceOnTheAir(doc);
             r.state = ReadInState::kFinish;
         }
     } else if (TakeSkip(doc.State())) {

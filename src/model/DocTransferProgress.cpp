@@ -48,12 +48,14 @@ void CZinkoDoc::RefreshProgressTrees(bool pendingDevices) {
             if (comp->handledMark == 0) items.push_back({comp->GetName(), comp->id});
         }
         const std::vector<std::uint32_t> shown = window.TreeItemData(kSecond);
+        // Count lines carry no device either: only the list itself is left as it is.
         const bool same =
-            shown.size() == items.size() &&
+            progress->showsDevicesToDo && shown.size() == items.size() &&
             std::equal(
                 shown.begin() + kTreeHeadItems, shown.end(), items.begin() + kTreeHeadItems,
                 [](std::uint32_t data, const ProgressTreeItem& item) { return data == item.data; });
         if (!same) window.FillTree(kSecond, items);
+        progress->showsDevicesToDo = true;
         progress->MarkCurrentDevice(true);
     } else {
         // A search counts at every turn, and mostly the counts stay: their lines are made anew
@@ -70,6 +72,7 @@ void CZinkoDoc::RefreshProgressTrees(bool pendingDevices) {
         };
         window.FillTree(kFirst, countItems(false));
         window.FillTree(kSecond, countItems(true));
+        progress->showsDevicesToDo = false;
     }
     progress->UpdateControls();
 }

@@ -10,6 +10,9 @@
 void TransferProgress::Attach(std::unique_ptr<TransferProgressWindow> window) {
     window_ = std::move(window);
     ShowPhaseButton(OperationState(state_).phase != OperationPhase::None);
+    // Only the steps that have something to skip offer "überspringen": a search and a load have
+    // nothing, and a request left from them would cut a later clean-up short.
+    ShowSkipButton(false);
     for (int tree : {TransferProgressWindow::kFirstTree, TransferProgressWindow::kSecondTree}) {
         window_->FillTree(tree, {});
     }

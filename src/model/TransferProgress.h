@@ -117,6 +117,8 @@ public:
         std::vector<ProgressTreeItem> items;
     };
     std::array<CountLines, 2> countLines;
+    // Whether the second tree holds the devices still to do (else the receivers' counts).
+    bool showsDevicesToDo = false;
 
 private:
     std::string PhaseButtonText() const;

@@ -268,6 +268,50 @@ TEST_F(TransferWindowsTest, TreesListTheDevicesStillToDoAndRefuseSelection) {
     EXPECT_EQ(dialog.Control<QTreeWidget>(2885)->topLevelItemCount(), 0);  // no senders
 }
 
+// A read-in's turn shows the counts by kind, and its device step then the devices still to do. With
+// every device handled, that tree holds its heading alone, whatever the counts before it showed:
+// two receiver kinds are two lines, as many as the heading and its empty line, and those lines
+// must not stay beside an emptied sender tree as if only the actuators had been read.
+TEST_F(TransferWindowsTest, WithEveryDeviceHandledTheTreeOfDevicesStillToDoShowsOnlyItsHeading) {
+    const struct {
+        const char* what;
+        std::vector<int> types;
+    } cases[] = {
+        {"two receiver kinds, as many lines as the heading's", {19, 16, 52}},
+        {"one receiver kind", {19, 16}},
+        {"three receiver kinds", {19, 16, 52, 17}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->comps.clear();
+        int x = 60;
+        for (int type : c.types) {
+            CComp& comp = AddComp(*doc, type, x, 60, "Gerät");
+            comp.planned = 0;
+            comp.handledMark = 1;
+            x += 120;
+        }
+        CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Battery);
+        SetLoadActive(TestState(), false);  // the window stays; no load turn runs in the waits
+        auto* senders = dialog.Control<QTreeWidget>(2885);
+        auto* stillToDo = dialog.Control<QTreeWidget>(2882);
+        doc->RefreshProgressTrees(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return senders->topLevelItemCount() == 1; }, 5000));
+        doc->RefreshProgressTrees(true);
+        const auto rows = [stillToDo] {
+            QStringList texts;
+            for (int i = 0; i < stillToDo->topLevelItemCount(); ++i)
+                texts << stillToDo->topLevelItem(i)->text(0);
+            return texts;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return rows() == QStringList({"Gesuchte Geräte:", ""}); }, 5000))
+            << rows().join(" | ").toStdString();
+        EXPECT_EQ(senders->topLevelItemCount(), 0);
+        doc->CloseProgressDialog();
+    }
+}
+
 // A search turns many times a second: what a turn only counts on is written at most once a
 // second, the latest at the calm refresh, while any other text shows at once and takes the
 // waiting counters with it.

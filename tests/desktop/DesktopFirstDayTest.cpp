@@ -44,6 +44,7 @@
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
@@ -515,6 +516,108 @@ TEST_F(DesktopFirstDay, TheReadInLeadsToTheBatteryDevicesBeforeItOffersTheEnd) {
     EXPECT_EQ(doc->comps.size(), 5u);
     for (std::uint32_t id : {kInput, kActuator, kRouter, kButton, kSensor})
         EXPECT_NE(Device(id), nullptr) << id;
+}
+
+
+// A battery device pressed in the battery phase that announces itself and then does not answer is
+// sent back to sleep unread: it waits with its question mark, and the window must not say that
+// every device found is read. Pressed again it is read, the window says so, and the read-in ends
+// with exactly the devices read.
+TEST_F(DesktopFirstDay, ABatteryDeviceThatAnnouncedItselfWithoutAnsweringIsNotCalledRead) {
+    installation.AddDevice(kButton, 1, 5, 0, 4, 2);
+    TriggerEnabled(*main, cmd::kFileNew);
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kMainsRead); }, kGuardMs));
+    ClickProgressButton(CTransferProgressDlg::kPhaseButton);
+    // No battery device found yet: every one found is read.
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kAllRead); }, kGuardMs));
+
+    installation.ActuateWhenAsked({kButton}, 0, false);
+    ASSERT_TRUE(RunUntil([&] { return !installation.SentToSleep().empty(); }, kGuardMs));
+    ASSERT_NE(Device(kButton), nullptr);
+    EXPECT_NE(Device(kButton)->handledMark, 1) << "an unread device counts as handled";
+    // The turn after it, which says what to do next.
+    const std::uint32_t turn = OperationState(TestState()).turnCount;
+    ASSERT_TRUE(
+        RunUntil([&] { return OperationState(TestState()).turnCount > turn; }, kGuardMs));
+    EXPECT_FALSE(ProgressStatus().startsWith(kAllRead))
+        << "with the pressed device unread: " << Masks();
+
+    installation.ActuateWhenAsked({kButton});
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const CComp* button = Device(kButton);
+            return button && (button->readMask | loadblocks::kReachability) == loadblocks::kAll &&
+                   ProgressStatus().startsWith(kAllRead);
+        },
+        kGuardMs))
+        << Masks() << " status '" << ProgressStatus().toStdString() << "'";
+    ClickBeenden();
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
+    EXPECT_EQ(doc->comps.size(), 4u) << Masks();
+    EXPECT_EQ(Device(kButton)->type, 1);
+}
+
+
+// With "Empfangsqualität immer gleich mit einlesen", "Beenden" lets the clean-up read every
+// reception table. "überspringen" has nothing to skip while devices are searched: it is not
+// offered there, and a click on it there (where it is offered) must not cut the clean-up short.
+TEST_F(DesktopFirstDay, SkipInTheSearchLeavesTheCleanUpReadingEveryReceptionTable) {
+    SettingsOf(TestServices()).SetInt("rssi", 1);
+    TriggerEnabled(*main, cmd::kFileNew);
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(RunUntil([&] { return ProgressStatus().startsWith(kMainsRead); }, kGuardMs));
+    CTransferProgressDlg* window = ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    const bool offered =
+        window->Control<QPushButton>(CTransferProgressDlg::kSkipButton)->isVisible();
+    EXPECT_FALSE(offered) << "\"überspringen\" offered while the devices are searched";
+    if (offered) ClickProgressButton(CTransferProgressDlg::kSkipButton);
+    ClickBeenden();
+    ASSERT_TRUE(RunUntil([&] { return TransferOver() && !QApplication::activeModalWidget(); },
+                         kGuardMs));
+    ASSERT_TRUE(Device(kInput) && Device(kRouter) && Device(kActuator));
+    EXPECT_EQ(Device(kInput)->GetNeighbourRssi(kRouter), 60);
+    EXPECT_EQ(Device(kRouter)->GetNeighbourRssi(kInput), 60);
+    EXPECT_EQ(Device(kRouter)->GetNeighbourRssi(kActuator), 64);
+    EXPECT_EQ(Device(kActuator)->GetNeighbourRssi(kRouter), 64);
+}
+
+
+// A project planned before the devices are in: its devices are virtual, and neither the load nor
+// the reception read says that it did for them what no device could take. "Alle Geräte laden..."
+// names the planned devices whose data wait, as the end of a load does; "Empfangsqualität
+// einlesen..." reads nothing and does not say that the reception quality is read.
+TEST_F(DesktopFirstDay, APlannedProjectIsNotToldThatItsDevicesAreLoadedOrMeasured) {
+    TriggerEnabled(*main, cmd::kFileNew);
+    AddComp(*doc, 16, 100, 100, "Licht Küche");
+    AddComp(*doc, 1, 300, 100, "Taster Küche");
+    main->View()->UpdateAllViews();
+    // The boxes a command brought, once it has ended and the boxes of its end are answered.
+    const auto boxesAfter = [&](int command, const std::function<bool()>& ended) {
+        const std::size_t before = boxes.texts.size();
+        TriggerEnabled(*main, command);
+        EXPECT_TRUE(RunUntil(
+            [&] { return ended() && TransferOver() && !QApplication::activeModalWidget(); },
+            kGuardMs));
+        return std::vector<std::string>(boxes.texts.begin() + static_cast<long>(before),
+                                        boxes.texts.end());
+    };
+
+    // The question, then how the load ended.
+    const std::vector<std::string> load =
+        boxesAfter(cmd::kLoadAll, [&] { return BoxSaid("Nichts zum Laden"); });
+    ASSERT_FALSE(load.empty());
+    EXPECT_TRUE(Contains(load.back(), "Nicht geladen sind die Daten der geplanten (virtuellen) "
+                                      "Geräte 'Licht Küche', 'Taster Küche'"))
+        << load.back();
+
+    const std::vector<std::string> reception = boxesAfter(cmd::kReadReception, [] {
+        return !IsReadInActive(TestState()) &&
+               ReadInProcess(TestState()).state == ReadInState::kIdle;
+    });
+    for (const std::string& text : reception)
+        EXPECT_FALSE(Contains(text, "Die Empfangsqualität ist eingelesen.")) << text;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
@@ -202,6 +204,30 @@ TEST_F(DesktopStart, AFileDroppedDuringTheGatewaySearchOpensAfterIt) {
     EXPECT_EQ(app->Document()->comps.size(), 1u);
     EXPECT_TRUE(app->Document()->IsGatewayConnected());
     EXPECT_TRUE(app->Frame()->GatewayLossPane()->isHidden());
+}
+
+// While the search looks for the gateway there is none to talk to: what needs it is greyed in the
+// menus and the toolbar (it would be promised for after the search, which may find none), and is
+// offered once the search has connected the gateway.
+TEST_F(DesktopStart, WhatNeedsTheGatewayIsOfferedOnceTheSearchConnectedIt) {
+    const int needGateway[] = {cmd::kReadIn, cmd::kDisconnectGateway, cmd::kGatewayReset,
+                               cmd::kGatewayRfSettings, cmd::kRecord};
+    std::vector<std::string> offeredInSearch;
+    StartAndActDuringSearch(gateway.PortPath(), [&] {
+        CMainFrame* frame = app->Frame();
+        frame->UpdateCommandStates();
+        for (int id : needGateway) {
+            QAction* action = frame->Action(id);
+            ASSERT_NE(action, nullptr) << id;
+            if (action->isEnabled()) offeredInSearch.push_back(action->text().toStdString());
+        }
+    });
+    EXPECT_TRUE(offeredInSearch.empty())
+        << "offered before a gateway was connected: " << ::testing::PrintToString(offeredInSearch);
+    ASSERT_TRUE(app->Document()->IsGatewayConnected());
+    app->Frame()->UpdateCommandStates();
+    for (int id : needGateway)
+        EXPECT_TRUE(app->Frame()->Action(id)->isEnabled()) << app->Frame()->Action(id)->text().toStdString();
 }
 
 // A start whose search finds no gateway tells it in a box; after the box the status bar keeps

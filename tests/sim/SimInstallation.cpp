@@ -71,10 +71,11 @@ void SimInstallation::ActuateLocked(std::uint32_t serial, bool acknowledge, std:
 }
 
 void SimInstallation::ActuateWhenAsked(const std::vector<std::uint32_t>& serials,
-                                       std::uint32_t ackDelayMs) {
+                                       std::uint32_t ackDelayMs, bool acknowledge) {
     gateway_.WithLock([&] {
         toActuate_.assign(serials.rbegin(), serials.rend());
         askedAckDelayMs_ = ackDelayMs;
+        askedAcknowledge_ = acknowledge;
     });
 }
 
@@ -121,7 +122,7 @@ bool SimInstallation::OnHostFrame(SimGateway&, const Bytes& frame) {
     constexpr std::uint8_t kBatteryWaitMode = 5;
     if (!vanished_ && frame.size() == 5 && frame[2] == kCmdRadioMode &&
         frame[3] == kBatteryWaitMode && !toActuate_.empty()) {
-        ActuateLocked(toActuate_.back(), true, 0, askedAckDelayMs_);
+        ActuateLocked(toActuate_.back(), askedAcknowledge_, 0, askedAckDelayMs_);
         toActuate_.pop_back();
     }
     return vanished_;

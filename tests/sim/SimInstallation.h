@@ -46,8 +46,10 @@ public:
                  std::uint32_t ackDelayMs = 150);
     // The user actuates these battery devices one after the other, each as soon as the gateway
     // is switched to wait for battery devices (radio mode 5), as someone walking through the
-    // building does when the program asks for it.
-    void ActuateWhenAsked(const std::vector<std::uint32_t>& serials, std::uint32_t ackDelayMs = 0);
+    // building does when the program asks for it. Without `acknowledge` they only announce
+    // themselves, as devices that then fail to answer.
+    void ActuateWhenAsked(const std::vector<std::uint32_t>& serials, std::uint32_t ackDelayMs = 0,
+                          bool acknowledge = true);
     // From the n-th radio telegram on (counted from 1), the gateway takes nothing more and
     // answers nothing, as one pulled from the line; Reappear brings it back.
     void VanishAtTelegram(int n);
@@ -77,6 +79,7 @@ private:
     int radioTelegrams_ = 0;
     std::vector<std::uint32_t> toActuate_;
     std::uint32_t askedAckDelayMs_ = 0;
+    bool askedAcknowledge_ = true;
     int vanishAt_ = 0;  // 0: never
     bool vanished_ = false;
 };
