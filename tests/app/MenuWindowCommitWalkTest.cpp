@@ -319,6 +319,31 @@ protected:
         PutBack();
     }
 
+    // Walks the menu's entries with every window given one change and cancelled, after an edit
+    // of the project that took an undo step (the other device renamed, on a fresh history): the
+    // project is as before the window, and Undo then takes back that edit.
+    void WalkChangedAndCancelled(const std::string& menuName, const std::function<QPoint()>& at,
+                                 const std::function<void()>& prepare) {
+        std::vector<std::uint8_t> beforeEdit;
+        const auto editBefore = [&] {
+            prepare();
+            doc->comps.front()->name = "Taster";
+            PushUndoSnapshot(TestServices(), true);
+            beforeEdit = doc->WriteProjectBytes();
+            doc->comps.front()->name = "Vorher";
+            PushUndoSnapshot(TestServices(), false);
+            doc->SetModifiedFlag(false);
+        };
+        const auto undoTheEdit = [&](const std::string& what) {
+            EXPECT_EQ(UndoSteps(TestServices(), 1), 1) << what;
+            doc = app->Document();
+            EXPECT_EQ(doc->WriteProjectBytes(), beforeEdit) << what << ": Undo after Cancel";
+            EXPECT_EQ(RedoSteps(TestServices(), 1), 1) << what;
+            doc = app->Document();
+        };
+        WalkAnswering(menuName, at, editBefore, {IDCANCEL}, true, undoTheEdit);
+    }
+
     std::uint32_t deviceId_ = 0;
     std::unique_ptr<CComp> original_;
     std::vector<DeviceDialogRun> runs_;
@@ -357,26 +382,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKnownType, DeviceMenuWindowWalk,
 TEST_P(DeviceMenuWindowWalk, AWindowChangedThenCancelledLeavesTheProjectAsItWas) {
     const auto [type, real] = GetParam();
     PlaceDevices(type, real);
-    std::vector<std::uint8_t> beforeEdit;
-    // The edit before the window: the other device renamed, one undo step on a fresh history.
-    const auto editBefore = [&] {
-        doc->comps.front()->name = "Taster";
-        PushUndoSnapshot(TestServices(), true);
-        beforeEdit = doc->WriteProjectBytes();
-        doc->comps.front()->name = "Vorher";
-        PushUndoSnapshot(TestServices(), false);
-        doc->SetModifiedFlag(false);
-    };
-    const auto undoTheEdit = [&](const std::string& what) {
-        EXPECT_EQ(UndoSteps(TestServices(), 1), 1) << what;
-        doc = app->Document();
-        EXPECT_EQ(doc->WriteProjectBytes(), beforeEdit) << what << ": Undo after Cancel";
-        EXPECT_EQ(RedoSteps(TestServices(), 1), 1) << what;
-        doc = app->Document();
-    };
-    WalkAnswering(std::string(real ? "real" : "planned") + " device menu of type " +
-                      std::to_string(type),
-                  [this] { return DeviceCentre(); }, editBefore, {IDCANCEL}, true, undoTheEdit);
+    WalkChangedAndCancelled(std::string(real ? "real" : "planned") + " device menu of type " +
+                                std::to_string(type),
+                            [this] { return DeviceCentre(); }, [] {});
 }
 
 // --- the selection and background menus ----------------------------------------------------------
@@ -395,6 +403,17 @@ TEST_F(MenuWindowCommitWalk, BackgroundMenuWindowsLeaveTheProjectAsTheyFoundIt) 
     constexpr int kSwitchActuator = 1;
     PlaceDevices(kSwitchActuator);
     Walk("background menu", [] { return QPoint(40, 420); }, [] {});
+}
+
+TEST_F(MenuWindowCommitWalk, SelectionAndBackgroundMenuWindowsChangedThenCancelledLeaveNoTrace) {
+    constexpr int kSwitchActuator = 1;
+    PlaceDevices(kSwitchActuator);
+    WalkChangedAndCancelled("selection menu", [this] { return DeviceCentre(); }, [this] {
+        SetSelectionMode(true);
+        Select({Device()});
+    });
+    SetSelectionMode(false);
+    WalkChangedAndCancelled("background menu", [] { return QPoint(40, 420); }, [] {});
 }
 
 // --- the main menu ------------------------------------------------------------------------------
