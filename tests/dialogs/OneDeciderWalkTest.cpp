@@ -258,6 +258,72 @@ std::vector<int> TypesWithWindows() {
 
 INSTANTIATE_TEST_SUITE_P(EveryType, OneDeciderWalk, ::testing::ValuesIn(TypesWithWindows()));
 
+// A sheet whose pages take undo steps: one change applied on each of two pages in one opening,
+// the sheet then cancelled; both stay. One Undo takes back the second page's change only, and
+// "Änderungen laden..." gives the device the first page's change and nothing of the second.
+class TwoAppliedPages : public OneDeciderWalk {};
+
+TEST_P(TwoAppliedPages, UndoTakesBackTheLastApplyAndTheLoadWritesTheOther) {
+    const int type = GetParam();
+    serial_ = nextSerial++;
+    const Bytes held =
+        AddDevice(serial_, type, LayoutVersions(type).back(), Filled("tens", 10).bytes);
+    ReadIn(serial_, type);
+    ASSERT_EQ(readResult, 1) << ExchangeSummary(serial_);
+    PushUndoSnapshot(TestServices(), true);
+    const Bytes opened = doc->WriteProjectBytes();
+    const Bytes imageOpened = ImageOfEveryBlock(Device());
+    std::vector<Bytes> applied;  // the project after each Apply
+    std::vector<Bytes> images;   // the device's image after each Apply
+    OpenFromPlan(Device(), false, [&](Dialog& window) {
+        auto* sheet = qobject_cast<PropertySheet*>(&window);
+        ASSERT_NE(sheet, nullptr);
+        for (int page = 0; page < sheet->PageCount() && applied.size() < 2; ++page) {
+            for (const Input& input : InputsOf(ScopeOf(window, page), window)) {
+                const Bytes before = doc->WriteProjectBytes();
+                ui.calls.clear();
+                input.give();
+                window.Control<QAbstractButton>(kIdApply)->click();
+                // A value the page refuses is given back, so that the page can be left.
+                const bool refused = std::any_of(ui.calls.begin(), ui.calls.end(),
+                                                 [](const auto& c) { return c.kind == "message"; });
+                if (refused) {
+                    input.takeBack();
+                    continue;
+                }
+                if (doc->WriteProjectBytes() == before) continue;
+                applied.push_back(doc->WriteProjectBytes());
+                images.push_back(ImageOfEveryBlock(Device()));
+                break;
+            }
+        }
+        window.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    ASSERT_EQ(applied.size(), 2u) << "two pages with a change were not found";
+    EXPECT_EQ(doc->WriteProjectBytes(), applied[1]) << "Cancel after two Applies";
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
+    EXPECT_EQ(doc->WriteProjectBytes(), applied[0]) << "Undo of the second Apply";
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
+    EXPECT_EQ(doc->WriteProjectBytes(), opened) << "Undo of the first Apply";
+    ASSERT_EQ(RedoSteps(TestServices(), 1), 1);
+    EXPECT_EQ(doc->WriteProjectBytes(), applied[0]) << "Redo of the first Apply";
+
+    const Bytes memoryBefore = sim.DeviceMemory(serial_, 0, held.size());
+    LoadChanges();
+    const Bytes memoryAfter = sim.DeviceMemory(serial_, 0, held.size());
+    EXPECT_EQ(WrittenOutside(held, memoryBefore, memoryAfter, imageOpened, images[0]), "")
+        << "bytes written that the first page's change does not stand for";
+    for (std::size_t at = 0; at < memoryAfter.size() && at < images[0].size(); ++at) {
+        if (images[0][at] != imageOpened[at]) {
+            EXPECT_EQ(memoryAfter[at], images[0][at]) << "first page's byte " << at;
+        }
+    }
+    ForgetById(serial_);
+}
+
+// The sheets whose pages take undo steps of their own.
+INSTANTIATE_TEST_SUITE_P(SheetsWithUndo, TwoAppliedPages, ::testing::Values(26, 50, 67));
+
 }  // namespace
 
 }  // namespace one_decider_walk_test
