@@ -2,7 +2,7 @@
 // The inputs of a window a user can change, each as one act and the act that takes it back: the
 // number fields (one step towards zero), the tick boxes, the lists (the next entry), the sliders
 // (a step) and the radio buttons not chosen (not the slot choices of a slot window). Only what is
-// shown and enabled counts.
+// shown, enabled and reachable by the mouse counts (a caption drawn as a ticked box is not).
 
 #include <functional>
 #include <string>
@@ -29,7 +29,9 @@ template <class T>
 QList<T*> Usable(QWidget& scope, QWidget& window) {
     QList<T*> found;
     for (T* w : scope.findChildren<T*>()) {
-        if (w->isVisibleTo(&window) && w->isEnabled()) found << w;
+        if (w->isVisibleTo(&window) && w->isEnabled() &&
+            !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            found << w;
     }
     return found;
 }
