@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
 
+
+#include "dialogs/CelvanaRouterDlg.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/UndoHistory.h"
 #include "support/qt/RoundTripSweep.h"
@@ -257,6 +260,59 @@ std::vector<int> TypesWithWindows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, OneDeciderWalk, ::testing::ValuesIn(TypesWithWindows()));
+
+// Two devices read in, a change OK'd in each one's window (the router's WH factor, which the
+// project file does not keep, in the second), then Undo: the second device is as before its
+// window and its window opened and OK'd untouched changes nothing; "Änderungen laden..." gives
+// the first device its change and writes nothing to the second.
+TEST_F(OneDeciderWalk, UndoBetweenTwoDevicesWindowsReachesTheDevicesAsItLeavesTheProject) {
+    constexpr int kActuator = 16;
+    constexpr int kRouter = 69;
+    std::vector<std::uint32_t> serials;
+    std::vector<Bytes> held;
+    for (const int type : {kActuator, kRouter}) {
+        serials.push_back(nextSerial++);
+        held.push_back(
+            AddDevice(serials.back(), type, LayoutVersions(type).back(), Filled("tens", 10).bytes));
+        ReadIn(serials.back(), type);
+        ASSERT_EQ(readResult, 1) << ExchangeSummary(serials.back());
+    }
+    PushUndoSnapshot(TestServices(), true);
+    serial_ = serials[0];
+    const Bytes actuatorBefore = ImageOfEveryBlock(Device());
+    ASSERT_FALSE(ChangeTaken(false, 0, IDOK).empty());
+    const Bytes actuatorAfter = ImageOfEveryBlock(Device());
+    const Bytes firstWindow = doc->WriteProjectBytes();
+
+    serial_ = serials[1];
+    const int routerWh = Device().celvanaRouter.whFactor;
+    const int undo = UndoIndex();
+    OpenFromPlan(Device(), false, [&](Dialog& window) {
+        auto* field = window.Control<QLineEdit>(CCelvanaRouterDlg::kWhFactor);
+        ASSERT_NE(field, nullptr) << "no WH factor field";
+        TypeInto(field, QString::number(routerWh == 100 ? 101 : 100));
+        PressOk(window);
+        EXPECT_FALSE(window.isVisible()) << "the WH factor was refused";
+    });
+    EXPECT_NE(Device().celvanaRouter.whFactor, routerWh);
+    EXPECT_EQ(UndoIndex(), undo + 1) << "the WH factor took no undo step";
+
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
+    EXPECT_EQ(doc->WriteProjectBytes(), firstWindow);
+    EXPECT_EQ(Device().celvanaRouter.whFactor, routerWh) << "Undo kept the WH factor";
+    const Project undone = Now();
+    OpenFromPlan(Device(), false, [&](Dialog& window) { PressOk(window); });
+    EXPECT_EQ(Differences(undone, Now()), "") << "the router's window after Undo, untouched";
+
+    LoadChanges();
+    serial_ = serials[0];
+    const Bytes actuatorMemory = sim.DeviceMemory(serials[0], 0, held[0].size());
+    EXPECT_EQ(WrittenOutside(held[0], held[0], actuatorMemory, actuatorBefore, actuatorAfter), "")
+        << "the actuator got more than its change";
+    EXPECT_NE(actuatorMemory, held[0]) << "the actuator did not get its change";
+    EXPECT_EQ(MemoryWrites(serials[1]), std::vector<std::string>{}) << "the router was written";
+    for (const std::uint32_t serial : serials) ForgetById(serial);
+}
 
 // A sheet whose pages take undo steps: one change applied on each of two pages in one opening,
 // the sheet then cancelled; both stay. One Undo takes back the second page's change only, and
