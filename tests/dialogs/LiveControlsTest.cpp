@@ -104,6 +104,50 @@ TEST_P(LiveControls, EveryUsableControlChangesTheDeviceOrTheWindow) {
     }
 }
 
+// What the window enables and shows, per widget.
+std::string Enabling(QWidget& window) {
+    std::string state;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        // A sheet's "Übernehmen" lights up with any change and stays lit until applied; a list's
+        // popup is made when first needed.
+        if (w->objectName() == QString::number(kIdApply) || w->window() != &window) continue;
+        state += w->objectName().toStdString() + (w->isVisibleTo(&window) ? "v" : "-") +
+                 (w->isEnabled() ? "e" : "-") + "|";
+    }
+    return state;
+}
+
+TEST_P(LiveControls, AControlGivenAndTakenBackLeavesTheWindowAsItOpened) {
+    const int type = GetParam();
+    for (const bool oem : {false, true}) {
+        const ds::OemRule* oemRule = ds::OemRuleOf(type);
+        if (oem ? !oemRule || oemRule->energyArchive : !ds::SettingsRuleOf(type)) continue;
+        CComp& comp = PlaceDevice(type);
+        for (int point = 0; point < 64; ++point) {
+            if (static_cast<std::size_t>(point) < comp.targetEntries.size() && point % 3 == 0)
+                comp.targetEntries[static_cast<std::size_t>(point)]->AdressTarget = 0x40000;
+        }
+        int pages = 1;
+        OpenFromPlan(comp, oem, [&](Dialog& window) { pages = PagesOf(window); });
+        std::vector<std::string> stuck;
+        for (int page = 0; page < pages; ++page) {
+            OpenFromPlan(comp, oem, [&](Dialog& window) {
+                QWidget& scope = ScopeOf(window, page);
+                const std::string opened = Enabling(window);
+                for (const Input& input : InputsOf(scope, window)) {
+                    if (input.name.starts_with("choice")) continue;
+                    input.give();
+                    input.takeBack();
+                    if (Enabling(window) != opened) {
+                        stuck.push_back("page " + std::to_string(page) + " " + input.name);
+                    }
+                }
+            });
+        }
+        EXPECT_EQ(stuck, std::vector<std::string>{}) << (oem ? "OEM" : "settings") << " window of type " << type;
+    }
+}
+
 std::vector<int> KindsWithWindows() {
     std::vector<int> kinds = typetable::NamedTypes();
     std::erase_if(kinds, [](int type) { return !ds::SettingsRuleOf(type) && !ds::OemRuleOf(type); });
