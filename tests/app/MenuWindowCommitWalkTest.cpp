@@ -31,7 +31,6 @@
 #include "support/qt/DeviceDialogFixture.h"
 #include "support/qt/WindowInputs.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace menu_window_commit_walk_test {
 
@@ -296,7 +295,8 @@ protected:
     // `afterWindow` looks at the project after an entry that opened a window.
     void WalkAnswering(const std::string& menuName, const std::function<QPoint()>& at,
                        const std::function<void()>& prepare, std::initializer_list<int> buttons,
-                       bool changed, const std::function<void(const std::string&)>& afterWindow = {}) {
+                       bool changed,
+                       const std::function<void(const std::string&)>& afterWindow = {}) {
         prepare();
         const std::vector<Entry> entries = EntriesAt(at);
         EXPECT_FALSE(entries.empty()) << menuName;
@@ -310,7 +310,8 @@ protected:
                     EXPECT_EQ(Differences(before, State()), "")
                         << menuName << " \"" << entry.path.toStdString() << "\" answered with "
                         << (changed ? "a change and " : "") << (button == IDOK ? "OK" : "Cancel");
-                    if (afterWindow) afterWindow(menuName + " \"" + entry.path.toStdString() + "\"");
+                    if (afterWindow)
+                        afterWindow(menuName + " \"" + entry.path.toStdString() + "\"");
                 }
                 EXPECT_EQ(UncommittedWindows(), "")
                     << menuName << " \"" << entry.path.toStdString() << "\"";
@@ -382,9 +383,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKnownType, DeviceMenuWindowWalk,
 TEST_P(DeviceMenuWindowWalk, AWindowChangedThenCancelledLeavesTheProjectAsItWas) {
     const auto [type, real] = GetParam();
     PlaceDevices(type, real);
-    WalkChangedAndCancelled(std::string(real ? "real" : "planned") + " device menu of type " +
-                                std::to_string(type),
-                            [this] { return DeviceCentre(); }, [] {});
+    WalkChangedAndCancelled(
+        std::string(real ? "real" : "planned") + " device menu of type " + std::to_string(type),
+        [this] { return DeviceCentre(); }, [] {});
 }
 
 // --- the selection and background menus ----------------------------------------------------------
@@ -408,12 +409,15 @@ TEST_F(MenuWindowCommitWalk, BackgroundMenuWindowsLeaveTheProjectAsTheyFoundIt) 
 TEST_F(MenuWindowCommitWalk, SelectionAndBackgroundMenuWindowsChangedThenCancelledLeaveNoTrace) {
     constexpr int kSwitchActuator = 1;
     PlaceDevices(kSwitchActuator);
-    WalkChangedAndCancelled("selection menu", [this] { return DeviceCentre(); }, [this] {
-        SetSelectionMode(true);
-        Select({Device()});
-    });
+    WalkChangedAndCancelled(
+        "selection menu", [this] { return DeviceCentre(); },
+        [this] {
+            SetSelectionMode(true);
+            Select({Device()});
+        });
     SetSelectionMode(false);
-    WalkChangedAndCancelled("background menu", [] { return QPoint(40, 420); }, [] {});
+    WalkChangedAndCancelled(
+        "background menu", [] { return QPoint(40, 420); }, [] {});
 }
 
 // --- the main menu ------------------------------------------------------------------------------

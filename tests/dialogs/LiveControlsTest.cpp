@@ -144,13 +144,15 @@ TEST_P(LiveControls, AControlGivenAndTakenBackLeavesTheWindowAsItOpened) {
                 }
             });
         }
-        EXPECT_EQ(stuck, std::vector<std::string>{}) << (oem ? "OEM" : "settings") << " window of type " << type;
+        EXPECT_EQ(stuck, std::vector<std::string>{})
+            << (oem ? "OEM" : "settings") << " window of type " << type;
     }
 }
 
 std::vector<int> KindsWithWindows() {
     std::vector<int> kinds = typetable::NamedTypes();
-    std::erase_if(kinds, [](int type) { return !ds::SettingsRuleOf(type) && !ds::OemRuleOf(type); });
+    std::erase_if(kinds,
+                  [](int type) { return !ds::SettingsRuleOf(type) && !ds::OemRuleOf(type); });
     return kinds;
 }
 

@@ -19,7 +19,7 @@
 #include "rmpages/RmSheetFixture.h"
 #include "support/TypeTable.h"
 #include "support/qt/NumberFieldSweep.h"
-#include "support/qt/SheetFixture.h"
+#include "support/qt/PlanWindowFixture.h"
 #include "support/qt/WindowInputs.h"
 #include "ui/PropertySheet.h"
 
@@ -30,20 +30,6 @@ namespace {
 using namespace devdlg;
 using namespace windowinputs;
 namespace ds = devicesettings;
-
-bool EndsItsWindow(const QPushButton* button) {
-    static const QStringList ends = {QString::number(IDOK), QString::number(IDCANCEL),
-                                     QString::number(DeviceDialog::kOkOnly)};
-    return ends.contains(button->objectName());
-}
-
-QList<QPushButton*> OpeningButtons(QWidget& scope) {
-    QList<QPushButton*> buttons;
-    for (QPushButton* b : scope.findChildren<QPushButton*>()) {
-        if (b->isVisibleTo(&scope) && b->isEnabled() && !EndsItsWindow(b)) buttons << b;
-    }
-    return buttons;
-}
 
 // One change in the window as a user makes it; whether one was made.
 bool ChangeOne(Dialog& window) {
@@ -83,7 +69,8 @@ struct Kept {
     bool modified;
 };
 
-class NestedWindowEnds : public SheetFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+class NestedWindowEnds : public PlanWindowFixture,
+                         public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     CComp* Comp() { return doc->FindCompById(compId_); }
     Kept Now() { return {numbersweep::RecordAndMarks(Comp()), UndoIndex(), doc->IsModified()}; }
@@ -106,40 +93,17 @@ protected:
         doc->SetModifiedFlag(false);
     }
 
-    // Opens the device window as the plan does and runs `act` on it; a window still open
-    // afterwards is cancelled.
-    bool OpenDeviceWindow(bool oem, const std::function<void(Dialog&)>& act) {
-        bool opened = false;
-        std::function<void()> look = [&] {
-            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!window) {
-                Soon(look, 2);
-                return;
-            }
-            opened = true;
-            act(*window);
-            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
-        };
-        Soon(look);
-        if (oem) {
-            plan->OpenDeviceOemSettings(*Comp());
-        } else {
-            plan->OpenDeviceSettings(*Comp());
-        }
-        return opened;
-    }
-
     // The buttons that open a window, on every page, as the page opens and after each of its
     // inputs (the first state that offers a button stands for it).
     std::vector<Opener> OpenersOf(bool oem) {
         std::vector<Opener> all;
         std::set<std::tuple<int, QString, int>> seen;
         int pages = 1;
-        OpenDeviceWindow(oem, [&](Dialog& window) { pages = PagesOf(window); });
+        OpenFromPlan(*Comp(), oem, [&](Dialog& window) { pages = PagesOf(window); });
         for (int page = 0; page < pages; ++page) {
             for (int state = -1;; ++state) {
                 bool offered = true;
-                OpenDeviceWindow(oem, [&](Dialog& window) {
+                OpenFromPlan(*Comp(), oem, [&](Dialog& window) {
                     QWidget& scope = ScopeOf(window, page);
                     if (state >= 0) {
                         std::vector<Input> inputs = InputsOf(scope, window);
@@ -205,7 +169,7 @@ protected:
                 // input gives.
                 Restore();
                 const Kept opened = Now();
-                OpenDeviceWindow(oem, [&](Dialog& window) {
+                OpenFromPlan(*Comp(), oem, [&](Dialog& window) {
                     if (subEnd == IDCANCEL && ButtonOf(window, opener)) {
                         numbersweep::PressOk(window);
                     }
@@ -213,7 +177,7 @@ protected:
                 const Kept alone = Now();
                 Restore();
                 bool changed = false;
-                OpenDeviceWindow(oem, [&](Dialog& window) {
+                OpenFromPlan(*Comp(), oem, [&](Dialog& window) {
                     changed = ChangeInSubWindow(window, opener, subEnd);
                     if (subEnd == IDOK) {
                         window.Control<QAbstractButton>(IDCANCEL)->click();
@@ -226,7 +190,8 @@ protected:
                 const std::string act = subEnd == IDOK ? "OK inside a cancelled window"
                                                        : "Cancel inside an OK'd window";
                 EXPECT_TRUE(after.stored == alone.stored) << act << ": the device changed";
-                EXPECT_EQ(after.undo - opened.undo, alone.undo - opened.undo) << act << ": undo step";
+                EXPECT_EQ(after.undo - opened.undo, alone.undo - opened.undo)
+                    << act << ": undo step";
                 EXPECT_EQ(after.modified, alone.modified) << act << ": modified mark";
                 ++walked_;
             }
@@ -256,7 +221,8 @@ TEST_P(NestedWindowEnds, ACancelledEndOnEitherLevelKeepsTheProject) {
 
 std::vector<int> KindsWithWindows() {
     std::vector<int> kinds = typetable::NamedTypes();
-    std::erase_if(kinds, [](int type) { return !ds::SettingsRuleOf(type) && !ds::OemRuleOf(type); });
+    std::erase_if(kinds,
+                  [](int type) { return !ds::SettingsRuleOf(type) && !ds::OemRuleOf(type); });
     return kinds;
 }
 

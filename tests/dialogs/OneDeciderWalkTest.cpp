@@ -18,7 +18,6 @@
 
 #include <QLineEdit>
 
-
 #include "dialogs/CelvanaRouterDlg.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/UndoHistory.h"
@@ -128,10 +127,11 @@ protected:
             comp, AfterLoadRules(comp, AfterWindowRules(comp, AfterProgramRules(comp, held))),
             imageAfter, [](std::size_t, std::size_t) { return true; });
         std::string outside;
-        const std::size_t end = std::min({before.size(), after.size(), imageBefore.size(),
-                                          imageAfter.size(), ruled.size()});
+        const std::size_t end = std::min(
+            {before.size(), after.size(), imageBefore.size(), imageAfter.size(), ruled.size()});
         for (std::size_t at = 0; at < end; ++at) {
-            if (before[at] == after[at] || imageBefore[at] != imageAfter[at] || after[at] == ruled[at])
+            if (before[at] == after[at] || imageBefore[at] != imageAfter[at] ||
+                after[at] == ruled[at])
                 continue;
             outside += " " + std::to_string(at) + ": " + std::to_string(before[at]) + " -> " +
                        std::to_string(after[at]) + ";";
@@ -213,7 +213,8 @@ protected:
 
         for (const bool byFrame : {false, true}) {
             ChangeAndCancel(oem, byFrame);
-            EXPECT_EQ(Differences(edited, Now()), "") << (byFrame ? "closed by its frame" : "Cancel");
+            EXPECT_EQ(Differences(edited, Now()), "")
+                << (byFrame ? "closed by its frame" : "Cancel");
         }
         ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
         EXPECT_EQ(doc->WriteProjectBytes(), first) << "Undo after Cancel";
@@ -255,7 +256,8 @@ TEST_P(OneDeciderWalk, CancelLeavesNoTraceAndOkChangesOnlyWhatItStandsFor) {
 
 std::vector<int> TypesWithWindows() {
     std::vector<int> types = SweptTypes();
-    std::erase_if(types, [](int type) { return !ds::SettingsRuleOf(type) && !ds::OemRuleOf(type); });
+    std::erase_if(types,
+                  [](int type) { return !ds::SettingsRuleOf(type) && !ds::OemRuleOf(type); });
     return types;
 }
 

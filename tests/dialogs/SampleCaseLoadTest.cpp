@@ -316,8 +316,9 @@ TEST_F(SampleCaseLoad, ASettingsChangeInTheSlotReachesTheDeviceAndNothingElse) {
         std::vector<std::string> beside;
         const Bytes now = sim.DeviceMemory(kSlotSerial, 0, kMemoryBytes);
         for (std::size_t at = 0; at < was.size() && at < images.first.size(); ++at) {
-            const bool slotByte = (at >= kSampleCaseBlock && at < imageaddr::kOwnSerial + 4) ||
-                                  (at >= imageaddr::kSampleSerial && at < imageaddr::kSampleSerial + 4);
+            const bool slotByte =
+                (at >= kSampleCaseBlock && at < imageaddr::kOwnSerial + 4) ||
+                (at >= imageaddr::kSampleSerial && at < imageaddr::kSampleSerial + 4);
             if (was[at] == now[at] || slotByte || images.first[at] != images.second[at]) continue;
             beside.push_back(std::to_string(at) + ": " + std::to_string(was[at]) + " -> " +
                              std::to_string(now[at]));

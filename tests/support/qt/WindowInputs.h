@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
+#include "dialogs/DeviceDialog.h"
 #include "ui/Dialog.h"
 #include "ui/PropertySheet.h"
 
@@ -73,7 +75,8 @@ inline std::vector<Input> InputsOf(QWidget& scope, QWidget& window) {
         const int was = list->currentIndex();
         const int to = (was + 1) % list->count();
         inputs.push_back({"list " + list->objectName().toStdString(),
-                          [list, to] { ChooseIn(list, to); }, [list, was] { ChooseIn(list, was); }});
+                          [list, to] { ChooseIn(list, to); },
+                          [list, was] { ChooseIn(list, was); }});
     }
     for (QSlider* slider : Usable<QSlider>(scope, window)) {
         const int was = slider->value();
@@ -101,6 +104,24 @@ inline QWidget& ScopeOf(Dialog& window, int page) {
 inline int PagesOf(Dialog& window) {
     auto* sheet = qobject_cast<PropertySheet*>(&window);
     return sheet && sheet->PageCount() > 0 ? sheet->PageCount() : 1;
+}
+
+// Whether the push button ends its window ("OK", "Abbrechen", a device window's "OK") rather
+// than opening another.
+inline bool EndsItsWindow(const QPushButton* button) {
+    static const QStringList ends = {QString::number(IDOK), QString::number(IDCANCEL),
+                                     QString::number(DeviceDialog::kOkOnly)};
+    return ends.contains(button->objectName());
+}
+
+// The push buttons of `scope` that are shown, enabled and do not end the window: those that
+// open another window (or act at once).
+inline QList<QPushButton*> OpeningButtons(QWidget& scope) {
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : scope.findChildren<QPushButton*>()) {
+        if (b->isVisibleTo(&scope) && b->isEnabled() && !EndsItsWindow(b)) buttons << b;
+    }
+    return buttons;
 }
 
 }  // namespace windowinputs
