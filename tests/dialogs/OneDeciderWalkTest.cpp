@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,55 @@ TEST_P(TwoAppliedPages, UndoTakesBackTheLastApplyAndTheLoadWritesTheOther) {
 
 // The sheets whose pages take undo steps of their own.
 INSTANTIATE_TEST_SUITE_P(SheetsWithUndo, TwoAppliedPages, ::testing::Values(26, 50, 67));
+
+// Every sheet: one page's change applied, then another page's change made and the sheet
+// cancelled: the project holds what the Apply took and nothing of the later change.
+class ApplyThenChange : public OneDeciderWalk {};
+
+TEST_P(ApplyThenChange, CancelDropsWhatCameAfterTheApply) {
+    const int type = GetParam();
+    serial_ = nextSerial++;
+    AddDevice(serial_, type, LayoutVersions(type).back(), Filled("tens", 10).bytes);
+    ReadIn(serial_, type);
+    ASSERT_EQ(readResult, 1) << ExchangeSummary(serial_);
+    std::optional<Bytes> applied;
+    bool changedLater = false;
+    OpenFromPlan(Device(), false, [&](Dialog& window) {
+        auto* sheet = qobject_cast<PropertySheet*>(&window);
+        ASSERT_NE(sheet, nullptr);
+        for (int page = 0; page < sheet->PageCount(); ++page) {
+            for (const Input& input : InputsOf(ScopeOf(window, page), window)) {
+                const Bytes before = doc->WriteProjectBytes();
+                ui.calls.clear();
+                input.give();
+                if (applied) {
+                    changedLater = true;
+                    break;
+                }
+                window.Control<QAbstractButton>(kIdApply)->click();
+                if (!ui.calls.empty() && ui.calls.back().kind == "message") {
+                    input.takeBack();
+                    continue;
+                }
+                if (doc->WriteProjectBytes() != before) {
+                    applied = doc->WriteProjectBytes();
+                    break;
+                }
+            }
+            if (changedLater) break;
+        }
+        window.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    if (!applied || !changedLater) {
+        std::cout << "type " << type << ": no second page to change after an Apply\n";
+        ForgetById(serial_);
+        return;
+    }
+    EXPECT_EQ(doc->WriteProjectBytes(), *applied) << "Cancel after a change that followed Apply";
+    ForgetById(serial_);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySheet, ApplyThenChange, ::testing::Values(26, 50, 62, 66, 67, 71));
 
 }  // namespace
 
