@@ -43,6 +43,14 @@ struct Entry {
     QString path;
 };
 
+// An answer by no button: the window closed by its frame.
+constexpr int kByFrame = -1;
+
+std::string AnswerName(int button) {
+    if (button == kByFrame) return "closing by the frame";
+    return button == IDOK ? "OK" : "Cancel";
+}
+
 // Every enabled entry of the menu and its submenus.
 void CollectEnabled(const PopupMenu& menu, const QString& path, std::vector<Entry>& entries) {
     for (const PopupMenu::Entry& e : menu.Entries()) {
@@ -309,7 +317,7 @@ protected:
                 if (opened) {
                     EXPECT_EQ(Differences(before, State()), "")
                         << menuName << " \"" << entry.path.toStdString() << "\" answered with "
-                        << (changed ? "a change and " : "") << (button == IDOK ? "OK" : "Cancel");
+                        << (changed ? "a change and " : "") << AnswerName(button);
                     if (afterWindow)
                         afterWindow(menuName + " \"" + entry.path.toStdString() + "\"");
                 }
@@ -320,9 +328,10 @@ protected:
         PutBack();
     }
 
-    // Walks the menu's entries with every window given one change and cancelled, after an edit
-    // of the project that took an undo step (the other device renamed, on a fresh history): the
-    // project is as before the window, and Undo then takes back that edit.
+    // Walks the menu's entries with every window given one change and cancelled (by its button,
+    // and closed by its frame), after an edit of the project that took an undo step (the other
+    // device renamed, on a fresh history): the project is as before the window, and Undo then
+    // takes back that edit.
     void WalkChangedAndCancelled(const std::string& menuName, const std::function<QPoint()>& at,
                                  const std::function<void()>& prepare) {
         std::vector<std::uint8_t> beforeEdit;
@@ -342,7 +351,7 @@ protected:
             EXPECT_EQ(RedoSteps(TestServices(), 1), 1) << what;
             doc = app->Document();
         };
-        WalkAnswering(menuName, at, editBefore, {IDCANCEL}, true, undoTheEdit);
+        WalkAnswering(menuName, at, editBefore, {IDCANCEL, kByFrame}, true, undoTheEdit);
     }
 
     std::uint32_t deviceId_ = 0;
