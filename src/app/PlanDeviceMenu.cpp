@@ -646,7 +646,6 @@ private:
             commit.Restore();
             return;
         }
-        c_.pendingMask |= loadblocks::kMeasurement;
         if (!commit.CommitFinal()) return;
         ds::ArmDeviceLoad(doc_, c_);
         Snapshot();

@@ -276,9 +276,12 @@ void CMepPropPageTarifOutputs::CreateControls() {
                     QStringLiteral("hourlySending"));
     OnUserChange(hourly_, [this] { SetModified(true); });
     layout->addWidget(hourly_);
-    // Shown as the device offers it; nothing stands behind it in the project.
-    layout->addWidget(Named(new QCheckBox(Text(meter_text::kRemoteAccess), this),
-                            QStringLiteral("remoteAccess")));
+    // Shown as the device offers it; nothing stands behind it in the project, so it is greyed:
+    // a tick there would go nowhere.
+    auto* remoteAccess =
+        Named(new QCheckBox(Text(meter_text::kRemoteAccess), this), QStringLiteral("remoteAccess"));
+    remoteAccess->setEnabled(false);
+    layout->addWidget(remoteAccess);
     layout->addStretch(1);
 }
 

@@ -26,10 +26,11 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "model/UndoHistory.h"
 #include "support/TestServices.h"
 #include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/WindowInputs.h"
 #include "ui/Commands.h"
-#include "support/TestServices.h"
 
 namespace menu_window_commit_walk_test {
 
@@ -41,6 +42,14 @@ struct Entry {
     int id;
     QString path;
 };
+
+// An answer by no button: the window closed by its frame.
+constexpr int kByFrame = -1;
+
+std::string AnswerName(int button) {
+    if (button == kByFrame) return "closing by the frame";
+    return button == IDOK ? "OK" : "Cancel";
+}
 
 // Every enabled entry of the menu and its submenus.
 void CollectEnabled(const PopupMenu& menu, const QString& path, std::vector<Entry>& entries) {
@@ -234,9 +243,10 @@ protected:
     }
 
     // Chooses the entry by a right click; every window that comes up is answered with the button
-    // (IDOK or IDCANCEL) untouched, or closed when it has none or stays up. Whether one came up.
-    bool Choose(const std::function<QPoint()>& at, int id, int button) {
-        return Answer(button, [&] {
+    // (IDOK or IDCANCEL) untouched (or, `changed`, the first window after one change in it), or
+    // closed when it has none or stays up. Whether one came up.
+    bool Choose(const std::function<QPoint()>& at, int id, int button, bool changed = false) {
+        return Answer(button, changed, [&] {
             PopupMenu::SetTrackHook(TestState(), [id](const PopupMenu&) { return id; });
             RightClick(plan, at());
             PopupMenu::SetTrackHook(TestState(), {});
@@ -245,6 +255,9 @@ protected:
 
     // Runs the command; every window that comes up meanwhile is answered as Choose does.
     bool Answer(int button, const std::function<void()>& command) {
+        return Answer(button, false, command);
+    }
+    bool Answer(int button, bool changed, const std::function<void()>& command) {
         int windows = 0;
         std::set<QWidget*> answered;
         QTimer poll;
@@ -257,6 +270,10 @@ protected:
             if (!answered.insert(modal).second || windows > 8) {
                 modal->close();
                 return;
+            }
+            if (changed && windows == 0) {
+                std::vector<windowinputs::Input> inputs = windowinputs::InputsOf(*modal, *modal);
+                if (!inputs.empty()) inputs.front().give();
             }
             ++windows;
             if (qobject_cast<DeviceDialog*>(modal) && runs_.empty()) {
@@ -279,25 +296,62 @@ protected:
     // with OK and with Cancel; an entry that opened a window must leave the project as it was.
     void Walk(const std::string& menuName, const std::function<QPoint()>& at,
               const std::function<void()>& prepare) {
+        WalkAnswering(menuName, at, prepare, {IDOK, IDCANCEL}, false);
+    }
+
+    // The same with the given answers; `changed`: the first window gets one change before it.
+    // `afterWindow` looks at the project after an entry that opened a window.
+    void WalkAnswering(const std::string& menuName, const std::function<QPoint()>& at,
+                       const std::function<void()>& prepare, std::initializer_list<int> buttons,
+                       bool changed,
+                       const std::function<void(const std::string&)>& afterWindow = {}) {
         prepare();
         const std::vector<Entry> entries = EntriesAt(at);
         EXPECT_FALSE(entries.empty()) << menuName;
         for (const Entry& entry : entries) {
-            for (const int button : {IDOK, IDCANCEL}) {
+            for (const int button : buttons) {
                 PutBack();
                 prepare();
                 const ProjectState before = State();
-                const bool opened = Choose(at, entry.id, button);
+                const bool opened = Choose(at, entry.id, button, changed);
                 if (opened) {
                     EXPECT_EQ(Differences(before, State()), "")
                         << menuName << " \"" << entry.path.toStdString() << "\" answered with "
-                        << (button == IDOK ? "OK" : "Cancel");
+                        << (changed ? "a change and " : "") << AnswerName(button);
+                    if (afterWindow)
+                        afterWindow(menuName + " \"" + entry.path.toStdString() + "\"");
                 }
                 EXPECT_EQ(UncommittedWindows(), "")
                     << menuName << " \"" << entry.path.toStdString() << "\"";
             }
         }
         PutBack();
+    }
+
+    // Walks the menu's entries with every window given one change and cancelled (by its button,
+    // and closed by its frame), after an edit of the project that took an undo step (the other
+    // device renamed, on a fresh history): the project is as before the window, and Undo then
+    // takes back that edit.
+    void WalkChangedAndCancelled(const std::string& menuName, const std::function<QPoint()>& at,
+                                 const std::function<void()>& prepare) {
+        std::vector<std::uint8_t> beforeEdit;
+        const auto editBefore = [&] {
+            prepare();
+            doc->comps.front()->name = "Taster";
+            PushUndoSnapshot(TestServices(), true);
+            beforeEdit = doc->WriteProjectBytes();
+            doc->comps.front()->name = "Vorher";
+            PushUndoSnapshot(TestServices(), false);
+            doc->SetModifiedFlag(false);
+        };
+        const auto undoTheEdit = [&](const std::string& what) {
+            EXPECT_EQ(UndoSteps(TestServices(), 1), 1) << what;
+            doc = app->Document();
+            EXPECT_EQ(doc->WriteProjectBytes(), beforeEdit) << what << ": Undo after Cancel";
+            EXPECT_EQ(RedoSteps(TestServices(), 1), 1) << what;
+            doc = app->Document();
+        };
+        WalkAnswering(menuName, at, editBefore, {IDCANCEL, kByFrame}, true, undoTheEdit);
     }
 
     std::uint32_t deviceId_ = 0;
@@ -333,6 +387,16 @@ INSTANTIATE_TEST_SUITE_P(EveryKnownType, DeviceMenuWindowWalk,
                                     (std::get<1>(info.param) ? "_real" : "_planned");
                          });
 
+// The same windows, each given one change and then cancelled, after an edit of the project that
+// took an undo step: the project is as before the window, and Undo then takes back that edit.
+TEST_P(DeviceMenuWindowWalk, AWindowChangedThenCancelledLeavesTheProjectAsItWas) {
+    const auto [type, real] = GetParam();
+    PlaceDevices(type, real);
+    WalkChangedAndCancelled(
+        std::string(real ? "real" : "planned") + " device menu of type " + std::to_string(type),
+        [this] { return DeviceCentre(); }, [] {});
+}
+
 // --- the selection and background menus ----------------------------------------------------------
 
 TEST_F(MenuWindowCommitWalk, SelectionMenuWindowsLeaveTheProjectAsTheyFoundIt) {
@@ -349,6 +413,20 @@ TEST_F(MenuWindowCommitWalk, BackgroundMenuWindowsLeaveTheProjectAsTheyFoundIt) 
     constexpr int kSwitchActuator = 1;
     PlaceDevices(kSwitchActuator);
     Walk("background menu", [] { return QPoint(40, 420); }, [] {});
+}
+
+TEST_F(MenuWindowCommitWalk, SelectionAndBackgroundMenuWindowsChangedThenCancelledLeaveNoTrace) {
+    constexpr int kSwitchActuator = 1;
+    PlaceDevices(kSwitchActuator);
+    WalkChangedAndCancelled(
+        "selection menu", [this] { return DeviceCentre(); },
+        [this] {
+            SetSelectionMode(true);
+            Select({Device()});
+        });
+    SetSelectionMode(false);
+    WalkChangedAndCancelled(
+        "background menu", [] { return QPoint(40, 420); }, [] {});
 }
 
 // --- the main menu ------------------------------------------------------------------------------

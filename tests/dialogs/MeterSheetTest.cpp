@@ -234,7 +234,9 @@ TEST_F(MeterSheetTest, TariffOutputStatesShowOnOrOffAndAreStoredAsZeroOrOne) {
         EXPECT_EQ(stored5->currentText(), "Ein");
         EXPECT_EQ(On<QComboBox>(page, "tariff4Output1")->currentText(), "Aus");
         EXPECT_TRUE(On<QCheckBox>(page, "hourlySending")->isChecked());
-        Click(page, "remoteAccess");  // nothing stands behind it
+        // Nothing stands behind it: shown, not offered.
+        EXPECT_TRUE(On<QCheckBox>(page, "remoteAccess")->isVisibleTo(&page));
+        EXPECT_FALSE(On<QCheckBox>(page, "remoteAccess")->isEnabled());
         EXPECT_FALSE(page.IsModified());
         Choose(On<QComboBox>(page, "tariff4Output1"), 1);
         Click(page, "hourlySending");

@@ -16,7 +16,9 @@
 #include "comm/TransferStringIds.h"
 #include "images/ParameterImage.h"
 #include "model/LoadBlocks.h"
+#include "model/UndoHistory.h"
 #include "support/qt/RoundTripSweep.h"
+#include "support/qt/WindowInputs.h"
 
 namespace sample_case_load_test {
 
@@ -277,6 +279,80 @@ TEST_F(SampleCaseLoad, ADeviceSilentUnderItsNewNumberIsReportedAndTheLoadEndsWhe
               loadblocks::kSampleSerial | loadblocks::kSampleCase);
     EXPECT_EQ(doc->FindCompById(kSlotSerial), nullptr);
     Forget(*comp);
+}
+
+// A device's settings window while it waits to go into the slot and once it answers under the
+// slot's number: a change cancelled leaves the project as it was; a change OK'd reaches the
+// device with the slot and changes no other byte; a change OK'd and undone writes nothing.
+TEST_F(SampleCaseLoad, ASettingsChangeInTheSlotReachesTheDeviceAndNothingElse) {
+    const std::uint32_t own = ReadInActuator();
+    const Bytes held = sim.DeviceMemory(own, 0, kMemoryBytes);
+    MakeSampleCase(kSlot);
+    // Gives the window's input `index` and ends it with `button`; whether it took a change.
+    const auto change = [&](std::uint32_t id, std::size_t index, int button) {
+        const Bytes before = doc->WriteProjectBytes();
+        OpenFromPlan(*doc->FindCompById(id), false, [&](Dialog& window) {
+            std::vector<windowinputs::Input> inputs = windowinputs::InputsOf(window, window);
+            if (index < inputs.size()) inputs[index].give();
+            if (button == IDOK) {
+                PressOk(window);
+            } else {
+                window.Control<QAbstractButton>(IDCANCEL)->click();
+            }
+        });
+        return doc->WriteProjectBytes() != before;
+    };
+    // The first input whose OK changes the project, given and OK'd; the device's image before
+    // and after.
+    const auto changeAndOk = [&](std::uint32_t id) {
+        const Bytes before = ImageOfEveryBlock(*doc->FindCompById(id));
+        std::size_t index = 0;
+        while (index < 8 && !change(id, index, IDOK)) ++index;
+        EXPECT_LT(index, 8u) << "no input of the window took a change";
+        return std::make_pair(before, ImageOfEveryBlock(*doc->FindCompById(id)));
+    };
+    // The device's bytes that changed and are neither the change's nor the slot's.
+    const auto writtenBeside = [&](const Bytes& was, const std::pair<Bytes, Bytes>& images) {
+        std::vector<std::string> beside;
+        const Bytes now = sim.DeviceMemory(kSlotSerial, 0, kMemoryBytes);
+        for (std::size_t at = 0; at < was.size() && at < images.first.size(); ++at) {
+            const bool slotByte =
+                (at >= kSampleCaseBlock && at < imageaddr::kOwnSerial + 4) ||
+                (at >= imageaddr::kSampleSerial && at < imageaddr::kSampleSerial + 4);
+            if (was[at] == now[at] || slotByte || images.first[at] != images.second[at]) continue;
+            beside.push_back(std::to_string(at) + ": " + std::to_string(was[at]) + " -> " +
+                             std::to_string(now[at]));
+        }
+        return beside;
+    };
+
+    // Waiting to go in.
+    const Bytes project = doc->WriteProjectBytes();
+    EXPECT_TRUE(!change(own, 0, IDCANCEL)) << "a cancelled change stayed, waiting for the slot";
+    EXPECT_EQ(doc->WriteProjectBytes(), project);
+    const auto waiting = changeAndOk(own);
+    LoadNowOrAfterAnOpening(false);
+    ExpectLoadedUnder(kSlotSerial);
+    EXPECT_EQ(writtenBeside(held, waiting), std::vector<std::string>{}) << "going into the slot";
+
+    // In the slot.
+    const Bytes inSlot = sim.DeviceMemory(kSlotSerial, 0, kMemoryBytes);
+    EXPECT_TRUE(!change(kSlotSerial, 0, IDCANCEL)) << "a cancelled change stayed, in the slot";
+    const auto there = changeAndOk(kSlotSerial);
+    LoadChanges();
+    EXPECT_EQ(writtenBeside(inSlot, there), std::vector<std::string>{}) << "in the slot";
+    const Bytes changed = sim.DeviceMemory(kSlotSerial, 0, kMemoryBytes);
+    EXPECT_NE(changed, inSlot) << "the change did not reach the device";
+
+    // Changed and undone.
+    PushUndoSnapshot(TestServices(), true);
+    changeAndOk(kSlotSerial);
+    ASSERT_EQ(UndoSteps(TestServices(), 1), 1);
+    LoadChanges();
+    EXPECT_EQ(Changes(changed, sim.DeviceMemory(kSlotSerial, 0, kMemoryBytes)),
+              std::vector<std::string>{})
+        << "a load after Undo";
+    ForgetById(kSlotSerial);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SheetFixture.h"
 #include "support/qt/SweepShares.h"
+#include "support/qt/WindowInputs.h"
 #include "ui/PropertySheet.h"
 
 namespace window_button_sweep_test {
@@ -53,21 +54,6 @@ struct Button {
     int place;
     QString caption;
 };
-
-// The buttons that end the device window, not ones that open another.
-bool EndsTheWindow(const QPushButton* button) {
-    static const QStringList ends = {QString::number(IDOK), QString::number(IDCANCEL),
-                                     QString::number(DeviceDialog::kOkOnly)};
-    return ends.contains(button->objectName());
-}
-
-QList<QPushButton*> PushButtons(QWidget& scope) {
-    QList<QPushButton*> buttons;
-    for (QPushButton* b : scope.findChildren<QPushButton*>()) {
-        if (b->isVisibleTo(&scope) && b->isEnabled() && !EndsTheWindow(b)) buttons << b;
-    }
-    return buttons;
-}
 
 // The windows' fields are swept in shares, each its own test, so that the long sweep of a stored
 // set spreads over the program's parts: every third probed field in the order the sweeps come to
@@ -140,7 +126,8 @@ protected:
     // window's OK.
     static bool ClickButton(Dialog& window, const Button& button,
                             const std::function<void(Dialog&)>& act) {
-        const QList<QPushButton*> buttons = PushButtons(ShowPage(window, button.page));
+        const QList<QPushButton*> buttons =
+            windowinputs::OpeningButtons(ShowPage(window, button.page));
         if (button.place >= buttons.size()) return false;
         bool opened = false;
         bool accepted = false;
@@ -170,7 +157,8 @@ protected:
         std::vector<Button> all;
         OpenDeviceWindow(oem, [&](Dialog& window) {
             for (int page = 0; page < PageCount(window); ++page) {
-                const QList<QPushButton*> buttons = PushButtons(ShowPage(window, page));
+                const QList<QPushButton*> buttons =
+                    windowinputs::OpeningButtons(ShowPage(window, page));
                 for (int place = 0; place < buttons.size(); ++place)
                     all.push_back({page, place, buttons[place]->text()});
             }
