@@ -56,6 +56,7 @@ int LastVersion(int type) {
 // page's controls of its kind) and what it was set to.
 struct ControlChange {
     enum Kind { Field, Tick, List, Round };
+    bool oem = false;
     int page = 0;
     Kind kind = Field;
     int index = 0;
@@ -131,31 +132,43 @@ protected:
         ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(WeekFile().string())));
     }
 
-    // Makes `replay` in the device's settings window, or else the first change the window takes
-    // from its `nth` control on (on a sheet, from the first control of page `nth` modulo its
-    // pages): a number field one up (or one down, 1 or 2 where the window refuses that), a tick
-    // box the other way, a list's next entry, a round button not chosen. The change made; none
-    // when the window took none.
-    std::optional<ControlChange> ChangeControl(CComp& comp, int nth,
-                                               const std::optional<ControlChange>& replay) {
+    // Makes `replay` in the device's settings (or OEM) window, or else the first change the
+    // window takes from its `first` control on (on a sheet, on page `page` modulo its pages): a
+    // number field one up (or one down, 1 or 2 where the window refuses that), a tick box the
+    // other way, a list's next entry, a round button not chosen. The change made; none when the
+    // window took none. `shape`, when given, gets the window's pages and the controls offered.
+    struct Shape {
+        int pages = 1;
+        std::size_t controls = 0;
+    };
+    std::optional<ControlChange> ChangeControl(CComp& comp, bool oem, int page, int first,
+                                               const std::optional<ControlChange>& replay,
+                                               Shape* shape = nullptr) {
         std::optional<ControlChange> made;
-        OpenFromPlan(comp, false, [&](Dialog& window) {
+        if (replay) {
+            oem = replay->oem;
+            page = replay->page;
+        }
+        OpenFromPlan(comp, oem, [&](Dialog& window) {
             QWidget* scope = &window;
-            int page = 0;
-            int first = nth;
             if (auto* sheet = dynamic_cast<PropertySheet*>(&window); sheet && sheet->PageCount()) {
-                page = replay ? replay->page : nth % sheet->PageCount();
-                first = 0;
+                if (shape) shape->pages = sheet->PageCount();
+                page %= sheet->PageCount();
                 sheet->SetActivePage(page);
                 scope = sheet->Page(page);
+            } else {
+                page = 0;
             }
+            // A tool window without "OK" keeps nothing it shows.
+            if (!HasOk(window)) return;
             const Controls controls{scope->findChildren<QLineEdit*>(),
                                     scope->findChildren<QCheckBox*>(),
                                     scope->findChildren<QComboBox*>(),
                                     scope->findChildren<QRadioButton*>()};
             const std::vector<std::vector<ControlChange>> offered =
                 replay ? std::vector<std::vector<ControlChange>>{{*replay}}
-                       : Offered(window, controls, page);
+                       : Offered(window, controls, oem, page);
+            if (shape) shape->controls = offered.size();
             for (std::size_t k = 0; k < offered.size() && !made; ++k) {
                 for (const ControlChange& t :
                      offered[(k + static_cast<std::size_t>(first)) % offered.size()]) {
@@ -231,12 +244,13 @@ protected:
     // fields shown and enabled (each with the values to try), tick boxes, lists, round buttons
     // not chosen.
     static std::vector<std::vector<ControlChange>> Offered(const Dialog& window,
-                                                          const Controls& c, int page) {
+                                                          const Controls& c, bool oem,
+                                                          int page) {
         std::vector<std::vector<ControlChange>> out;
         const auto usable = [&window](const QWidget* w) {
             return w->isVisibleTo(&window) && w->isEnabled();
         };
-        const std::string on = "page " + std::to_string(page) + " ";
+        const std::string on = (oem ? "OEM page " : "page ") + std::to_string(page) + " ";
         for (int i = 0; i < c.fields.size(); ++i) {
             bool number = false;
             const qlonglong value = c.fields[i]->text().toLongLong(&number);
@@ -244,7 +258,7 @@ protected:
             std::vector<ControlChange> values;
             for (const qlonglong next : {value + 1, value - 1, qlonglong{1}, qlonglong{2}}) {
                 if (next == value) continue;
-                values.push_back({page, ControlChange::Field, i, QString::number(next), 0,
+                values.push_back({oem, page, ControlChange::Field, i, QString::number(next), 0,
                                   on + "field " + std::to_string(i) + " to " +
                                       std::to_string(next)});
             }
@@ -252,19 +266,19 @@ protected:
         }
         for (int i = 0; i < c.ticks.size(); ++i) {
             if (!usable(c.ticks[i])) continue;
-            out.push_back({{page, ControlChange::Tick, i, {}, 0,
+            out.push_back({{oem, page, ControlChange::Tick, i, {}, 0,
                             on + "tick box " + c.ticks[i]->text().toStdString()}});
         }
         for (int i = 0; i < c.lists.size(); ++i) {
             if (!usable(c.lists[i]) || c.lists[i]->count() < 2) continue;
             const int next = (c.lists[i]->currentIndex() + 1) % c.lists[i]->count();
-            out.push_back({{page, ControlChange::List, i, {}, next,
+            out.push_back({{oem, page, ControlChange::List, i, {}, next,
                             on + "list " + std::to_string(i) + " to entry " +
                                 std::to_string(next)}});
         }
         for (int i = 0; i < c.rounds.size(); ++i) {
             if (!usable(c.rounds[i]) || c.rounds[i]->isChecked()) continue;
-            out.push_back({{page, ControlChange::Round, i, {}, 0,
+            out.push_back({{oem, page, ControlChange::Round, i, {}, 0,
                             on + "round button " + c.rounds[i]->text().toStdString()}});
         }
         return out;
@@ -287,6 +301,22 @@ protected:
     }
 
     int cuts = 0;
+
+    // Two devices of the type and version holding the memory, read in and placed as the read-in
+    // places the devices it found: their serial numbers.
+    std::pair<std::uint32_t, std::uint32_t> ReadInTwins(int type, int version,
+                                                        const Bytes& memory) {
+        const std::uint32_t one = nextSerial++;
+        const std::uint32_t two = nextSerial++;
+        AddDevice(one, type, version, memory);
+        AddDevice(two, type, version, memory);
+        ReadIn(one, type);
+        EXPECT_EQ(readResult, 1);
+        ReadIn(two, type);
+        EXPECT_EQ(readResult, 1);
+        doc->PlaceNewComp();
+        return {one, two};
+    }
 
     // The device of one sitting and the device of the week hold the same bytes, but for their
     // delay classes, which the program gives each device of its own.
@@ -312,7 +342,8 @@ protected:
         for (const char* act = week.acts; *act; ++act) {
             if (*act != 'C') continue;
             const std::optional<ControlChange> made =
-                ChangeControl(*doc->FindCompById(serial), nth++, {});
+                ChangeControl(*doc->FindCompById(serial), false, nth, nth, {});
+            ++nth;
             if (!made) return {};
             changes.push_back(*made);
         }
@@ -329,7 +360,7 @@ protected:
             switch (*act) {
                 case 'C':
                     ASSERT_LT(next, changes.size());
-                    EXPECT_TRUE(ChangeControl(*doc->FindCompById(serial), 0, changes[next]))
+                    EXPECT_TRUE(ChangeControl(*doc->FindCompById(serial), false, 0, 0, changes[next]))
                         << changes[next].name;
                     ++next;
                     break;
@@ -363,15 +394,8 @@ TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
     const Bytes memory = SeededDeviceMemory(static_cast<std::uint32_t>(type) * 7 + 1);
     for (const Week& week : kWeeks) {
         SCOPED_TRACE(std::string("type ") + std::to_string(type) + ": " + week.name);
-        const std::uint32_t sitting = nextSerial++;
-        const std::uint32_t other = nextSerial++;
-        AddDevice(sitting, type, version, memory);
-        AddDevice(other, type, version, memory);
-        ReadIn(sitting, type);
-        ASSERT_EQ(readResult, 1);
-        ReadIn(other, type);
-        ASSERT_EQ(readResult, 1);
-        doc->PlaceNewComp();
+        const auto [sitting, other] = ReadInTwins(type, version, memory);
+        if (HasFailure()) return;
         if (doc->FindCompById(sitting)->badVersion != 0) return;
         const std::vector<ControlChange> changes = OneSitting(sitting, week);
         if (HasChange(week) && changes.empty()) {
@@ -393,6 +417,40 @@ TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
         ForgetById(sitting);
         ForgetById(other);
     }
+}
+
+
+// Every control of every page of the device's windows changed, one after the other, the changes
+// left waiting across a save and an opening, then loaded: the device gets what the same changes
+// loaded in one sitting give it.
+TEST_P(ManyOpenings, EveryControlChangedAndSavedWaitingWritesWhatOneSittingDoes) {
+    const int type = GetParam();
+    const auto [sitting, other] =
+        ReadInTwins(type, LastVersion(type),
+                    SeededDeviceMemory(static_cast<std::uint32_t>(type) * 13 + 5));
+    if (HasFailure() || doc->FindCompById(sitting)->badVersion != 0) return;
+    std::vector<ControlChange> changes;
+    for (const bool oem : {false, true}) {
+        if (!OffersWindow(*doc->FindCompById(sitting), oem)) continue;
+        Shape shape;
+        for (int page = 0; page < shape.pages; ++page) {
+            for (int k = 0;; ++k) {
+                const std::optional<ControlChange> made =
+                    ChangeControl(*doc->FindCompById(sitting), oem, page, k, {}, &shape);
+                if (made) changes.push_back(*made);
+                if (static_cast<std::size_t>(k) + 1 >= shape.controls) break;
+            }
+        }
+    }
+    std::cout << "[ SWEPT ] type " << type << ": " << changes.size() << " changes\n";
+    if (changes.empty()) return;
+    LoadChanges();
+    for (const ControlChange& change : changes) {
+        EXPECT_TRUE(ChangeControl(*doc->FindCompById(other), false, 0, 0, change)) << change.name;
+    }
+    SaveAndReopen(other);
+    LoadChanges();
+    ExpectSameMemoryButTheDelayClass(sitting, other);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, ManyOpenings, ::testing::ValuesIn(SweptTypes()),
@@ -439,7 +497,7 @@ protected:
             if (!OffersWindow(comp, false)) continue;
             const auto known = made.find(id);
             const std::optional<ControlChange> change =
-                ChangeControl(comp, 0, known == made.end() ? std::nullopt
+                ChangeControl(comp, false, 0, 0, known == made.end() ? std::nullopt
                                                            : std::optional(known->second));
             if (known == made.end() && change) made[id] = *change;
             EXPECT_EQ(change.has_value(), known != made.end() || change.has_value());
