@@ -24,7 +24,9 @@
 
 #include "app/CommandIds.h"
 #include "comm/Gateway.h"
+#include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
+#include "model/UndoHistory.h"
 #include "platform/Settings.h"
 #include "support/TestPaths.h"
 #include "support/qt/WeekFixture.h"
@@ -67,10 +69,10 @@ struct ControlChange {
 
 // The acts of a week, one letter each: C a change in the device's window (the next control),
 // L "Änderungen laden...", X "Änderungen laden..." with the gateway pulled off the line at its
-// second radio telegram, then plugged back and connected again, S the project saved and opened
-// again, R the project saved, the program ended and started anew with other default codes in its
+// second radio telegram, then plugged back and connected again, U one step undone, D one step
+// redone, S the project saved and opened again, R the project saved, the program ended and started anew with other default codes in its
 // settings, the project opened.
-// The device of one sitting takes only the changes and the loads.
+// The device of one sitting takes only the changes, the undo and redo steps and the loads.
 struct Week {
     const char* name;
     const char* acts;
@@ -82,6 +84,10 @@ const Week kWeeks[] = {
     {"a change waiting across a new program start", "CRCSL"},
     {"a load cut by the gateway, saved, opened, loaded", "CXSL"},
     {"opened, a change, a load cut, a new start, loaded", "SCXRL"},
+    {"a change after a new program start", "RCL"},
+    {"a change saved, a second undone after the opening", "CSCUL"},
+    {"two changes, one undone and redone, saved, opened", "CCUDSL"},
+    {"opened, two changes undone, one redone, saved, opened", "SCCUUDSL"},
     {"no change across two openings", "SSL"},
     {"no change across a new program start", "RL"},
 };
@@ -315,6 +321,8 @@ protected:
         ReadIn(two, type);
         EXPECT_EQ(readResult, 1);
         doc->PlaceNewComp();
+        // As the read-in ends: the undo history starts from the devices read in.
+        PushUndoSnapshot(TestServices(), true);
         return {one, two};
     }
 
@@ -340,6 +348,10 @@ protected:
         std::vector<ControlChange> changes;
         int nth = 0;
         for (const char* act = week.acts; *act; ++act) {
+            // A change that takes no undo step (one the device does not get) cannot be undone:
+            // the week is left out.
+            if (*act == 'U' && UndoSteps(TestServices(), 1) != 1) return {};
+            if (*act == 'D' && RedoSteps(TestServices(), 1) != 1) return {};
             if (*act != 'C') continue;
             const std::optional<ControlChange> made =
                 ChangeControl(*doc->FindCompById(serial), false, nth, nth, {});
@@ -360,6 +372,7 @@ protected:
             switch (*act) {
                 case 'C':
                     ASSERT_LT(next, changes.size());
+                    ASSERT_NE(doc->FindCompById(serial), nullptr);
                     EXPECT_TRUE(ChangeControl(*doc->FindCompById(serial), false, 0, 0, changes[next]))
                         << changes[next].name;
                     ++next;
@@ -369,6 +382,12 @@ protected:
                     break;
                 case 'X':
                     LoadCutByTheGateway();
+                    break;
+                case 'U':
+                    EXPECT_EQ(UndoSteps(TestServices(), 1), 1);
+                    break;
+                case 'D':
+                    EXPECT_EQ(RedoSteps(TestServices(), 1), 1);
                     break;
                 case 'S':
                     SaveAndReopen(serial);
@@ -397,6 +416,15 @@ TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
         const auto [sitting, other] = ReadInTwins(type, version, memory);
         if (HasFailure()) return;
         if (doc->FindCompById(sitting)->badVersion != 0) return;
+        const devicesettings::SettingsRule* rule = devicesettings::SettingsRuleOf(type);
+        if (std::string(week.acts).find('U') != std::string::npos &&
+            (!rule || !rule->followUp.snapshot)) {
+            std::cout << "[ LEFT OUT ] type " << type << ", " << week.name
+                      << ": its window's OK takes no undo step\n";
+            ForgetById(sitting);
+            ForgetById(other);
+            continue;
+        }
         const std::vector<ControlChange> changes = OneSitting(sitting, week);
         if (HasChange(week) && changes.empty()) {
             ForgetById(sitting);
