@@ -17,7 +17,6 @@
 #include <map>
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,18 +36,6 @@ namespace week_of_many_openings_test {
 namespace {
 
 using namespace roundtrip;
-
-Bytes SeededDeviceMemory(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    Bytes bytes(kMemoryBytes);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
-    // No password, the header and sample-case record empty, a delay class the load leaves alone;
-    // the settings and tables seeded.
-    std::fill(bytes.begin(), bytes.begin() + 400, 0);
-    bytes[imageaddr::kDelayClass] = 1340 & 0xFF;
-    bytes[imageaddr::kDelayClass + 1] = 1340 >> 8;
-    return bytes;
-}
 
 int LastVersion(int type) {
     return IsRoomManager(type) ? RoomManagerGates(type).back() : LayoutVersions(type).back();
@@ -70,8 +57,8 @@ struct ControlChange {
 // The acts of a week, one letter each: C a change in the device's window (the next control),
 // L "Änderungen laden...", X "Änderungen laden..." with the gateway pulled off the line at its
 // second radio telegram, then plugged back and connected again, U one step undone, D one step
-// redone, S the project saved and opened again, R the project saved, the program ended and started anew with other default codes in its
-// settings, the project opened.
+// redone, S the project saved and opened again, R the project saved, the program ended and
+// started anew with other default codes in its settings, the project opened.
 // The device of one sitting takes only the changes, the undo and redo steps and the loads.
 struct Week {
     const char* name;
@@ -119,17 +106,8 @@ protected:
         if (app) SetSelectionMode(false);
         CloseProgram(app);
         WriteOtherDefaults(sim.StablePath());
-        GatewayTiming& timing = GatewayTimingOf(TestState());
-        timing.roomManagerSettleMs = kSimulatedSettleMs;
-        timing.commandPauseMs = 1;
-        timing.afterProbeMs = 1;
-        timing.afterConfirmMs = 1;
-        timing.commandWaitMs = kSimulatedSettleMs;
-        timing.deviceAnswerExtraMs = sim::SimGateway::kHangGuardMs;
-        const int replyTimeoutMs = timing.replyTimeoutMs;
-        timing.replyTimeoutMs = static_cast<int>(sim::SimGateway::kHangGuardMs);
-        app = ::StartProgram(&ui, ProgramStart().OnSettingsLeft());
-        timing.replyTimeoutMs = replyTimeoutMs;
+        StartWithSimulatedTiming(
+            [this] { app = ::StartProgram(&ui, ProgramStart().OnSettingsLeft()); });
         ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
@@ -308,35 +286,7 @@ protected:
 
     int cuts = 0;
 
-    // Two devices of the type and version holding the memory, read in and placed as the read-in
-    // places the devices it found: their serial numbers.
-    std::pair<std::uint32_t, std::uint32_t> ReadInTwins(int type, int version,
-                                                        const Bytes& memory) {
-        const std::uint32_t one = nextSerial++;
-        const std::uint32_t two = nextSerial++;
-        AddDevice(one, type, version, memory);
-        AddDevice(two, type, version, memory);
-        ReadIn(one, type);
-        EXPECT_EQ(readResult, 1);
-        ReadIn(two, type);
-        EXPECT_EQ(readResult, 1);
-        doc->PlaceNewComp();
-        // As the read-in ends: the undo history starts from the devices read in.
-        PushUndoSnapshot(TestServices(), true);
-        return {one, two};
-    }
 
-    // The device of one sitting and the device of the week hold the same bytes, but for their
-    // delay classes, which the program gives each device of its own.
-    void ExpectSameMemoryButTheDelayClass(std::uint32_t sitting, std::uint32_t week) const {
-        Bytes once = MemoryOf(sitting);
-        Bytes twice = MemoryOf(week);
-        for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
-            once[at] = twice[at] = 0;
-        }
-        EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
-            << "the device of the week against the device of one sitting";
-    }
 
 };
 
@@ -373,7 +323,8 @@ protected:
                 case 'C':
                     ASSERT_LT(next, changes.size());
                     ASSERT_NE(doc->FindCompById(serial), nullptr);
-                    EXPECT_TRUE(ChangeControl(*doc->FindCompById(serial), false, 0, 0, changes[next]))
+                    EXPECT_TRUE(
+                        ChangeControl(*doc->FindCompById(serial), false, 0, 0, changes[next]))
                         << changes[next].name;
                     ++next;
                     break;
@@ -410,10 +361,10 @@ protected:
 TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
     const int type = GetParam();
     const int version = LastVersion(type);
-    const Bytes memory = SeededDeviceMemory(static_cast<std::uint32_t>(type) * 7 + 1);
+    const Bytes memory = SeededMemory(static_cast<std::uint32_t>(type) * 7 + 1);
     for (const Week& week : kWeeks) {
         SCOPED_TRACE(std::string("type ") + std::to_string(type) + ": " + week.name);
-        const auto [sitting, other] = ReadInTwins(type, version, memory);
+        const auto [sitting, other] = ReadInPair(type, version, memory, memory);
         if (HasFailure()) return;
         if (doc->FindCompById(sitting)->badVersion != 0) return;
         const devicesettings::SettingsRule* rule = devicesettings::SettingsRuleOf(type);
@@ -437,7 +388,7 @@ TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
         const std::size_t readIn = sim.DeviceRequests(other).size();
         AcrossTheWeek(other, week, changes);
         if (HasFatalFailure()) return;
-        ExpectSameMemoryButTheDelayClass(sitting, other);
+        ExpectSameMemoryButTheDelayClass(sitting, other, "changed");
         if (!HasChange(week)) {
             EXPECT_EQ(MemoryWrites(other, readIn), std::vector<std::string>{})
                 << "a week without a change";
@@ -453,9 +404,8 @@ TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
 // loaded in one sitting give it.
 TEST_P(ManyOpenings, EveryControlChangedAndSavedWaitingWritesWhatOneSittingDoes) {
     const int type = GetParam();
-    const auto [sitting, other] =
-        ReadInTwins(type, LastVersion(type),
-                    SeededDeviceMemory(static_cast<std::uint32_t>(type) * 13 + 5));
+    const Bytes memory = SeededMemory(static_cast<std::uint32_t>(type) * 13 + 5);
+    const auto [sitting, other] = ReadInPair(type, LastVersion(type), memory, memory);
     if (HasFailure() || doc->FindCompById(sitting)->badVersion != 0) return;
     std::vector<ControlChange> changes;
     for (const bool oem : {false, true}) {
@@ -478,7 +428,7 @@ TEST_P(ManyOpenings, EveryControlChangedAndSavedWaitingWritesWhatOneSittingDoes)
     }
     SaveAndReopen(other);
     LoadChanges();
-    ExpectSameMemoryButTheDelayClass(sitting, other);
+    ExpectSameMemoryButTheDelayClass(sitting, other, "changed");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, ManyOpenings, ::testing::ValuesIn(SweptTypes()),
@@ -504,7 +454,7 @@ protected:
                 const int version =
                     IsRoomManager(c->type) ? c->roomManager.SoftwareVersion() : c->swMajor;
                 held_[id] = AddDevice(id, c->type, version,
-                                      SeededDeviceMemory(static_cast<std::uint32_t>(c->type)));
+                                      SeededMemory(static_cast<std::uint32_t>(c->type)));
             }
             sim.SetDeviceMemory(id, 0, held_[id]);
             // The file's devices were planned: here they are the installation's, mains-powered
