@@ -17,6 +17,7 @@
 #include <map>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,18 @@ namespace week_of_many_openings_test {
 namespace {
 
 using namespace roundtrip;
+
+// Random bytes everywhere but the password (none) and the delay class (one the load leaves
+// alone): a name, a place, areas, a measurement and a sample-case record the device holds.
+Bytes SeededWithHeader(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes bytes(kMemoryBytes);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
+    std::fill(bytes.begin() + imageaddr::kPassword, bytes.begin() + imageaddr::kName, 0);
+    bytes[imageaddr::kDelayClass] = 1340 & 0xFF;
+    bytes[imageaddr::kDelayClass + 1] = 1340 >> 8;
+    return bytes;
+}
 
 int LastVersion(int type) {
     return IsRoomManager(type) ? RoomManagerGates(type).back() : LayoutVersions(type).back();
@@ -351,22 +364,11 @@ protected:
         }
     }
 
-    static bool HasChange(const Week& week) {
-        return std::string(week.acts).find('C') != std::string::npos;
-    }
-};
-
-// Every type the read-in takes, at its last version, with a seeded memory, through every week of
-// the table.
-TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
-    const int type = GetParam();
-    const int version = LastVersion(type);
-    const Bytes memory = SeededMemory(static_cast<std::uint32_t>(type) * 7 + 1);
-    for (const Week& week : kWeeks) {
-        SCOPED_TRACE(std::string("type ") + std::to_string(type) + ": " + week.name);
-        const auto [sitting, other] = ReadInPair(type, version, memory, memory);
-        if (HasFailure()) return;
-        if (doc->FindCompById(sitting)->badVersion != 0) return;
+    // Twin devices of the type at its last version holding the memory: the one of the sitting
+    // and the one of the week, then compared.
+    void WalkTheWeek(int type, const Bytes& memory, const Week& week) {
+        const auto [sitting, other] = ReadInPair(type, LastVersion(type), memory, memory);
+        if (HasFailure() || doc->FindCompById(sitting)->badVersion != 0) return;
         const devicesettings::SettingsRule* rule = devicesettings::SettingsRuleOf(type);
         if (std::string(week.acts).find('U') != std::string::npos &&
             (!rule || !rule->followUp.snapshot)) {
@@ -374,30 +376,47 @@ TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
                       << ": its window's OK takes no undo step\n";
             ForgetById(sitting);
             ForgetById(other);
-            continue;
+            return;
         }
         const std::vector<ControlChange> changes = OneSitting(sitting, week);
-        if (HasChange(week) && changes.empty()) {
-            ForgetById(sitting);
-            ForgetById(other);
-            continue;  // no window, or none that takes a change
-        }
-        std::cout << "[ SWEPT ] type " << type << ", " << week.name << ":";
-        for (const ControlChange& c : changes) std::cout << " " << c.name << ";";
-        std::cout << " (" << cuts << " loads cut so far)\n";
-        const std::size_t readIn = sim.DeviceRequests(other).size();
-        AcrossTheWeek(other, week, changes);
-        if (HasFatalFailure()) return;
-        ExpectSameMemoryButTheDelayClass(sitting, other, "changed");
-        if (!HasChange(week)) {
-            EXPECT_EQ(MemoryWrites(other, readIn), std::vector<std::string>{})
-                << "a week without a change";
+        // No window, or none that takes a change: nothing to walk.
+        if (!HasChange(week) || !changes.empty()) {
+            std::cout << "[ SWEPT ] type " << type << ", " << week.name << ":";
+            for (const ControlChange& c : changes) std::cout << " " << c.name << ";";
+            std::cout << " (" << cuts << " loads cut so far)\n";
+            const std::size_t readIn = sim.DeviceRequests(other).size();
+            AcrossTheWeek(other, week, changes);
+            if (HasFatalFailure()) return;
+            ExpectSameMemoryButTheDelayClass(sitting, other, "changed");
+            if (!HasChange(week)) {
+                EXPECT_EQ(MemoryWrites(other, readIn), std::vector<std::string>{})
+                    << "a week without a change";
+            }
         }
         ForgetById(sitting);
         ForgetById(other);
     }
-}
 
+    static bool HasChange(const Week& week) {
+        return std::string(week.acts).find('C') != std::string::npos;
+    }
+};
+
+// Every type the read-in takes, at its last version, with seeded memories (the common header
+// empty, and seeded too), through every week of the table.
+TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
+    const int type = GetParam();
+    const std::uint32_t seed = static_cast<std::uint32_t>(type) * 7 + 1;
+    const Memory memories[] = {{"seeded", SeededMemory(seed)},
+                               {"seeded with its header", SeededWithHeader(seed)}};
+    for (const Memory& memory : memories) {
+        for (const Week& week : kWeeks) {
+            SCOPED_TRACE("type " + std::to_string(type) + ", " + memory.name + ": " + week.name);
+            WalkTheWeek(type, memory.bytes, week);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
 
 // Every control of every page of the device's windows changed, one after the other, the changes
 // left waiting across a save and an opening, then loaded: the device gets what the same changes
