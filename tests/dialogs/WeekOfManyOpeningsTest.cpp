@@ -28,6 +28,8 @@
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "platform/Settings.h"
+#include "rmpages/PropPageRMSicherheitAllg.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "support/TestPaths.h"
 #include "support/qt/WeekFixture.h"
 #include "ui/PropertySheet.h"
@@ -397,6 +399,41 @@ protected:
         ForgetById(other);
     }
 
+    // Twin devices of the type and version holding the memory: every control of every page of
+    // the sitting's windows changed and loaded; the same changes on the week's device, saved,
+    // opened, loaded; then compared.
+    void EveryControlAcrossAnOpening(int type, int version, const Bytes& memory) {
+        const auto [sitting, other] = ReadInPair(type, version, memory, memory);
+        if (HasFailure() || doc->FindCompById(sitting)->badVersion != 0) return;
+        std::vector<ControlChange> changes;
+        for (const bool oem : {false, true}) {
+            if (!OffersWindow(*doc->FindCompById(sitting), oem)) continue;
+            Shape shape;
+            for (int page = 0; page < shape.pages; ++page) {
+                for (int k = 0;; ++k) {
+                    const std::optional<ControlChange> made =
+                        ChangeControl(*doc->FindCompById(sitting), oem, page, k, {}, &shape);
+                    if (made) changes.push_back(*made);
+                    if (static_cast<std::size_t>(k) + 1 >= shape.controls) break;
+                }
+            }
+        }
+        std::cout << "[ SWEPT ] type " << type << " version " << version << ": "
+                  << changes.size() << " changes\n";
+        if (!changes.empty()) {
+            LoadChanges();
+            for (const ControlChange& change : changes) {
+                EXPECT_TRUE(ChangeControl(*doc->FindCompById(other), false, 0, 0, change))
+                    << change.name;
+            }
+            SaveAndReopen(other);
+            LoadChanges();
+            ExpectSameMemoryButTheDelayClass(sitting, other, "changed");
+        }
+        ForgetById(sitting);
+        ForgetById(other);
+    }
+
     static bool HasChange(const Week& week) {
         return std::string(week.acts).find('C') != std::string::npos;
     }
@@ -423,31 +460,61 @@ TEST_P(ManyOpenings, TheWeekWritesWhatOneSittingDoes) {
 // loaded in one sitting give it.
 TEST_P(ManyOpenings, EveryControlChangedAndSavedWaitingWritesWhatOneSittingDoes) {
     const int type = GetParam();
-    const Bytes memory = SeededMemory(static_cast<std::uint32_t>(type) * 13 + 5);
-    const auto [sitting, other] = ReadInPair(type, LastVersion(type), memory, memory);
-    if (HasFailure() || doc->FindCompById(sitting)->badVersion != 0) return;
-    std::vector<ControlChange> changes;
-    for (const bool oem : {false, true}) {
-        if (!OffersWindow(*doc->FindCompById(sitting), oem)) continue;
-        Shape shape;
-        for (int page = 0; page < shape.pages; ++page) {
-            for (int k = 0;; ++k) {
-                const std::optional<ControlChange> made =
-                    ChangeControl(*doc->FindCompById(sitting), oem, page, k, {}, &shape);
-                if (made) changes.push_back(*made);
-                if (static_cast<std::size_t>(k) + 1 >= shape.controls) break;
-            }
+    EveryControlAcrossAnOpening(type, LastVersion(type),
+                                SeededMemory(static_cast<std::uint32_t>(type) * 13 + 5));
+}
+
+// The same for the Divo-Zovavez at every version where its pages or records change.
+TEST_F(ManyOpenings, EveryControlOfTheDivoZovavezAtEveryVersionAcrossAnOpening) {
+    for (const int type : {26, 67}) {
+        for (const int version : RoomManagerGates(type)) {
+            SCOPED_TRACE("version " + std::to_string(version));
+            EveryControlAcrossAnOpening(type, version,
+                                        SeededMemory(static_cast<std::uint32_t>(version)));
+            if (HasFatalFailure()) return;
         }
     }
-    std::cout << "[ SWEPT ] type " << type << ": " << changes.size() << " changes\n";
-    if (changes.empty()) return;
-    LoadChanges();
-    for (const ControlChange& change : changes) {
-        EXPECT_TRUE(ChangeControl(*doc->FindCompById(other), false, 0, 0, change)) << change.name;
+}
+
+// A Divo-Zovavez below the version whose security settings the read-in takes (it writes them
+// all the same): the low-battery beeper switched on in "Sicherheit Allgemein", saved waiting for
+// its load, opened again: the page still shows it on and the load writes it.
+TEST_F(ManyOpenings, TheLowBatteryBeeperChosenBelowTheSecurityReadInOutlastsAnOpening) {
+    constexpr std::size_t kBeeper = 19838;
+    for (const int type : {26, 67}) {
+        for (const int version : RoomManagerGates(type)) {
+            if (version >= rm_version::kSecurity) continue;
+            SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+            const std::uint32_t serial = nextSerial++;
+            // A memory whose inputs call for the security page at these versions.
+            AddDevice(serial, type, version, SeededMemory(26));
+            ReadIn(serial, type);
+            ASSERT_EQ(readResult, 1);
+            const auto beeperBox = [&](CComp& rm, bool tick) {
+                bool found = false;
+                EXPECT_TRUE(OpenFromPlan(rm, false, [&](Dialog& window) {
+                    auto& sheet = static_cast<PropertySheet&>(window);
+                    for (int i = 0; i < sheet.PageCount() && !found; ++i) {
+                        auto* page = dynamic_cast<CPropPageRMSicherheitAllg*>(sheet.Page(i));
+                        if (!page || !sheet.SetActivePage(i)) continue;
+                        found = true;
+                        auto* box = page->Control<QCheckBox>(
+                            CPropPageRMSicherheitAllg::kLowBatteryBeeper);
+                        EXPECT_EQ(box->isChecked(), !tick) << "the beeper as the page shows it";
+                        if (tick) box->click();
+                    }
+                    PressOk(window);
+                }));
+                EXPECT_TRUE(found) << "no page of the security settings";
+            };
+            beeperBox(*doc->FindCompById(serial), true);
+            CComp& opened = SaveAndReopen(serial);
+            beeperBox(opened, false);
+            LoadChanges();
+            EXPECT_EQ(MemoryOf(serial)[kBeeper], 1) << "the beeper the device got";
+            ForgetById(serial);
+        }
     }
-    SaveAndReopen(other);
-    LoadChanges();
-    ExpectSameMemoryButTheDelayClass(sitting, other, "changed");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, ManyOpenings, ::testing::ValuesIn(SweptTypes()),
