@@ -370,7 +370,7 @@ protected:
     // and the one of the week, then compared.
     void WalkTheWeek(int type, const Bytes& memory, const Week& week) {
         const auto [sitting, other] = ReadInPair(type, LastVersion(type), memory, memory);
-        if (HasFailure() || doc->FindCompById(sitting)->badVersion != 0) return;
+        if (readResult != 1 || doc->FindCompById(sitting)->badVersion != 0) return;
         const devicesettings::SettingsRule* rule = devicesettings::SettingsRuleOf(type);
         if (std::string(week.acts).find('U') != std::string::npos &&
             (!rule || !rule->followUp.snapshot)) {
@@ -404,7 +404,7 @@ protected:
     // opened, loaded; then compared.
     void EveryControlAcrossAnOpening(int type, int version, const Bytes& memory) {
         const auto [sitting, other] = ReadInPair(type, version, memory, memory);
-        if (HasFailure() || doc->FindCompById(sitting)->badVersion != 0) return;
+        if (readResult != 1 || doc->FindCompById(sitting)->badVersion != 0) return;
         std::vector<ControlChange> changes;
         for (const bool oem : {false, true}) {
             if (!OffersWindow(*doc->FindCompById(sitting), oem)) continue;
