@@ -517,6 +517,49 @@ TEST_F(ManyOpenings, TheLowBatteryBeeperChosenBelowTheSecurityReadInOutlastsAnOp
     }
 }
 
+// The image the project keeps of a device holds the device's bytes, which a later load keeps
+// where the user changed nothing: a load of one device's change (the other device of the pair
+// getting its delay class) changes each device's image only where it writes that device, and
+// there to what the device then holds.
+TEST_P(ManyOpenings, ALoadChangesAnImageOnlyWhereItWritesTheDevice) {
+    const int type = GetParam();
+    const Bytes memory = SeededMemory(static_cast<std::uint32_t>(type) * 13 + 5);
+    const auto [changed, other] = ReadInPair(type, LastVersion(type), memory, memory);
+    if (readResult != 1 || doc->FindCompById(changed)->badVersion != 0) return;
+    if (OffersWindow(*doc->FindCompById(changed), false)) {
+        ChangeControl(*doc->FindCompById(changed), false, 0, 0, {});
+    }
+    std::vector<std::pair<std::uint32_t, Bytes>> before;
+    std::vector<std::size_t> from;
+    for (const std::uint32_t id : {changed, other}) {
+        before.emplace_back(id, doc->FindCompById(id)->parameterImage);
+        from.push_back(sim.DeviceRequests(id).size());
+    }
+    LoadChanges();
+    for (std::size_t d = 0; d < before.size(); ++d) {
+        const auto& [id, image] = before[d];
+        SCOPED_TRACE("device " + std::to_string(id));
+        std::vector<bool> written(image.size(), false);
+        for (const std::string& write : MemoryWrites(id, from[d])) {
+            const std::size_t address = std::stoul(write);
+            const std::size_t count = std::stoul(write.substr(write.find(',') + 1));
+            for (std::size_t at = address; at < address + count && at < image.size(); ++at) {
+                written[at] = true;
+            }
+        }
+        const Bytes& now = doc->FindCompById(id)->parameterImage;
+        const Bytes device = MemoryOf(id);
+        std::string departures;
+        for (std::size_t at = 0; at < image.size() && at < now.size(); ++at) {
+            const std::uint8_t expected = written[at] ? device[at] : image[at];
+            if (now[at] == expected || departures.size() > 400) continue;
+            departures += " " + std::to_string(at) + ": " + std::to_string(expected) + " -> " +
+                          std::to_string(now[at]) + (written[at] ? " (written)" : "") + ";";
+        }
+        EXPECT_EQ(departures, "") << "the image after the load";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryType, ManyOpenings, ::testing::ValuesIn(SweptTypes()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "type" + std::to_string(info.param);
