@@ -3,7 +3,9 @@
 // spread over several sittings, with the project saved and opened again between them (in the
 // same program start, or in a new start whose settings give other defaults), changes left
 // waiting across the openings or loaded in between. Afterwards both devices hold the same
-// bytes; a week without a change writes nothing at all.
+// bytes; a week without a change writes nothing at all. Every control of every window changed
+// and left waiting across an opening (the Divo-Zovavez at every version), another program's
+// projects saved and opened again, and the images a load leaves, the same way.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +14,10 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
