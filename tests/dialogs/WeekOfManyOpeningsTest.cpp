@@ -32,6 +32,7 @@
 #include "platform/Settings.h"
 #include "rmpages/PropPageRMSicherheitAllg.h"
 #include "roommanager/RoomManagerVersions.h"
+#include "support/SanitizerShare.h"
 #include "support/TestPaths.h"
 #include "support/qt/WeekFixture.h"
 #include "ui/PropertySheet.h"
@@ -467,14 +468,20 @@ TEST_P(ManyOpenings, EveryControlChangedAndSavedWaitingWritesWhatOneSittingDoes)
 }
 
 // The same for the Divo-Zovavez at every version where its pages or records change.
+// Under the sanitizers a share of the cases.
 TEST_F(ManyOpenings, EveryControlOfTheDivoZovavezAtEveryVersionAcrossAnOpening) {
+    std::vector<std::pair<int, int>> cases;
     for (const int type : {26, 67}) {
-        for (const int version : RoomManagerGates(type)) {
-            SCOPED_TRACE("version " + std::to_string(version));
-            EveryControlAcrossAnOpening(type, version,
-                                        SeededMemory(static_cast<std::uint32_t>(version)));
-            if (HasFatalFailure()) return;
-        }
+        for (const int version : RoomManagerGates(type)) cases.emplace_back(type, version);
+    }
+    for (const std::size_t i : sanitizershare::WalkedCases(
+             "ManyOpenings.EveryControlOfTheDivoZovavezAtEveryVersionAcrossAnOpening",
+             cases.size())) {
+        const auto [type, version] = cases[i];
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+        EveryControlAcrossAnOpening(type, version,
+                                    SeededMemory(static_cast<std::uint32_t>(version)));
+        if (HasFatalFailure()) return;
     }
 }
 
