@@ -4,8 +4,11 @@
 // functions below it.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 #include "comm/DeviceLoader.h"
 #include "comm/CommServices.h"
@@ -649,8 +652,45 @@ bool CDeviceLoader::ReadDeviceBlock(CComp& comp, int bit) {
 
 // ---- the two walks ----------------------------------------------------------------------------
 
+namespace {
+
+// The image holds the device's bytes. A load builds every block of it, also records it does not
+// write (a Divo-Zovavez record that did not change gets its use byte worked out anew): the bytes
+// the load did not write go back to what the device holds.
+class DeviceBytesOutsideTheWrites {
+public:
+    DeviceBytesOutsideTheWrites(CComp& comp, CDeviceLoader& loader)
+        : comp_(comp), loader_(loader), held_(comp.parameterImage) {
+        loader_.writtenPieces.emplace();
+    }
+    ~DeviceBytesOutsideTheWrites() {
+        std::vector<bool> written(held_.size(), false);
+        for (const auto& [address, length] : *loader_.writtenPieces) {
+            for (std::size_t at = address; at < std::size_t{address} + length && at < held_.size();
+                 ++at) {
+                written[at] = true;
+            }
+        }
+        loader_.writtenPieces.reset();
+        std::vector<std::uint8_t>& image = comp_.parameterImage;
+        for (std::size_t at = 0; at < held_.size() && at < image.size(); ++at) {
+            if (!written[at]) image[at] = held_[at];
+        }
+    }
+    DeviceBytesOutsideTheWrites(const DeviceBytesOutsideTheWrites&) = delete;
+    DeviceBytesOutsideTheWrites& operator=(const DeviceBytesOutsideTheWrites&) = delete;
+
+private:
+    CComp& comp_;
+    CDeviceLoader& loader_;
+    const std::vector<std::uint8_t> held_;
+};
+
+}  // namespace
+
 bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     resetWanted = false;
+    const DeviceBytesOutsideTheWrites held(comp, *this);
     MoveVavadurEntryFirst(document, comp);
     // The record takes the load's changes (the entries in the order the image is built in, so that
     // the table held after the load lines up with the device's bytes); the build reads it only.

@@ -207,6 +207,7 @@ bool CDeviceLoader::ReadWriteBlock(CComp* comp, std::uint32_t address, std::uint
             return false;
         }
         if (write && serialChange) comp->id = answerer;
+        if (write && !windowed && writtenPieces) writtenPieces->emplace_back(pieceAddress, n);
         if (search.FoundAfterPiece(*comp, windowed, at + piece, piece)) return true;
         at += piece;
         if (remaining > piece) remaining -= piece;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/LoadBlocks.h"
@@ -134,6 +135,10 @@ public:
     std::uint32_t reachableCount = 0;
     // Set for a password-selective read-in.
     std::optional<SelectiveReadIn> selectiveReadIn;
+
+    // The pieces of the image written to the device (address, length) while a load of pending
+    // blocks records them.
+    std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> writtenPieces;
 
 private:
     bool LoadNextBatteryDevice(int value, int mode);

@@ -1153,11 +1153,13 @@ memberrows::HeldRange HeldByField(std::span<const Field<T>> fields, IntAt<T> mem
 std::optional<std::size_t> LowBatteryBeeperAddress(const CComp& comp) {
     using namespace rmimage;
     const std::int32_t v = comp.roomManager.SoftwareVersion();
+    // The load writes the security settings below the version from which the read-in takes
+    // them back too: where the load writes the byte counts, not where the read-in finds it.
     for (const BlockPlace& place : kBlockPlaces) {
-        if (place.block != Block::SecurityGeneral || v < place.parsedFrom) continue;
+        if (place.block != Block::SecurityGeneral) continue;
         for (const rmimage::Field<Sa>& field : kSecurityGeneralFields) {
             if (field.number != At<&Sa::lowBatteryBeeper>) continue;
-            if (v < field.writtenFrom || v < field.readFrom || v >= field.below) return std::nullopt;
+            if (!field.WrittenAt(v)) return std::nullopt;
             return place.RecordAddress(0) + field.offset;
         }
     }

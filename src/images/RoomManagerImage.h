@@ -28,6 +28,7 @@ void BuildRoomManagerImage(const ProgramServices& services, CComp& comp);
 // overview's graphics page), whatever the device held there.
 std::vector<std::size_t> RoomManagerRuleBytes(const CComp& comp);
 void ParseRoomManagerImage(const ProgramServices& services, CComp& comp);
-// Where the device keeps the low-battery beeper of its security settings, which the project file
-// does not keep; nothing at a version without them.
+// Where a load writes the low-battery beeper of the security settings, which the project file
+// does not keep (at every version the load writes them, below the read-in's too); nothing at a
+// version whose security settings have no such byte.
 std::optional<std::size_t> LowBatteryBeeperAddress(const CComp& comp);

@@ -35,32 +35,8 @@ using namespace roundtrip;
 
 constexpr int kRouter = 69;
 
-Bytes SeededMemory(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    Bytes bytes(kMemoryBytes);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
-    // A device as an installation holds it: no password, its header and sample-case record
-    // empty, a delay class the load leaves alone; the settings and tables seeded.
-    std::fill(bytes.begin(), bytes.begin() + 400, 0);
-    bytes[imageaddr::kDelayClass] = 1340 & 0xFF;
-    bytes[imageaddr::kDelayClass + 1] = 1340 >> 8;
-    return bytes;
-}
-
 class WeekOtherWindows : public WeekFixture {
 protected:
-    // The device of one sitting and the device of the week hold the same bytes, but for their
-    // delay classes, which the program gives each device of its own.
-    void ExpectSameMemoryButTheDelayClass(std::uint32_t sitting, std::uint32_t week,
-                                          const std::string& what) const {
-        Bytes once = MemoryOf(sitting);
-        Bytes twice = MemoryOf(week);
-        for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
-            once[at] = twice[at] = 0;
-        }
-        EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
-            << "the device " << what << " across the week against the one " << what << " at once";
-    }
 
     int PagesOf(CComp& comp) {
         int pages = 1;
@@ -68,22 +44,6 @@ protected:
             if (auto* sheet = dynamic_cast<PropertySheet*>(&window)) pages = sheet->PageCount();
         });
         return pages;
-    }
-
-    // Two devices of the type and version, holding the memories, read in and placed on the plan
-    // as the read-in places the devices it found: their serial numbers.
-    std::pair<std::uint32_t, std::uint32_t> ReadInPair(int type, int version, const Bytes& first,
-                                                       const Bytes& second) {
-        const std::uint32_t one = nextSerial++;
-        const std::uint32_t two = nextSerial++;
-        AddDevice(one, type, version, first);
-        AddDevice(two, type, version, second);
-        ReadIn(one, type);
-        EXPECT_EQ(readResult, 1);
-        ReadIn(two, type);
-        EXPECT_EQ(readResult, 1);
-        doc->PlaceNewComp();
-        return {one, two};
     }
 
     // Two devices of the type and version hold the memory and are read in: the first gets

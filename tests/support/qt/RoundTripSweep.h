@@ -70,6 +70,12 @@ inline constexpr LeftOutChange kLeftOutChanges[] = {
 class RoundTripFixture : public untouched::UntouchedSweepFixture {
 protected:
     void SetUp() override {
+        StartWithSimulatedTiming([this] { StartProgram(sim.PortPath()); });
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+
+    // Starts the program by `start` on the simulated gateway's timing.
+    static void StartWithSimulatedTiming(const std::function<void()>& start) {
         // The simulated devices take a telegram in at once: the pauses the program leaves a real
         // device (the Divo-Zovavez's settle after each block write, the time after a probe or a
         // confirm, the wait around a command answered later) need not last here.
@@ -86,9 +92,8 @@ protected:
         // its replies are waited for as long while the program starts.
         const int replyTimeoutMs = timing.replyTimeoutMs;
         timing.replyTimeoutMs = static_cast<int>(sim::SimGateway::kHangGuardMs);
-        StartProgram(sim.PortPath());
+        start();
         timing.replyTimeoutMs = replyTimeoutMs;
-        ASSERT_TRUE(doc->IsGatewayConnected());
     }
     // The fixture's reset puts the timing back and ends what a failed test left running.
 

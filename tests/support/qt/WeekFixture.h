@@ -7,11 +7,16 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <string>
+#include <utility>
 
 #include "app/PlanListCtrl.h"
+#include "model/UndoHistory.h"
 #include "support/qt/RoundTripSweep.h"
 #include "ui/Commands.h"
 
@@ -25,6 +30,48 @@ protected:
         for (std::size_t i = 0; i < width; ++i) {
             memory[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
         }
+    }
+
+    // A device as an installation holds it: no password, its header and sample-case record
+    // empty, a delay class the load leaves alone; the settings and tables seeded.
+    static Bytes SeededMemory(std::uint32_t seed) {
+        std::mt19937 random(seed);
+        Bytes bytes(kMemoryBytes);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
+        std::fill(bytes.begin(), bytes.begin() + 400, 0);
+        PutLittleEndian(bytes, imageaddr::kDelayClass, 1340, 2);
+        return bytes;
+    }
+
+    // The device of one sitting and the device of the week hold the same bytes, but for their
+    // delay classes, which the program gives each device of its own.
+    void ExpectSameMemoryButTheDelayClass(std::uint32_t sitting, std::uint32_t week,
+                                          const std::string& what) const {
+        Bytes once = MemoryOf(sitting);
+        Bytes twice = MemoryOf(week);
+        for (const std::size_t at : {imageaddr::kDelayClass, imageaddr::kDelayClass + 1}) {
+            once[at] = twice[at] = 0;
+        }
+        EXPECT_EQ(Departures({{0, once.size()}}, once, twice), "")
+            << "the device " << what << " across the week against the one " << what << " at once";
+    }
+
+    // Two devices of the type and version, holding the memories, read in and placed on the plan
+    // as the read-in places the devices it found: their serial numbers. As the read-in ends, the
+    // undo history starts from the devices read in.
+    std::pair<std::uint32_t, std::uint32_t> ReadInPair(int type, int version, const Bytes& first,
+                                                       const Bytes& second) {
+        const std::uint32_t one = nextSerial++;
+        const std::uint32_t two = nextSerial++;
+        AddDevice(one, type, version, first);
+        AddDevice(two, type, version, second);
+        ReadIn(one, type);
+        EXPECT_EQ(readResult, 1);
+        ReadIn(two, type);
+        EXPECT_EQ(readResult, 1);
+        doc->PlaceNewComp();
+        PushUndoSnapshot(TestServices(), true);
+        return {one, two};
     }
 
     // "Speichern" into the test's folder, then "Öffnen" of that file: the device as the opened
